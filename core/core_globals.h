@@ -8,4 +8,6 @@ struct CoreGlobals {
 	static inline bool print_error_messages = true;
 	static inline bool print_to_stdout = true;
 	static inline bool flush_stdout_on_print = true;
+	// Whether pools and tables report what is still in use when they are torn down.
+	static inline bool leak_reporting_enabled = true;
 };

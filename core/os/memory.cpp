@@ -13,18 +13,31 @@ void *finish_padded(void *p_block, uint64_t p_bytes) {
 	return static_cast<uint8_t *>(p_block) + Memory::PAD_BYTES;
 }
 
-} // namespace
+// A size whose header would wrap the 64-bit total is refused like a failed allocation, never
+// served by a block smaller than asked.
+bool padded_size_fits(uint64_t p_bytes) {
+	return p_bytes <= UINT64_MAX - Memory::PAD_BYTES;
+}
 
-void *Memory::alloc_static(uint64_t p_bytes, bool p_pad) {
-	void *mem = std::malloc(p_bytes + (p_pad ? PAD_BYTES : 0));
+// Both allocation forms share this body so that their failures report under one function name.
+void *alloc_static(uint64_t p_bytes, bool p_pad, bool p_zeroed) {
+	void *mem = nullptr;
+	if (!p_pad || padded_size_fits(p_bytes)) {
+		const uint64_t total = p_bytes + (p_pad ? Memory::PAD_BYTES : 0);
+		mem = p_zeroed ? std::calloc(1, total) : std::malloc(total);
+	}
 	ERR_FAIL_NULL_V(mem, nullptr);
 	return p_pad ? finish_padded(mem, p_bytes) : mem;
 }
 
+} // namespace
+
+void *Memory::alloc_static(uint64_t p_bytes, bool p_pad) {
+	return ::alloc_static(p_bytes, p_pad, false);
+}
+
 void *Memory::alloc_static_zeroed(uint64_t p_bytes, bool p_pad) {
-	void *mem = std::calloc(1, p_bytes + (p_pad ? PAD_BYTES : 0));
-	ERR_FAIL_NULL_V(mem, nullptr);
-	return p_pad ? finish_padded(mem, p_bytes) : mem;
+	return ::alloc_static(p_bytes, p_pad, true);
 }
 
 void *Memory::realloc_static(void *p_memory, uint64_t p_bytes, bool p_pad) {
@@ -42,7 +55,7 @@ void *Memory::realloc_static(void *p_memory, uint64_t p_bytes, bool p_pad) {
 		return nullptr;
 	}
 	block[0] = p_bytes;
-	void *mem = std::realloc(block, p_bytes + PAD_BYTES);
+	void *mem = padded_size_fits(p_bytes) ? std::realloc(block, p_bytes + PAD_BYTES) : nullptr;
 	ERR_FAIL_NULL_V(mem, nullptr);
 	return finish_padded(mem, p_bytes);
 }

@@ -49,7 +49,8 @@ T *memnew_arr(uint64_t p_count) {
 	if (p_count == 0) {
 		return nullptr;
 	}
-	void *memory = Memory::alloc_static(sizeof(T) * p_count, true);
+	// A count whose byte size wraps 64 bits fails like an allocation failure.
+	void *memory = p_count <= UINT64_MAX / sizeof(T) ? Memory::alloc_static(sizeof(T) * p_count, true) : nullptr;
 	if (memory == nullptr) {
 		return nullptr;
 	}
@@ -70,6 +71,9 @@ uint64_t memarr_len(const T *p_elements) {
 
 template <typename T>
 void memdelete_arr(T *p_elements) {
+	if (p_elements == nullptr) {
+		return;
+	}
 	if constexpr (!std::is_trivially_destructible_v<T>) {
 		const uint64_t count = memarr_len(p_elements);
 		for (uint64_t i = 0; i < count; i++) {

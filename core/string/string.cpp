@@ -62,10 +62,10 @@ String &String::operator+=(const String &p_other) {
 	if (other_length == 0) {
 		return *this;
 	}
-	// Appending to itself: the copy keeps the text as it was before the call.
-	const String other = p_other;
 	char32_t *destination = _grow_for_append(other_length);
-	std::memcpy(destination, other.get_data(), other_length * sizeof(char32_t));
+	// The source is read only after growing: appended to itself, the old text still starts the
+	// (possibly moved) buffer, just before the destination, so no copy of it is needed.
+	std::memcpy(destination, p_other.get_data(), other_length * sizeof(char32_t));
 	return *this;
 }
 
@@ -395,7 +395,9 @@ bool matches_at(const char32_t *p_text, const C *p_needle, int p_count) {
 template <typename C>
 int find_forward(const String &p_text, const C *p_needle, int p_needle_length, int p_from) {
 	const int length = p_text.length();
-	if (p_needle_length == 0) {
+	// A needle longer than the text fits at no start; testing it first also keeps the start
+	// arithmetic below from overflowing.
+	if (p_needle_length == 0 || p_needle_length > length) {
 		return -1;
 	}
 	if (p_from < 0) {
@@ -443,7 +445,7 @@ int String::find_char(char32_t p_char, int p_from) const {
 int String::rfind(const String &p_needle, int p_from) const {
 	const int count = length();
 	const int needle_length = p_needle.length();
-	if (needle_length == 0) {
+	if (needle_length == 0 || needle_length > count) {
 		return -1;
 	}
 	if (p_from < 0) {
@@ -480,10 +482,13 @@ int String::rfind_char(char32_t p_char, int p_from) const {
 
 String String::substr(int p_from, int p_chars) const {
 	const int count = length();
+	if (is_empty() || p_from < 0 || p_from >= count) {
+		return String();
+	}
 	if (p_chars == -1) {
 		p_chars = count - p_from;
 	}
-	if (is_empty() || p_from < 0 || p_from >= count || p_chars <= 0) {
+	if (p_chars <= 0) {
 		return String();
 	}
 	if (p_chars > count - p_from) {

@@ -4,6 +4,7 @@
 
 #include "core/templates/cowdata.h"
 #include "core/templates/vector.h"
+#include "core/variant/packed_arrays.h"
 
 #include <cstdint>
 
@@ -176,6 +177,151 @@ public:
 	int64_t bin_to_int() const;
 	double to_float() const;
 	static double to_float(const char32_t *p_text, const char32_t **r_end = nullptr);
+
+	// URL parsing, word case, trimming and hexadecimal text.
+	Error parse_url_components(String &r_scheme, String &r_host, int &r_port, String &r_path,
+			String &r_fragment) const;
+	// The words of an identifier ("fooBar2D", "foo_bar") in lower case, separated by spaces.
+	String spaced_lowercase_words() const;
+	String capitalize() const;
+	String to_camel_case() const;
+	String to_pascal_case() const;
+	String to_snake_case() const;
+	String to_kebab_case() const;
+	// Strips the code points up to 32 at either end.
+	String strip_edges(bool p_left = true, bool p_right = true) const;
+	String replace_char(char32_t p_key, char32_t p_with) const;
+	Vector<uint8_t> hex_decode() const;
+	static String hex_from_bytes(const uint8_t *p_bytes, int p_length);
+	static String md5_digest_to_hex(const uint8_t *p_digest);
+	String md5_text() const;
+
+	// Slicing, splitting and joining. Separators never overlap; pieces are copies.
+	String get_slice(const String &p_splitter, int p_slice) const;
+	String get_slice(const char *p_splitter, int p_slice) const;
+	String get_slicec(char32_t p_splitter, int p_slice) const;
+	int get_slice_count(const String &p_splitter) const;
+	int get_slice_count(const char *p_splitter) const;
+	// An empty separator splits into single code points; a positive maxsplit caps the pieces split off.
+	PackedStringArray split(const String &p_splitter = String(), bool p_allow_empty = true, int p_maxsplit = 0) const;
+	PackedStringArray split(const char *p_splitter, bool p_allow_empty = true, int p_maxsplit = 0) const;
+	PackedStringArray rsplit(const String &p_splitter, bool p_allow_empty = true, int p_maxsplit = 0) const;
+	PackedStringArray rsplit(const char *p_splitter, bool p_allow_empty = true, int p_maxsplit = 0) const;
+	PackedStringArray split_on_whitespace(int p_maxsplit = 0) const;
+	PackedFloat64Array split_floats(const String &p_splitter, bool p_allow_empty = true) const;
+	PackedFloat32Array split_floats_multi(const PackedStringArray &p_splitters, bool p_allow_empty = true) const;
+	PackedInt32Array split_to_ints(const String &p_splitter, bool p_allow_empty = true) const;
+	// The first position at or after `p_from` where one of the keys starts; `r_key` gets its index.
+	int find_first_key(const PackedStringArray &p_keys, int p_from, int *r_key = nullptr) const;
+	// The parts with this text between each two.
+	String join(const PackedStringArray &p_parts) const;
+
+	// Search, comparison, replacement and trimming. Methods ending in n ignore case.
+	int findn(const String &p_needle, int p_from = 0) const;
+	int findn(const char *p_needle, int p_from = 0) const;
+	int rfindn(const String &p_needle, int p_from = -1) const;
+	bool begins_with(const String &p_prefix) const;
+	bool ends_with(const String &p_suffix) const;
+	bool ends_with(const char *p_suffix) const;
+	bool is_wrapped_in(const String &p_wrapper) const;
+	bool is_subsequence_of(const String &p_text) const;
+	bool is_subsequence_ofn(const String &p_text) const;
+	// Non-overlapping occurrences in [p_from, p_to); a `p_to` of 0 means the end.
+	int count(const String &p_needle, int p_from = 0, int p_to = 0) const;
+	int countn(const String &p_needle, int p_from = 0, int p_to = 0) const;
+	PackedStringArray bigrams() const;
+	float similarity(const String &p_other) const;
+	// '*' matches any run, '?' one code point other than '.'.
+	bool match(const String &p_wildcard) const;
+	bool matchn(const String &p_wildcard) const;
+	char32_t unicode_at(int p_idx) const;
+	String insert(int p_pos, const String &p_text) const;
+	String erase(int p_pos, int p_chars) const;
+	String left(int p_count) const;
+	String right(int p_count) const;
+	String remove_char(char32_t p_char) const;
+	String remove_chars(const String &p_chars) const;
+	String remove_chars(const char *p_chars) const;
+	String replace(const String &p_key, const String &p_with) const;
+	String replace(const char *p_key, const char *p_with) const;
+	String replacen(const String &p_key, const String &p_with) const;
+	String replace_first(const String &p_key, const String &p_with) const;
+	String replace_first(const char *p_key, const char *p_with) const;
+	String replace_chars(const String &p_chars, char32_t p_with) const;
+	String repeat(int p_count) const;
+	String reverse() const;
+	String indent(const String &p_prefix) const;
+	String dedent() const;
+	String strip_escapes() const;
+	String lstrip(const String &p_chars) const;
+	String rstrip(const String &p_chars) const;
+	String trim_prefix(const String &p_prefix) const;
+	String trim_prefix(const char *p_prefix) const;
+	String trim_suffix(const String &p_suffix) const;
+	String trim_suffix(const char *p_suffix) const;
+
+private:
+	template <typename C>
+	String _replace_common(const C *p_key, int p_key_length, const C *p_with, int p_with_length,
+			bool p_case_insensitive) const;
+	String _replace_chars_common(const char32_t *p_chars, int p_chars_length, char32_t p_with) const;
+
+public:
+	// Paths. Both '/' and '\\' separate; a scheme ("res://"), a drive ("C:/") or '/' is a root.
+	String simplify_path() const;
+	bool is_absolute_path() const;
+	bool is_relative_path() const;
+	bool is_unc_path() const;
+	String get_base_dir() const;
+	String get_file() const;
+	String get_extension() const;
+	String get_basename() const;
+	String path_join(const String &p_path) const;
+	String relative_path_to(const String &p_path) const;
+	String relative_path_to_file(const String &p_file) const;
+	bool is_resource_file() const;
+	bool is_valid_filename() const;
+	String validate_filename() const;
+
+	// Escapes and quoting.
+	String c_escape() const;
+	String c_unescape() const;
+	// Escapes only backslashes and double quotes.
+	String c_escape_quotes() const;
+	String json_escape() const;
+	String xml_escape(bool p_escape_quotes = false) const;
+	String xml_unescape() const;
+	String uri_encode() const;
+	String uri_decode() const;
+	// As uri_decode, but '+' stays '+'.
+	String uri_file_decode() const;
+	bool is_quoted_text() const;
+	String quoted_with(const String &p_quote) const;
+	String unquoted() const;
+	// Wraps the text in escaped double quotes unless it is a bare key of printable ASCII.
+	String quote_key_if_needed() const;
+
+	// Validators and identifiers. Every test is false for the empty text.
+	bool is_valid_ascii_identifier() const;
+	bool is_valid_unicode_identifier() const;
+	String make_unicode_identifier() const;
+	bool is_valid_hex_number(bool p_with_prefix) const;
+	bool is_valid_float() const;
+	bool is_valid_html_color() const;
+	bool is_valid_ip_address() const;
+	String validate_node_name() const;
+
+	// Byte buffers (no terminator, host byte order) and digests of the UTF-8 text.
+	PackedByteArray to_ascii_buffer() const;
+	PackedByteArray to_utf8_buffer() const;
+	PackedByteArray to_utf16_buffer() const;
+	PackedByteArray to_utf32_buffer() const;
+	PackedByteArray to_wchar_buffer() const;
+	PackedByteArray md5_buffer() const;
+	PackedByteArray sha1_buffer() const;
+	PackedByteArray sha256_buffer() const;
+	String sha1_text() const;
+	String sha256_text() const;
 };
 
 bool operator==(const char *p_text, const String &p_string);

@@ -6,6 +6,7 @@
 #include "core/os/memory.h"
 
 #include <atomic>
+#include <cstdint>
 #include <cstring>
 #include <initializer_list>
 #include <type_traits>
@@ -81,9 +82,17 @@ private:
 		}
 	}
 
+	// A capacity whose byte size would wrap 64 bits is refused like a failed allocation.
+	static bool _fits(uint64_t p_capacity) {
+		return p_capacity <= (UINT64_MAX - DATA_OFFSET) / sizeof(T);
+	}
+
 	// Installs a new unshared block of the given capacity, size 0.
 	Error _alloc_exact(uint64_t p_capacity) {
-		void *mem_new = Memory::alloc_static(DATA_OFFSET + p_capacity * sizeof(T));
+		void *mem_new = nullptr;
+		if (_fits(p_capacity)) {
+			mem_new = Memory::alloc_static(DATA_OFFSET + p_capacity * sizeof(T));
+		}
 		ERR_FAIL_NULL_V(mem_new, ERR_OUT_OF_MEMORY);
 		Header *header = static_cast<Header *>(mem_new);
 		new (&header->refcount) std::atomic<uint64_t>(1);
@@ -95,7 +104,10 @@ private:
 
 	// Resizes this holder's unshared block in place.
 	Error _realloc_exact(uint64_t p_capacity) {
-		void *mem_new = Memory::realloc_static(_header(), DATA_OFFSET + p_capacity * sizeof(T));
+		void *mem_new = nullptr;
+		if (_fits(p_capacity)) {
+			mem_new = Memory::realloc_static(_header(), DATA_OFFSET + p_capacity * sizeof(T));
+		}
 		ERR_FAIL_NULL_V(mem_new, ERR_OUT_OF_MEMORY);
 		static_cast<Header *>(mem_new)->capacity = p_capacity;
 		_ptr = _data_of(mem_new);

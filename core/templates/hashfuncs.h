@@ -1,9 +1,11 @@
-// 32-bit hash building blocks: murmur3 mixing steps, its finaliser, and djb2.
+// 32-bit hash building blocks (murmur3 steps, its finaliser, djb2) and the hash tables' default
+// hasher and comparator.
 #pragma once
 
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <type_traits>
 
 // Seed of the engine's composite hashes.
 inline constexpr uint32_t HASH_MURMUR3_SEED = 0x7F07C65;
@@ -95,3 +97,54 @@ constexpr uint32_t hash_djb2(const char *p_text) {
 	}
 	return hash;
 }
+
+// Thomas Wang's 64-bit to 32-bit integer mix; identifiers are often sequential, so every input
+// bit must reach the low 32 bits the tables use.
+constexpr uint32_t hash_one_uint64(uint64_t p_value) {
+	uint64_t v = p_value;
+	v = (v << 18) + ~v;
+	v ^= v >> 31;
+	v *= 21;
+	v ^= v >> 11;
+	v += v << 6;
+	v ^= v >> 22;
+	return static_cast<uint32_t>(v);
+}
+
+// Hashes every key type of the engine's tables. Value types with a `hash` member (String,
+// StringName and the like) use it, so this header needs none of them.
+struct HashMapHasherDefault {
+	template <typename T>
+	static uint32_t hash(const T &p_key) {
+		if constexpr (requires { p_key.hash(); }) {
+			return p_key.hash();
+		} else if constexpr (std::is_enum_v<T>) {
+			return hash(static_cast<std::underlying_type_t<T>>(p_key));
+		} else if constexpr (std::is_pointer_v<T>) {
+			return hash_one_uint64(reinterpret_cast<uintptr_t>(p_key));
+		} else if constexpr (std::is_same_v<T, float>) {
+			return hash_fmix32(hash_murmur3_one_float(p_key));
+		} else if constexpr (std::is_same_v<T, double>) {
+			return hash_fmix32(hash_murmur3_one_double(p_key));
+		} else if constexpr (std::is_integral_v<T> && sizeof(T) == 8) {
+			return hash_one_uint64(static_cast<uint64_t>(p_key));
+		} else if constexpr (std::is_integral_v<T>) {
+			return hash_fmix32(static_cast<uint32_t>(p_key));
+		} else {
+			static_assert(sizeof(T) == 0, "No default hash for this key type; pass a hasher.");
+		}
+	}
+};
+
+// Key equality of the tables. Floats compare so that a NaN key can be found again, matching
+// the hasher, which gives every NaN one hash.
+struct HashMapComparatorDefault {
+	template <typename T>
+	static bool compare(const T &p_lhs, const T &p_rhs) {
+		if constexpr (std::is_floating_point_v<T>) {
+			return p_lhs == p_rhs || (std::isnan(p_lhs) && std::isnan(p_rhs));
+		} else {
+			return p_lhs == p_rhs;
+		}
+	}
+};

@@ -83,6 +83,29 @@ public:
 		}
 	}
 
+	// Copies of the elements in [p_begin, p_end); each bound is clamped to [-size, size] and a
+	// negative one counts from the end.
+	Vector slice(Size p_begin, Size p_end) const {
+		Vector result;
+		const Size count = size();
+		const auto resolve = [count](Size p_bound) {
+			const Size clamped = p_bound < -count ? -count : (p_bound > count ? count : p_bound);
+			return clamped < 0 ? clamped + count : clamped;
+		};
+		const Size begin = resolve(p_begin);
+		const Size end = resolve(p_end);
+		ERR_FAIL_COND_V(begin > end, result);
+		if (begin == end) {
+			return result;
+		}
+		result.resize(end - begin);
+		T *elements = result.ptrw();
+		for (Size i = begin; i < end; i++) {
+			elements[i - begin] = ptr()[i];
+		}
+		return result;
+	}
+
 	bool operator==(const Vector &p_other) const {
 		const Size count = size();
 		if (count != p_other.size()) {

@@ -1,0 +1,8 @@
+// Rect2i text form.
+#include "core/math/rect2i.h"
+
+#include "core/string/string.h"
+
+Rect2i::operator String() const {
+	return "[P: " + String(position) + ", S: " + String(size) + "]";
+}
