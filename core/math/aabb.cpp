@@ -4,15 +4,24 @@
 #include "core/math/plane.h"
 #include "core/string/string.h"
 
+namespace {
+
+// Grows the box to take in the span from `p_begin` to `p_end` as well.
+void enclose(AABB &r_box, const Vector3 &p_begin, const Vector3 &p_end) {
+	const Vector3 new_position = r_box.position.min(p_begin);
+	const Vector3 new_end = r_box.get_end().max(p_end);
+	r_box.position = new_position;
+	r_box.size = new_end - new_position;
+}
+
+} // namespace
+
 real_t AABB::get_volume() const {
 	return size.x * size.y * size.z;
 }
 
 void AABB::merge_with(const AABB &p_other) {
-	const Vector3 new_position = position.min(p_other.position);
-	const Vector3 new_end = get_end().max(p_other.get_end());
-	position = new_position;
-	size = new_end - new_position;
+	enclose(*this, p_other.position, p_other.get_end());
 }
 
 AABB AABB::merge(const AABB &p_other) const {
@@ -205,10 +214,7 @@ Vector3 AABB::get_shortest_axis() const {
 }
 
 void AABB::expand_to(const Vector3 &p_point) {
-	const Vector3 new_position = position.min(p_point);
-	const Vector3 new_end = get_end().max(p_point);
-	position = new_position;
-	size = new_end - new_position;
+	enclose(*this, p_point, p_point);
 }
 
 AABB AABB::expand(const Vector3 &p_point) const {

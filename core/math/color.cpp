@@ -3,6 +3,7 @@
 
 #include "core/math/math_funcs.h"
 #include "core/os/error_macros.h"
+#include "core/string/char_utils.h"
 #include "core/string/string.h"
 
 #include <cfloat>
@@ -333,20 +334,6 @@ float clamp_unit(float p_value) {
 		return 0.0f;
 	}
 	return p_value < 0.0f ? 0.0f : (p_value > 1.0f ? 1.0f : p_value);
-}
-
-// Value of one hexadecimal digit, or -1 for any other character.
-int hex_digit_value(char32_t p_char) {
-	if (p_char >= '0' && p_char <= '9') {
-		return int(p_char - '0');
-	}
-	if (p_char >= 'a' && p_char <= 'f') {
-		return int(p_char - 'a') + 10;
-	}
-	if (p_char >= 'A' && p_char <= 'F') {
-		return int(p_char - 'A') + 10;
-	}
-	return -1;
 }
 
 // A channel of a colour code: value / 15 for one digit, value / 255 for two, negative when invalid.

@@ -308,14 +308,22 @@ real_t Projection::get_lod_multiplier() const {
 	return 2 / columns[0][0];
 }
 
+namespace {
+
+// Half the width and height of the view volume at the distance `p_distance` from the eye.
+Vector2 half_extents_at(const Projection &p_projection, real_t p_distance) {
+	const real_t w = p_projection.columns[3][3] - p_distance * p_projection.columns[2][3];
+	return Vector2(w / p_projection.columns[0][0], w / p_projection.columns[1][1]);
+}
+
+} // namespace
+
 Vector2 Projection::get_viewport_half_extents() const {
-	const real_t w = columns[3][3] - get_z_near() * columns[2][3];
-	return Vector2(w / columns[0][0], w / columns[1][1]);
+	return half_extents_at(*this, get_z_near());
 }
 
 Vector2 Projection::get_far_plane_half_extents() const {
-	const real_t w = columns[3][3] - get_z_far() * columns[2][3];
-	return Vector2(w / columns[0][0], w / columns[1][1]);
+	return half_extents_at(*this, get_z_far());
 }
 
 int Projection::get_pixels_per_meter(int p_for_pixel_width) const {

@@ -27,10 +27,16 @@ inline bool predelete_handler(const void *) {
 	return true;
 }
 
+// The object model finishes an object's initialization once it is fully constructed (its Object*
+// overload is found through the argument's type); nothing else needs a step after construction.
+inline void postinitialize_handler(const void *) {}
+
 template <typename T, typename... Args>
 T *memnew(Args &&...p_args) {
 	void *memory = Memory::alloc_static(sizeof(T));
-	return new (memory) T(static_cast<Args &&>(p_args)...);
+	T *object = new (memory) T(static_cast<Args &&>(p_args)...);
+	postinitialize_handler(object);
+	return object;
 }
 
 template <typename T>

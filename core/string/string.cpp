@@ -2,6 +2,7 @@
 #include "core/string/string.h"
 
 #include "core/string/char_case.h"
+#include "core/string/char_utils.h"
 
 #include <cstring>
 #include <cwchar>
@@ -215,10 +216,6 @@ int compare_walk(const String &p_a, const String &p_b, CharMap p_map) {
 	}
 }
 
-bool is_ascii_digit(char32_t p_char) {
-	return p_char >= '0' && p_char <= '9';
-}
-
 // Natural order from the current positions: digit runs compare by value.
 int natural_compare(const char32_t *a, const char32_t *b, CharMap p_map) {
 	while (*a == '.') {
@@ -392,22 +389,25 @@ bool matches_at(const char32_t *p_text, const C *p_needle, int p_count) {
 	return true;
 }
 
+// The first match met walking from `p_from` in steps of `p_step` (1 forwards, -1 backwards). A
+// negative start counts back from the last position where the needle fits.
 template <typename C>
-int find_forward(const String &p_text, const C *p_needle, int p_needle_length, int p_from) {
+int find_stepping(const String &p_text, const C *p_needle, int p_needle_length, int p_from, int p_step) {
 	const int length = p_text.length();
 	// A needle longer than the text fits at no start; testing it first also keeps the start
 	// arithmetic below from overflowing.
 	if (p_needle_length == 0 || p_needle_length > length) {
 		return -1;
 	}
+	const int last_start = length - p_needle_length;
 	if (p_from < 0) {
-		p_from += length - p_needle_length + 1;
+		p_from += last_start + 1;
 	}
-	if (p_from < 0 || p_from > length - p_needle_length) {
+	if (p_from < 0 || p_from > last_start) {
 		return -1;
 	}
 	const char32_t *text = p_text.get_data();
-	for (int i = p_from; i <= length - p_needle_length; i++) {
+	for (int i = p_from; i >= 0 && i <= last_start; i += p_step) {
 		if (matches_at(text + i, p_needle, p_needle_length)) {
 			return i;
 		}
@@ -418,66 +418,23 @@ int find_forward(const String &p_text, const C *p_needle, int p_needle_length, i
 } // namespace
 
 int String::find(const String &p_needle, int p_from) const {
-	return find_forward(*this, p_needle.get_data(), p_needle.length(), p_from);
+	return find_stepping(*this, p_needle.get_data(), p_needle.length(), p_from, 1);
 }
 
 int String::find(const char *p_needle, int p_from) const {
-	return find_forward(*this, p_needle, text_length(p_needle), p_from);
+	return find_stepping(*this, p_needle, text_length(p_needle), p_from, 1);
 }
 
 int String::find_char(char32_t p_char, int p_from) const {
-	const int count = length();
-	if (p_from < 0) {
-		p_from += count;
-	}
-	if (p_from < 0 || p_from >= count) {
-		return -1;
-	}
-	const char32_t *text = get_data();
-	for (int i = p_from; i < count; i++) {
-		if (text[i] == p_char) {
-			return i;
-		}
-	}
-	return -1;
+	return find_stepping(*this, &p_char, 1, p_from, 1);
 }
 
 int String::rfind(const String &p_needle, int p_from) const {
-	const int count = length();
-	const int needle_length = p_needle.length();
-	if (needle_length == 0 || needle_length > count) {
-		return -1;
-	}
-	if (p_from < 0) {
-		p_from += count - needle_length + 1;
-	}
-	if (p_from < 0 || p_from > count - needle_length) {
-		return -1;
-	}
-	const char32_t *text = get_data();
-	for (int i = p_from; i >= 0; i--) {
-		if (matches_at(text + i, p_needle.get_data(), needle_length)) {
-			return i;
-		}
-	}
-	return -1;
+	return find_stepping(*this, p_needle.get_data(), p_needle.length(), p_from, -1);
 }
 
 int String::rfind_char(char32_t p_char, int p_from) const {
-	const int count = length();
-	if (p_from < 0) {
-		p_from += count;
-	}
-	if (p_from < 0 || p_from >= count) {
-		return -1;
-	}
-	const char32_t *text = get_data();
-	for (int i = p_from; i >= 0; i--) {
-		if (text[i] == p_char) {
-			return i;
-		}
-	}
-	return -1;
+	return find_stepping(*this, &p_char, 1, p_from, -1);
 }
 
 String String::substr(int p_from, int p_chars) const {

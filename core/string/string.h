@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+class Variant;
+
 // An 8-bit (UTF-8, ASCII, Latin-1) text with a terminating 0 counted in the buffer.
 class CharString {
 	CowData<char> _cowdata;
@@ -322,6 +324,19 @@ public:
 	PackedByteArray sha256_buffer() const;
 	String sha1_text() const;
 	String sha256_text() const;
+
+	// Formatting. sprintf sets `*r_error` (when given) and returns the error text on failure.
+	String sprintf(const Variant *p_values, int64_t p_count, bool *r_error) const;
+	// Replaces placeholders (every '_' of `p_placeholder` stands for a key) from an Array, a
+	// Dictionary or an Object's properties.
+	String format(const Variant &p_values, const String &p_placeholder = "{_}") const;
+	String lpad(int p_min_length, const String &p_fill) const;
+	String rpad(int p_min_length, const String &p_fill) const;
+	// Cuts or completes the decimals to exactly `p_digits`, without rounding.
+	String pad_decimals(int p_digits) const;
+	// Inserts zeros before the integer digits until there are `p_digits` of them.
+	String pad_zeros(int p_digits) const;
+	static String humanize_size(uint64_t p_size);
 };
 
 bool operator==(const char *p_text, const String &p_string);
@@ -331,6 +346,12 @@ String operator+(char32_t p_char, const String &p_string);
 
 // Decimal text of an integer.
 String int_to_string(int64_t p_number);
+String uint_to_string(uint64_t p_number);
+// As many decimals as the value needs.
+String real_to_string(double p_number);
+
+// The translation of a text shown to the user; the text itself while no translation server runs.
+String runtime_translate(const String &p_message, const String &p_context = String());
 
 // The engine's own decimal parser; `r_end` receives the first code point not used.
 double built_in_strtod(const char32_t *p_text, const char32_t **r_end = nullptr);

@@ -2,33 +2,23 @@
 #include "core/string/string.h"
 
 #include "core/string/print_string.h"
+#include "core/variant/variant_format.h"
 
 #include <bit>
-#include <cstdarg>
-#include <cstdio>
 #include <cstring>
 
 namespace {
 
 constexpr char32_t REPLACEMENT_CHARACTER = 0xFFFD;
 
-// Builds the ASCII text of a decoder message with printf-style numbers.
-[[gnu::format(printf, 1, 2)]] String message_text(const char *p_format, ...) {
-	char buffer[160];
-	va_list arguments;
-	va_start(arguments, p_format);
-	std::vsnprintf(buffer, sizeof(buffer), p_format, arguments);
-	va_end(arguments);
-	return String(buffer);
-}
-
 } // namespace
 
 void print_unicode_error(const String &p_message, bool p_critical) {
-	const String prefix = p_critical
-			? String(U"Unicode parsing error, some characters were replaced with \uFFFD (U+FFFD): ")
-			: String("Unicode parsing error: ");
-	print_error(prefix + p_message);
+	if (p_critical) {
+		print_error(vformat(U"Unicode parsing error, some characters were replaced with \uFFFD (U+FFFD): %s", p_message));
+		return;
+	}
+	print_error(vformat("Unicode parsing error: %s", p_message));
 }
 
 void String::append_latin1(const char *p_text) {
@@ -68,7 +58,7 @@ Error String::append_ascii(const char *p_text, int p_length) {
 			continue;
 		}
 		if (byte > 127) {
-			print_unicode_error(message_text("Invalid ASCII codepoint (%x)", unsigned(byte)), true);
+			print_unicode_error(vformat("Invalid ASCII codepoint (%x)", unsigned(byte)), true);
 			destination[i] = REPLACEMENT_CHARACTER;
 			result = ERR_INVALID_DATA;
 			continue;
@@ -107,9 +97,9 @@ Error String::append_utf32(const char32_t *p_text, int p_length) {
 		if (c == 0) {
 			print_unicode_error("Unexpected NUL character", true);
 		} else if (c >= 0xD800 && c <= 0xDFFF) {
-			print_unicode_error(message_text("Unpaired surrogate (%x)", unsigned(c)), true);
+			print_unicode_error(vformat("Unpaired surrogate (%x)", unsigned(c)), true);
 		} else if (c >= 0x110000) {
-			print_unicode_error(message_text("Invalid unicode codepoint (%x)", unsigned(c)), true);
+			print_unicode_error(vformat("Invalid unicode codepoint (%x)", unsigned(c)), true);
 		} else {
 			destination[i] = c;
 			continue;
@@ -149,15 +139,15 @@ Utf8Step decode_utf8_step(const uint8_t *p_bytes, int p_available) {
 
 	if (lead >= 0xC0 && lead <= 0xDF) {
 		if (p_available < 2) {
-			return utf8_defect(message_text("Missing %x UTF-8 continuation byte", lead), true, 1);
+			return utf8_defect(vformat("Missing %x UTF-8 continuation byte", lead), true, 1);
 		}
 		const unsigned second = p_bytes[1];
 		if (!is_continuation_byte(second)) {
-			return utf8_defect(message_text("Byte %x is not a correct continuation byte after %x", second, lead), false, 1);
+			return utf8_defect(vformat("Byte %x is not a correct continuation byte after %x", second, lead), false, 1);
 		}
 		const char32_t value = ((lead & 0x1F) << 6) | (second & 0x3F);
 		if (value < 0x80) {
-			return utf8_defect(message_text("Overlong encoding (%x %x)", lead, second), false, 1);
+			return utf8_defect(vformat("Overlong encoding (%x %x)", lead, second), false, 1);
 		}
 		return { value, 2, false };
 	}
@@ -165,61 +155,45 @@ Utf8Step decode_utf8_step(const uint8_t *p_bytes, int p_available) {
 	// In longer sequences a 0 byte ends the text, so it counts as missing.
 	auto present = [&](int p_index) { return p_index < p_available && p_bytes[p_index] != 0; };
 
-	if (lead >= 0xE0 && lead <= 0xEF) {
+	// Three- and four-byte sequences share their first two continuation bytes' checks.
+	if (lead >= 0xE0 && lead <= 0xF7) {
 		if (!present(1)) {
-			return utf8_defect(message_text("Missing %x UTF-8 continuation byte", lead), true, 1);
+			return utf8_defect(vformat("Missing %x UTF-8 continuation byte", lead), true, 1);
 		}
-		// The narrowed ranges after E0 and ED rule out overlong forms and encoded surrogates.
+		// The narrowed ranges after E0 and F0 rule out overlong forms, after ED encoded surrogates
+		// and after F4 values past U+10FFFF.
 		const unsigned second = p_bytes[1];
-		const unsigned low = lead == 0xE0 ? 0xA0 : 0x80;
-		const unsigned high = lead == 0xED ? 0x9F : 0xBF;
+		const unsigned low = lead == 0xE0 ? 0xA0 : (lead == 0xF0 ? 0x90 : 0x80);
+		const unsigned high = lead == 0xED ? 0x9F : (lead == 0xF4 ? 0x8F : 0xBF);
 		if (second < low || second > high) {
-			return utf8_defect(message_text("Byte %x is not a correct continuation byte after %x", second, lead), false, 1);
+			return utf8_defect(vformat("Byte %x is not a correct continuation byte after %x", second, lead), false, 1);
 		}
 		if (!present(2)) {
-			return utf8_defect(message_text("Missing %x %x UTF-8 continuation byte", lead, second), true, 1);
+			return utf8_defect(vformat("Missing %x %x UTF-8 continuation byte", lead, second), true, 1);
 		}
 		const unsigned third = p_bytes[2];
 		if (!is_continuation_byte(third)) {
-			return utf8_defect(message_text("Byte %x is not a correct continuation byte after %x %x", third, lead, second), false, 2);
+			return utf8_defect(vformat("Byte %x is not a correct continuation byte after %x %x", third, lead, second), false, 2);
 		}
-		return { ((lead & 0x0F) << 12) | ((second & 0x3F) << 6) | (third & 0x3F), 3, false };
-	}
-
-	if (lead >= 0xF0 && lead <= 0xF7) {
-		if (!present(1)) {
-			return utf8_defect(message_text("Missing %x UTF-8 continuation byte", lead), true, 1);
-		}
-		// The narrowed ranges after F0 and F4 rule out overlong forms and values past U+10FFFF.
-		const unsigned second = p_bytes[1];
-		const unsigned low = lead == 0xF0 ? 0x90 : 0x80;
-		const unsigned high = lead == 0xF4 ? 0x8F : 0xBF;
-		if (second < low || second > high) {
-			return utf8_defect(message_text("Byte %x is not a correct continuation byte after %x", second, lead), false, 1);
-		}
-		if (!present(2)) {
-			return utf8_defect(message_text("Missing %x %x UTF-8 continuation byte", lead, second), true, 1);
-		}
-		const unsigned third = p_bytes[2];
-		if (!is_continuation_byte(third)) {
-			return utf8_defect(message_text("Byte %x is not a correct continuation byte after %x %x", third, lead, second), false, 2);
+		if (lead <= 0xEF) {
+			return { ((lead & 0x0F) << 12) | ((second & 0x3F) << 6) | (third & 0x3F), 3, false };
 		}
 		if (!present(3)) {
-			return utf8_defect(message_text("Missing %x %x %x UTF-8 continuation byte", lead, second, third), true, 1);
+			return utf8_defect(vformat("Missing %x %x %x UTF-8 continuation byte", lead, second, third), true, 1);
 		}
 		const unsigned fourth = p_bytes[3];
 		if (!is_continuation_byte(fourth)) {
-			return utf8_defect(message_text("Byte %x is not a correct continuation byte after %x %x %x", fourth, lead, second, third), false, 3);
+			return utf8_defect(vformat("Byte %x is not a correct continuation byte after %x %x %x", fourth, lead, second, third), false, 3);
 		}
 		const char32_t value = ((lead & 0x07) << 18) | ((second & 0x3F) << 12) | ((third & 0x3F) << 6) | (fourth & 0x3F);
 		// Leads F5 to F7 pass the byte checks but decode beyond the Unicode range.
 		if (value >= 0x110000) {
-			return utf8_defect(message_text("Invalid unicode codepoint (%d)", int(value)), true, 1);
+			return utf8_defect(vformat("Invalid unicode codepoint (%d)", int(value)), true, 1);
 		}
 		return { value, 4, false };
 	}
 
-	return utf8_defect(message_text("Invalid UTF-8 leading byte (%x)", lead), true, 1);
+	return utf8_defect(vformat("Invalid UTF-8 leading byte (%x)", lead), true, 1);
 }
 
 } // namespace
@@ -319,7 +293,7 @@ Error String::append_utf16(const char16_t *p_text, int p_length, bool p_default_
 		char_count++;
 		if (is_lead_surrogate(unit)) {
 			if (i + 1 == units.count) {
-				print_unicode_error(message_text("Unpaired lead surrogate (%x [eol])", unsigned(unit)));
+				print_unicode_error(vformat("Unpaired lead surrogate (%x [eol])", unsigned(unit)));
 				unpaired = true;
 				continue;
 			}
@@ -327,7 +301,7 @@ Error String::append_utf16(const char16_t *p_text, int p_length, bool p_default_
 			if (is_trail_surrogate(next)) {
 				i++;
 			} else if (is_lead_surrogate(next)) {
-				print_unicode_error(message_text("Unpaired lead surrogate (%x [trail?] %x)", unsigned(unit), unsigned(next)));
+				print_unicode_error(vformat("Unpaired lead surrogate (%x [trail?] %x)", unsigned(unit), unsigned(next)));
 				unpaired = true;
 			}
 			// A lead before any other unit is kept as it is, without a report.
@@ -335,7 +309,7 @@ Error String::append_utf16(const char16_t *p_text, int p_length, bool p_default_
 		}
 		if (is_trail_surrogate(unit)) {
 			const char32_t previous = i > 0 ? units[i - 1] : 0;
-			print_unicode_error(message_text("Unpaired trail surrogate (%x [lead?] %x)", unsigned(previous), unsigned(unit)));
+			print_unicode_error(vformat("Unpaired trail surrogate (%x [lead?] %x)", unsigned(previous), unsigned(unit)));
 			unpaired = true;
 		}
 	}
@@ -409,9 +383,9 @@ CharString String::utf8(Vector<uint8_t> *r_char_lengths) const {
 		const char32_t c = text[i];
 		const int bytes = utf8_byte_count(c);
 		if (c >= 0x80000000) {
-			print_unicode_error(message_text("Invalid unicode codepoint (%x), cannot represent as UTF-8", unsigned(c)), true);
+			print_unicode_error(vformat("Invalid unicode codepoint (%x), cannot represent as UTF-8", unsigned(c)), true);
 		} else if (bytes > 4) {
-			print_unicode_error(message_text("Invalid unicode codepoint (%x)", unsigned(c)));
+			print_unicode_error(vformat("Invalid unicode codepoint (%x)", unsigned(c)));
 		}
 		if (char_lengths) {
 			char_lengths[i] = uint8_t(bytes);
@@ -425,7 +399,7 @@ CharString String::utf8(Vector<uint8_t> *r_char_lengths) const {
 	for (int i = 0; i < count; i++) {
 		const char32_t c = text[i];
 		if (c >= 0x80000000) {
-			print_unicode_error(message_text("Non scalar value (%x)", unsigned(c)), true);
+			print_unicode_error(vformat("Non scalar value (%x)", unsigned(c)), true);
 			out = write_utf8(out, REPLACEMENT_CHARACTER, 3);
 			continue;
 		}
@@ -448,7 +422,7 @@ CharString String::ascii(bool p_allow_extended) const {
 	for (int i = 0; i < count; i++) {
 		const char32_t c = text[i];
 		if (c > highest) {
-			print_unicode_error(message_text("Invalid unicode codepoint (%x), cannot represent as ASCII/Latin-1", unsigned(c)));
+			print_unicode_error(vformat("Invalid unicode codepoint (%x), cannot represent as ASCII/Latin-1", unsigned(c)));
 			out[i] = ' ';
 			continue;
 		}
@@ -468,9 +442,9 @@ Char16String String::utf16() const {
 	for (int i = 0; i < count; i++) {
 		const char32_t c = text[i];
 		if (c >= 0xD800 && c <= 0xDFFF) {
-			print_unicode_error(message_text("Unpaired surrogate (%x)", unsigned(c)));
+			print_unicode_error(vformat("Unpaired surrogate (%x)", unsigned(c)));
 		} else if (c > 0x10FFFF) {
-			print_unicode_error(message_text("Invalid unicode codepoint (%x), cannot represent as UTF-16", unsigned(c)), true);
+			print_unicode_error(vformat("Invalid unicode codepoint (%x), cannot represent as UTF-16", unsigned(c)), true);
 		}
 		total += (c >= 0x10000 && c <= 0x10FFFF) ? 2 : 1;
 	}

@@ -1,26 +1,11 @@
 // String escapes for C, JSON, XML and URIs, and quoting.
 #include "core/string/string.h"
 
+#include "core/string/char_utils.h"
+
 #include <cstdlib>
 
 namespace {
-
-bool is_ascii_digit(char32_t p_char) {
-	return p_char >= '0' && p_char <= '9';
-}
-
-int hex_digit_value(char32_t p_char) {
-	if (is_ascii_digit(p_char)) {
-		return int(p_char - '0');
-	}
-	if (p_char >= 'a' && p_char <= 'f') {
-		return int(p_char - 'a') + 10;
-	}
-	if (p_char >= 'A' && p_char <= 'F') {
-		return int(p_char - 'A') + 10;
-	}
-	return -1;
-}
 
 bool matches_at(const char32_t *p_text, int p_left, const char *p_literal) {
 	for (int i = 0; p_literal[i] != '\0'; i++) {
@@ -114,12 +99,11 @@ int xml_unescape_into(const char32_t *p_text, int p_length, char32_t *r_out) {
 }
 
 bool is_uri_unreserved(uint8_t p_byte) {
-	return (p_byte >= 'a' && p_byte <= 'z') || (p_byte >= 'A' && p_byte <= 'Z') || (p_byte >= '0' && p_byte <= '9') ||
-			p_byte == '-' || p_byte == '.' || p_byte == '_' || p_byte == '~';
+	return is_ascii_alphanumeric(p_byte) || p_byte == '-' || p_byte == '.' || p_byte == '_' || p_byte == '~';
 }
 
 bool is_digit_or_capital(uint8_t p_byte) {
-	return (p_byte >= '0' && p_byte <= '9') || (p_byte >= 'A' && p_byte <= 'Z');
+	return is_ascii_digit(p_byte) || (p_byte >= 'A' && p_byte <= 'Z');
 }
 
 String uri_decode_bytes(const String &p_text, bool p_plus_is_space) {

@@ -4,8 +4,8 @@
 #include "core/core_globals.h"
 #include "core/string/print_string.h"
 #include "core/templates/paged_allocator.h"
+#include "core/variant/variant_format.h"
 
-#include <cstdio>
 #include <mutex>
 
 StringName::_Data *StringName::_table[StringName::STRING_TABLE_LEN] = {};
@@ -23,17 +23,6 @@ constexpr uint32_t NODE_PAGE_SIZE = 4096;
 PagedAllocator<StringName::_Data> &node_pool() {
 	static PagedAllocator<StringName::_Data> pool(NODE_PAGE_SIZE);
 	return pool;
-}
-
-// Verbose shutdown lines go to standard output like every other printed line.
-void print_verbose_line(const String &p_text) {
-	if (!CoreGlobals::print_to_stdout) {
-		return;
-	}
-	std::fprintf(stdout, "%s\n", p_text.utf8().get_data());
-	if (CoreGlobals::flush_stdout_on_print) {
-		std::fflush(stdout);
-	}
 }
 
 } // namespace
@@ -59,8 +48,8 @@ void StringName::cleanup() {
 			if (static_count != total_count) {
 				lost_strings++;
 				if (is_verbose_printing_enabled()) {
-					print_verbose_line(String("Orphan StringName: ") + node->name + " (static: " +
-							int_to_string(static_count) + ", total: " + int_to_string(total_count) + ")");
+					print_line(vformat("Orphan StringName: %s (static: %d, total: %d)", node->name, static_count,
+							total_count));
 				}
 			}
 			_table[i] = node->next;
@@ -68,7 +57,7 @@ void StringName::cleanup() {
 		}
 	}
 	if (lost_strings && is_verbose_printing_enabled()) {
-		print_verbose_line(String("StringName: ") + int_to_string(lost_strings) + " unclaimed string names at exit.");
+		print_line(vformat("StringName: %d unclaimed string names at exit.", lost_strings));
 	}
 	configured = false;
 }

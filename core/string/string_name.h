@@ -84,6 +84,9 @@ public:
 	bool operator!=(const char *p_name) const { return !(*this == p_name); }
 
 	operator String() const { return _data ? _data->name : String(); }
+
+	// The interned node's address: identity and a stable order for values keyed by names.
+	const void *data_unique_pointer() const { return _data; }
 };
 
 bool operator==(const String &p_name, const StringName &p_string_name);

@@ -2,6 +2,7 @@
 #include "core/string/string.h"
 
 #include "core/os/error_macros.h"
+#include "core/string/char_utils.h"
 #include "core/string/shortest_float_digits.h"
 
 #include <cmath>
@@ -12,10 +13,6 @@ namespace {
 constexpr int64_t INT64_MAX_VALUE = 9223372036854775807LL;
 // Appending a decimal digit to a magnitude above this overflows 64 bits.
 constexpr uint64_t DECIMAL_OVERFLOW_BOUND = 922337203685477580ULL;
-
-bool is_ascii_digit(char32_t p_char) {
-	return p_char >= '0' && p_char <= '9';
-}
 
 String base_error_message(int p_base) {
 	return "Cannot convert to base " + int_to_string(p_base) + ", since the value is " +
@@ -91,20 +88,6 @@ int64_t _to_int(const String &p_text) {
 	return signed_value(magnitude, !positive);
 }
 
-// A hexadecimal or binary digit's value, or -1.
-int hex_digit_value(char32_t p_char) {
-	if (p_char >= 'A' && p_char <= 'Z') {
-		p_char += 'a' - 'A';
-	}
-	if (is_ascii_digit(p_char)) {
-		return int(p_char - '0');
-	}
-	if (p_char >= 'a' && p_char <= 'f') {
-		return int(p_char - 'a' + 10);
-	}
-	return -1;
-}
-
 // "U+%04X" of a code point.
 String code_point_text(char32_t p_char) {
 	String digits = String::num_int64(int64_t(p_char), 16, true);
@@ -115,12 +98,29 @@ String code_point_text(char32_t p_char) {
 	return "U+" + padding + digits;
 }
 
-// Skips "0" followed by one of the two prefix letters when the whole text is long enough to hold more.
-const char32_t *skip_base_prefix(const String &p_text, const char32_t *p_from, char32_t p_lower, char32_t p_upper) {
-	if (p_text.length() > 2 && p_from[0] == '0' && (p_from[1] == p_lower || p_from[1] == p_upper)) {
-		return p_from + 2;
+// Where the digits of a hexadecimal or binary text start: after an optional '-', which sets
+// `r_sign` to -1, and "0" followed by one of the two prefix letters when the whole text is long
+// enough to hold more.
+const char32_t *digits_after_sign_and_prefix(const String &p_text, char32_t p_lower, char32_t p_upper, int &r_sign) {
+	const char32_t *position = p_text.get_data();
+	r_sign = 1;
+	if (*position == '-') {
+		r_sign = -1;
+		position++;
 	}
-	return p_from;
+	if (p_text.length() > 2 && position[0] == '0' && (position[1] == p_lower || position[1] == p_upper)) {
+		position += 2;
+	}
+	return position;
+}
+
+// Whether appending `p_digit` to `p_magnitude` leaves the range of the sign. `p_bound` is the
+// magnitude at which appending a digit reaches 2^63, which only the smallest value can hold.
+bool appending_digit_overflows(uint64_t p_magnitude, uint64_t p_digit, uint64_t p_bound, bool p_positive) {
+	if (p_positive) {
+		return p_magnitude >= p_bound;
+	}
+	return p_magnitude > p_bound || (p_magnitude == p_bound && p_digit != 0);
 }
 
 // The round-trip text of ±D × 10^exponent; shared by the double and float forms.
@@ -405,15 +405,10 @@ int64_t String::hex_to_int() const {
 	if (is_empty()) {
 		return 0;
 	}
-	const char32_t *position = get_data();
 	int sign = 1;
-	if (*position == '-') {
-		sign = -1;
-		position++;
-	}
-	position = skip_base_prefix(*this, position, 'x', 'X');
+	const char32_t *position = digits_after_sign_and_prefix(*this, 'x', 'X', sign);
 
-	// Appending a hexadecimal digit to 2^59 reaches 2^63, which only the smallest value can hold.
+	// Appending a hexadecimal digit to 2^59 reaches 2^63.
 	const uint64_t bound = uint64_t(1) << 59;
 	uint64_t magnitude = 0;
 	for (; *position != 0; position++) {
@@ -423,7 +418,7 @@ int64_t String::hex_to_int() const {
 			ERR_FAIL_V_MSG(0, "Invalid hexadecimal notation character \"" + String() + c + "\" (" +
 					code_point_text(c) + ") in string \"" + *this + "\".");
 		}
-		const bool overflow = sign == 1 ? magnitude >= bound : (magnitude > bound || (magnitude == bound && digit != 0));
+		const bool overflow = appending_digit_overflows(magnitude, uint64_t(digit), bound, sign == 1);
 		ERR_FAIL_COND_V_MSG(overflow, sign == 1 ? 9223372036854775807LL : (-9223372036854775807LL-1),
 				overflow_message(*this, sign == 1));
 		magnitude = magnitude * 16 + uint64_t(digit);
@@ -435,15 +430,10 @@ int64_t String::bin_to_int() const {
 	if (is_empty()) {
 		return 0;
 	}
-	const char32_t *position = get_data();
 	int sign = 1;
-	if (*position == '-') {
-		sign = -1;
-		position++;
-	}
-	position = skip_base_prefix(*this, position, 'b', 'B');
+	const char32_t *position = digits_after_sign_and_prefix(*this, 'b', 'B', sign);
 
-	// Appending a binary digit to 2^62 reaches 2^63, which only the smallest value can hold.
+	// Appending a binary digit to 2^62 reaches 2^63.
 	const uint64_t bound = uint64_t(1) << 62;
 	uint64_t magnitude = 0;
 	for (; *position != 0; position++) {
@@ -452,7 +442,7 @@ int64_t String::bin_to_int() const {
 			return 0;
 		}
 		const uint64_t digit = c - '0';
-		const bool overflow = sign == 1 ? magnitude >= bound : (magnitude > bound || (magnitude == bound && digit != 0));
+		const bool overflow = appending_digit_overflows(magnitude, digit, bound, sign == 1);
 		ERR_FAIL_COND_V_MSG(overflow, sign == 1 ? 9223372036854775807LL : (-9223372036854775807LL-1),
 				overflow_message(*this, sign == 1));
 		magnitude = magnitude * 2 + digit;

@@ -1,14 +1,12 @@
 // File paths held as Strings: normalisation, roots, directory and file parts, joining and relative paths.
 #include "core/string/string.h"
 
+#include "core/string/char_utils.h"
+
 namespace {
 
 // The characters a file name may not contain, in the order they are replaced.
 const char *const invalid_filename_chars = ":/\\?*\"|%<>";
-
-bool is_ascii_alphanumeric(char32_t p_char) {
-	return (p_char >= 'a' && p_char <= 'z') || (p_char >= 'A' && p_char <= 'Z') || (p_char >= '0' && p_char <= '9');
-}
 
 int last_separator(const String &p_path) {
 	const int slash = p_path.rfind_char('/');

@@ -61,8 +61,9 @@ int search_forward(const char32_t *p_text, int p_text_length, const C *p_needle,
 	return -1;
 }
 
-template <typename C>
-int find_ignoring_case(const String &p_text, const C *p_needle, int p_needle_length, int p_from) {
+// Where a search for a needle of `p_needle_length` starts, or -1 when it cannot match: a negative
+// `p_from` counts back from the last position where the needle fits.
+int search_start(const String &p_text, int p_needle_length, int p_from) {
 	if (p_needle_length == 0) {
 		return -1;
 	}
@@ -73,7 +74,16 @@ int find_ignoring_case(const String &p_text, const C *p_needle, int p_needle_len
 	if (p_from < 0 || p_from > limit) {
 		return -1;
 	}
-	return search_forward(p_text.get_data(), p_text.length(), p_needle, p_needle_length, p_from, true);
+	return p_from;
+}
+
+template <typename C>
+int find_ignoring_case(const String &p_text, const C *p_needle, int p_needle_length, int p_from) {
+	const int start = search_start(p_text, p_needle_length, p_from);
+	if (start == -1) {
+		return -1;
+	}
+	return search_forward(p_text.get_data(), p_text.length(), p_needle, p_needle_length, start, true);
 }
 
 int count_matches(const String &p_text, const String &p_needle, int p_from, int p_to, bool p_ignore_case) {
@@ -245,6 +255,22 @@ String formatted_count_message(const char *p_before, int p_value, const char *p_
 	return p_before + int_to_string(p_value) + p_after;
 }
 
+// The first or last `p_count` code points for left() and right(); a negative count leaves that
+// many out instead.
+String edge_of(const String &p_text, int p_count, bool p_from_end) {
+	const int own_length = p_text.length();
+	if (p_count < 0) {
+		p_count += own_length;
+	}
+	if (p_count < 1) {
+		return String();
+	}
+	if (p_count >= own_length) {
+		return p_text;
+	}
+	return p_text.substr(p_from_end ? own_length - p_count : 0, p_count);
+}
+
 } // namespace
 
 int String::findn(const String &p_needle, int p_from) const {
@@ -257,18 +283,12 @@ int String::findn(const char *p_needle, int p_from) const {
 
 int String::rfindn(const String &p_needle, int p_from) const {
 	const int needle_length = p_needle.length();
-	if (needle_length == 0) {
-		return -1;
-	}
-	const int limit = length() - needle_length;
-	if (p_from < 0) {
-		p_from += limit + 1;
-	}
-	if (p_from < 0 || p_from > limit) {
+	const int start = search_start(*this, needle_length, p_from);
+	if (start == -1) {
 		return -1;
 	}
 	const char32_t *text = get_data();
-	for (int i = p_from; i >= 0; i--) {
+	for (int i = start; i >= 0; i--) {
 		if (matches_at(text + i, p_needle.get_data(), needle_length, true)) {
 			return i;
 		}
@@ -429,31 +449,11 @@ String String::erase(int p_pos, int p_chars) const {
 }
 
 String String::left(int p_count) const {
-	const int own_length = length();
-	if (p_count < 0) {
-		p_count += own_length;
-	}
-	if (p_count < 1) {
-		return String();
-	}
-	if (p_count >= own_length) {
-		return *this;
-	}
-	return substr(0, p_count);
+	return edge_of(*this, p_count, false);
 }
 
 String String::right(int p_count) const {
-	const int own_length = length();
-	if (p_count < 0) {
-		p_count += own_length;
-	}
-	if (p_count < 1) {
-		return String();
-	}
-	if (p_count >= own_length) {
-		return *this;
-	}
-	return substr(own_length - p_count, p_count);
+	return edge_of(*this, p_count, true);
 }
 
 String String::remove_char(char32_t p_char) const {

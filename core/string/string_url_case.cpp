@@ -2,6 +2,7 @@
 #include "core/string/string.h"
 
 #include "core/crypto/crypto_core.h"
+#include "core/string/char_utils.h"
 #include "core/string/letter_case_ranges.h"
 
 #include <cstring>
@@ -19,10 +20,6 @@ bool is_upper_case(char32_t p_char) {
 
 bool is_lower_case(char32_t p_char) {
 	return is_in_ranges(lower_case_letters, p_char);
-}
-
-bool is_digit(char32_t p_char) {
-	return p_char >= '0' && p_char <= '9';
 }
 
 bool is_word_separator(char32_t p_char) {
@@ -47,8 +44,7 @@ bool is_word_separator(char32_t p_char) {
 }
 
 bool is_scheme_char(char32_t p_char) {
-	return (p_char >= 'a' && p_char <= 'z') || (p_char >= 'A' && p_char <= 'Z') || is_digit(p_char) ||
-			p_char == '+' || p_char == '-' || p_char == '.';
+	return is_ascii_alphanumeric(p_char) || p_char == '+' || p_char == '-' || p_char == '.';
 }
 
 // Whether a new word starts at `p_index` (≥ 1) of an identifier.
@@ -58,14 +54,14 @@ bool starts_word(const char32_t *p_text, int p_length, int p_index) {
 	const bool next_is_lower = p_index + 1 < p_length && is_lower_case(p_text[p_index + 1]);
 	if (is_upper_case(current)) {
 		// aA, AAa, 2Aa.
-		return is_lower_case(previous) || ((is_upper_case(previous) || is_digit(previous)) && next_is_lower);
+		return is_lower_case(previous) || ((is_upper_case(previous) || is_ascii_digit(previous)) && next_is_lower);
 	}
 	if (is_lower_case(current)) {
 		// 2aa.
-		return is_digit(previous) && next_is_lower;
+		return is_ascii_digit(previous) && next_is_lower;
 	}
 	// a2, A2.
-	return is_digit(current) && (is_upper_case(previous) || is_lower_case(previous));
+	return is_ascii_digit(current) && (is_upper_case(previous) || is_lower_case(previous));
 }
 
 enum class WordStyle {
@@ -146,19 +142,6 @@ void copy_replacing(const char32_t *p_source, char32_t *p_destination, int p_len
 	for (; i < p_length; i++) {
 		p_destination[i] = p_source[i] == p_key ? p_with : p_source[i];
 	}
-}
-
-int hex_digit_value(char32_t p_char) {
-	if (p_char >= '0' && p_char <= '9') {
-		return int(p_char - '0');
-	}
-	if (p_char >= 'a' && p_char <= 'f') {
-		return int(p_char - 'a') + 10;
-	}
-	if (p_char >= 'A' && p_char <= 'F') {
-		return int(p_char - 'A') + 10;
-	}
-	return -1;
 }
 
 // Built without the checked append, so that a stray surrogate shows as itself in the message.

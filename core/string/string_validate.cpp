@@ -3,23 +3,8 @@
 
 #include "core/io/ip_address.h"
 #include "core/math/color.h"
+#include "core/string/char_utils.h"
 #include "core/string/identifier_chars.h"
-
-namespace {
-
-bool is_ascii_digit(char32_t p_char) {
-	return p_char >= '0' && p_char <= '9';
-}
-
-bool is_ascii_letter(char32_t p_char) {
-	return (p_char >= 'a' && p_char <= 'z') || (p_char >= 'A' && p_char <= 'Z');
-}
-
-bool is_hex_digit(char32_t p_char) {
-	return is_ascii_digit(p_char) || (p_char >= 'a' && p_char <= 'f') || (p_char >= 'A' && p_char <= 'F');
-}
-
-} // namespace
 
 bool String::is_valid_ascii_identifier() const {
 	const int count = length();

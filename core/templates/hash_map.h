@@ -330,6 +330,14 @@ public:
 	ConstIterator begin() const { return ConstIterator(_head_element); }
 	ConstIterator end() const { return ConstIterator(); }
 
+	// For owners that reorder the iteration order in place (sorting entries): the slots index
+	// elements, not positions, so any relinking of the same elements keeps lookups valid.
+	Element *get_head_element() const { return _head_element; }
+	void set_element_order(Element *p_head, Element *p_tail) {
+		_head_element = p_head;
+		_tail_element = p_tail;
+	}
+
 	Iterator find(const TKey &p_key) {
 		uint32_t pos = 0;
 		return _lookup_pos(p_key, pos) ? Iterator(_elements[pos]) : end();

@@ -11,7 +11,7 @@ template <typename T>
 class VectorWriteProxy {
 public:
 	T &operator[](typename CowData<T>::Size p_index) {
-		CRASH_BAD_INDEX(p_index, reinterpret_cast<Vector<T> *>(this)->size());
+		CRASH_BAD_INDEX(p_index, ((Vector<T> *)(this))->_cowdata.size());
 		return reinterpret_cast<Vector<T> *>(this)->ptrw()[p_index];
 	}
 };
@@ -54,7 +54,10 @@ public:
 	void set(Size p_index, const T &p_value) { _cowdata.set(p_index, p_value); }
 
 	Error resize(Size p_size) { return _cowdata.resize(p_size); }
-	Error reserve(Size p_size) { return _cowdata.reserve(p_size); }
+	Error reserve(Size p_size) {
+		ERR_FAIL_COND_V(p_size < 0, ERR_INVALID_PARAMETER);
+		return _cowdata.reserve(p_size);
+	}
 	Error insert(Size p_pos, const T &p_value) { return _cowdata.insert(p_pos, p_value); }
 	void remove_at(Size p_index) { _cowdata.remove_at(p_index); }
 	Error push_back(const T &p_value) { return _cowdata.push_back(p_value); }

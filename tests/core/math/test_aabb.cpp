@@ -2,22 +2,16 @@
 #include "core/math/aabb.h"
 #include "core/math/plane.h"
 
-#include "core/string/string.h"
+#include "tests/core/math/math_test_support.h"
+#include "tests/test_support/text_of.h"
 
 #include <gtest/gtest.h>
 
-#include <limits>
 #include <string>
 
 namespace {
 
-constexpr float nan32 = std::numeric_limits<float>::quiet_NaN();
-
 const AABB unit_box(Vector3(0, 0, 0), Vector3(1, 1, 1));
-
-std::string text_of(const Vector3 &p_vector) {
-	return String(p_vector).utf8().get_data();
-}
 
 TEST(AABBOperations, VolumeMergeAndIntersection) {
 	EXPECT_EQ(AABB(Vector3(), Vector3(2, 3, 4)).get_volume(), 24.0f);

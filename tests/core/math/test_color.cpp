@@ -2,7 +2,8 @@
 #include "core/math/color.h"
 
 #include "core/string/string.h"
-#include "tests/core/math/report_capture.h"
+#include "tests/test_support/report_capture.h"
+#include "tests/test_support/text_of.h"
 
 #include <gtest/gtest.h>
 
@@ -11,10 +12,6 @@
 #include <string>
 
 namespace {
-
-std::string text_of(const String &p_text) {
-	return p_text.utf8().get_data();
-}
 
 void expect_color_near(const Color &p_actual, const Color &p_expected, float p_tolerance = 0.00001f) {
 	EXPECT_NEAR(p_actual.r, p_expected.r, p_tolerance);

@@ -1,6 +1,8 @@
 // Scalar math: tolerant comparisons, snapping, easing, step decimals, modulo and the UB-free integer helpers.
 #include "core/math/math_funcs.h"
 
+#include "tests/core/math/math_test_support.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,8 +11,6 @@
 namespace {
 
 constexpr double nan64 = std::numeric_limits<double>::quiet_NaN();
-constexpr float nan32 = std::numeric_limits<float>::quiet_NaN();
-constexpr float inf32 = std::numeric_limits<float>::infinity();
 
 TEST(MathComparisons, ApproximateEqualityScalesWithTheFirstOperand) {
 	struct Case {

@@ -1,20 +1,12 @@
 // Plane: normalization, the three-plane intersection, ray and segment crossings, comparisons and text.
 #include "core/math/plane.h"
 
-#include "core/string/string.h"
+#include "tests/core/math/math_test_support.h"
+#include "tests/test_support/text_of.h"
 
 #include <gtest/gtest.h>
 
-#include <limits>
-#include <string>
-
 namespace {
-
-constexpr float nan32 = std::numeric_limits<float>::quiet_NaN();
-
-std::string text_of(const Plane &p_plane) {
-	return String(p_plane).utf8().get_data();
-}
 
 TEST(PlaneNormalization, DividesNormalAndDistanceByTheLength) {
 	EXPECT_EQ(Plane(0, 2, 0, 4).normalized(), Plane(0, 1, 0, 2));

@@ -4,18 +4,14 @@
 
 #include "core/math/basis.h"
 #include "core/string/string.h"
+#include "tests/test_support/text_of.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
-#include <string>
 
 namespace {
-
-std::string text_of(const String &p_text) {
-	return p_text.utf8().get_data();
-}
 
 void expect_quaternion_near(const Quaternion &p_actual, const Quaternion &p_expected, float p_tolerance = 1e-5f) {
 	EXPECT_NEAR(p_actual.x, p_expected.x, p_tolerance);

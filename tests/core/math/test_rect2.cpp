@@ -3,19 +3,13 @@
 #include "core/math/rect2i.h"
 #include "core/math/transform_2d.h"
 
-#include "core/string/string.h"
+#include "tests/test_support/text_of.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
-#include <string>
 
 namespace {
-
-template <typename T>
-std::string text_of(const T &p_value) {
-	return String(p_value).utf8().get_data();
-}
 
 struct OverlapCase {
 	const char *name;

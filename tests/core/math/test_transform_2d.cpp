@@ -2,6 +2,7 @@
 #include "core/math/transform_2d.h"
 
 #include "core/string/string.h"
+#include "tests/core/math/math_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -9,11 +10,6 @@
 #include <string>
 
 namespace {
-
-void expect_vector_near(const Vector2 &p_actual, const Vector2 &p_expected, float p_tolerance = 1e-5f) {
-	EXPECT_NEAR(p_actual.x, p_expected.x, p_tolerance);
-	EXPECT_NEAR(p_actual.y, p_expected.y, p_tolerance);
-}
 
 void expect_transform_near(const Transform2D &p_actual, const Transform2D &p_expected, float p_tolerance = 1e-5f) {
 	for (int i = 0; i < 3; i++) {

@@ -4,23 +4,14 @@
 
 #include "core/math/quaternion.h"
 #include "core/string/string.h"
+#include "tests/core/math/math_test_support.h"
+#include "tests/test_support/text_of.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
-#include <string>
 
 namespace {
-
-std::string text_of(const String &p_text) {
-	return p_text.utf8().get_data();
-}
-
-void expect_vector_near(const Vector3 &p_actual, const Vector3 &p_expected, float p_tolerance = 1e-5f) {
-	EXPECT_NEAR(p_actual.x, p_expected.x, p_tolerance);
-	EXPECT_NEAR(p_actual.y, p_expected.y, p_tolerance);
-	EXPECT_NEAR(p_actual.z, p_expected.z, p_tolerance);
-}
 
 void expect_transform_near(const Transform3D &p_actual, const Transform3D &p_expected, float p_tolerance = 1e-5f) {
 	SCOPED_TRACE(text_of(p_actual));

@@ -3,18 +3,13 @@
 
 #include "core/math/quaternion.h"
 #include "core/math/transform_3d.h"
+#include "tests/core/math/math_test_support.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 using Interpolator = TransformInterpolator;
-
-void expect_vector_near(const Vector3 &p_actual, const Vector3 &p_expected, float p_tolerance = 1e-5f) {
-	EXPECT_NEAR(p_actual.x, p_expected.x, p_tolerance);
-	EXPECT_NEAR(p_actual.y, p_expected.y, p_tolerance);
-	EXPECT_NEAR(p_actual.z, p_expected.z, p_tolerance);
-}
 
 const Vector3 tilted_axis = Vector3(1, 2, 2) / 3.0f;
 const Basis rotation_a(tilted_axis, 0.3f);

@@ -3,29 +3,14 @@
 #include "core/math/vector3.h"
 #include "core/math/vector3i.h"
 
-#include "core/string/string.h"
+#include "tests/core/math/math_test_support.h"
+#include "tests/test_support/text_of.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <limits>
-#include <string>
 
 namespace {
-
-constexpr float nan32 = std::numeric_limits<float>::quiet_NaN();
-constexpr float inf32 = std::numeric_limits<float>::infinity();
-
-template <typename T>
-std::string text_of(const T &p_value) {
-	return String(p_value).utf8().get_data();
-}
-
-void expect_vector_near(const Vector3 &p_actual, const Vector3 &p_expected, float p_tolerance = 1e-5f) {
-	EXPECT_NEAR(p_actual.x, p_expected.x, p_tolerance);
-	EXPECT_NEAR(p_actual.y, p_expected.y, p_tolerance);
-	EXPECT_NEAR(p_actual.z, p_expected.z, p_tolerance);
-}
 
 TEST(Vector3Normalization, DegenerateVectorsGiveZeroWithoutAReport) {
 	const Vector3 degenerate[] = { Vector3(), Vector3(inf32, 0, 0), Vector3(1, nan32, 1), Vector3(0, 0, -inf32) };

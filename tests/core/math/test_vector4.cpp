@@ -2,23 +2,14 @@
 #include "core/math/vector4.h"
 #include "core/math/vector4i.h"
 
-#include "core/string/string.h"
+#include "tests/core/math/math_test_support.h"
+#include "tests/test_support/text_of.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <limits>
-#include <string>
 
 namespace {
-
-constexpr float nan32 = std::numeric_limits<float>::quiet_NaN();
-constexpr float inf32 = std::numeric_limits<float>::infinity();
-
-template <typename T>
-std::string text_of(const T &p_value) {
-	return String(p_value).utf8().get_data();
-}
 
 TEST(Vector4AxisIndices, MinimumTiesGoLaterAndMaximumTiesEarlier) {
 	struct Case {

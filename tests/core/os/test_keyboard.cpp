@@ -2,16 +2,13 @@
 #include "core/os/keyboard.h"
 
 #include "core/string/string.h"
+#include "tests/test_support/text_of.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 namespace {
-
-std::u32string code_points(const String &p_string) {
-	return std::u32string(p_string.get_data(), p_string.length());
-}
 
 TEST(Keyboard, DisplayTexts) {
 	const struct {

@@ -1,6 +1,8 @@
 // Memory: padded and unpadded blocks, the size header, reallocation rules and failure reports.
 #include "core/os/memory.h"
 
+#include "tests/test_support/report_capture.h"
+
 #include <gtest/gtest.h>
 
 #include <malloc.h>
@@ -11,20 +13,9 @@
 
 namespace {
 
-// Everything a report wrote to standard error while `p_action` ran (reports print directly
-// before engine set-up, the state these tests run in).
-template <typename F>
-std::string captured_stderr(F p_action) {
-	testing::internal::CaptureStderr();
-	p_action();
-	return testing::internal::GetCapturedStderr();
-}
-
 // One two-line report from a function of core/os/memory; the line number is not pinned.
 void expect_memory_report(const std::string &p_output, const std::string &p_text, const std::string &p_function) {
-	const std::string head = "ERROR: " + p_text + "\n   at: " + p_function + " (core/os/memory:";
-	EXPECT_EQ(p_output.compare(0, head.size(), head), 0) << p_output;
-	EXPECT_EQ(p_output.find("ERROR:", 1), std::string::npos) << "more than one report: " << p_output;
+	expect_single_report(p_output, p_text, p_function, "core/os/memory");
 	EXPECT_TRUE(p_output.ends_with(")\n")) << p_output;
 }
 

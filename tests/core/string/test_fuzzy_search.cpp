@@ -1,16 +1,14 @@
 // FuzzySearch: word matching, scoring, culling and ranking.
 #include "core/string/fuzzy_search.h"
 
+#include "tests/test_support/text_of.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 namespace {
-
-std::string text_of(const String &p_string) {
-	return std::string(p_string.utf8().get_data());
-}
 
 Vector<String> targets_of(std::initializer_list<const char *> p_texts) {
 	Vector<String> targets;

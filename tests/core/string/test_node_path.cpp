@@ -1,9 +1,9 @@
 // NodePath: parsing, printing, hashing, equality, slicing, property paths and simplification.
 #include "core/string/node_path.h"
 
-#include "core/core_globals.h"
-#include "core/os/error_macros.h"
 #include "core/templates/hashfuncs.h"
+#include "tests/test_support/report_capture.h"
+#include "tests/test_support/text_of.h"
 
 #include <gtest/gtest.h>
 
@@ -12,46 +12,19 @@
 
 namespace {
 
-std::string text_of(const String &p_string) {
-	return std::string(p_string.utf8().get_data());
-}
-
-std::vector<std::string> texts_of(const Vector<StringName> &p_names) {
-	std::vector<std::string> texts;
-	for (const StringName &name : p_names) {
-		texts.push_back(text_of(name));
-	}
-	return texts;
-}
-
-struct Report {
-	std::string function, file, error, message;
+// The table of names, for as long as an instance lives.
+struct StringNameTable {
+	StringNameTable() { StringName::setup(); }
+	~StringNameTable() { StringName::cleanup(); }
 };
 
-// Names exist only between set-up and clean-up of the table; reports go to a handler.
+// Names exist only between set-up and clean-up of the table; reports go to a handler. The table is
+// declared first, so it is set up before the capture starts and cleaned up after it ends.
 class NodePathTest : public ::testing::Test {
 protected:
-	std::vector<Report> reports;
-	ErrorHandlerRecord handler{ record, &reports, nullptr };
-
-	static void record(void *p_user_data, const char *p_function, const char *p_file, int, const char *p_error,
-			const char *p_message, bool, ErrorType) {
-		static_cast<std::vector<Report> *>(p_user_data)->push_back({ p_function, p_file, p_error, p_message });
-	}
-
-	void SetUp() override {
-		StringName::setup();
-		testing::internal::CaptureStderr();
-		CoreGlobals::set_up = true;
-		add_error_handler(&handler);
-	}
-
-	void TearDown() override {
-		remove_error_handler(&handler);
-		CoreGlobals::set_up = false;
-		testing::internal::GetCapturedStderr();
-		StringName::cleanup();
-	}
+	StringNameTable table;
+	ReportCapture capture;
+	const std::vector<ReportCapture::Report> &reports = capture.reports();
 };
 
 struct ParseCase {
@@ -96,7 +69,7 @@ TEST_F(NodePathTest, ParsesAndPrints) {
 TEST_F(NodePathTest, EmptySubNameIsReported) {
 	for (const char *text : { "a::b", "::b", "a:b::" }) {
 		SCOPED_TRACE(text);
-		reports.clear();
+		capture.clear();
 		const NodePath path{ String(text) };
 		EXPECT_TRUE(path.is_empty());
 		ASSERT_EQ(reports.size(), 1u);
@@ -169,7 +142,7 @@ TEST_F(NodePathTest, AccessorsReportBadIndices) {
 	EXPECT_EQ(reports[2].function, "get_subname");
 	EXPECT_EQ(reports[2].error, "Index p_idx = 1 is out of bounds (data->subpath.size() = 1).");
 
-	reports.clear();
+	capture.clear();
 	const NodePath empty;
 	EXPECT_TRUE(empty.get_name(0) == StringName());
 	EXPECT_TRUE(empty.get_subname(0) == StringName());

@@ -1,5 +1,6 @@
 // String byte buffers in each encoding, and the MD5, SHA-1 and SHA-256 digests of the UTF-8 text.
 #include "core/string/string.h"
+#include "tests/test_support/text_of.h"
 
 #include <gtest/gtest.h>
 
@@ -10,10 +11,6 @@ namespace {
 
 std::vector<uint8_t> bytes_of(const PackedByteArray &p_buffer) {
 	return std::vector<uint8_t>(p_buffer.ptr(), p_buffer.ptr() + p_buffer.size());
-}
-
-std::string utf8_of(const String &p_string) {
-	return std::string(p_string.utf8().get_data());
 }
 
 std::string hex_of(const PackedByteArray &p_buffer) {
@@ -50,7 +47,7 @@ const DigestCase digest_cases[] = {
 TEST(StringDigests, BuffersMatchPublishedValues) {
 	for (const DigestCase &test_case : digest_cases) {
 		const String text(test_case.text);
-		SCOPED_TRACE(utf8_of(text));
+		SCOPED_TRACE(text_of(text));
 		const PackedByteArray md5 = text.md5_buffer();
 		const PackedByteArray sha1 = text.sha1_buffer();
 		const PackedByteArray sha256 = text.sha256_buffer();
@@ -66,9 +63,9 @@ TEST(StringDigests, BuffersMatchPublishedValues) {
 TEST(StringDigests, TextsAreSmallHexadecimal) {
 	for (const DigestCase &test_case : digest_cases) {
 		const String text(test_case.text);
-		SCOPED_TRACE(utf8_of(text));
-		EXPECT_EQ(utf8_of(text.sha1_text()), test_case.sha1);
-		EXPECT_EQ(utf8_of(text.sha256_text()), test_case.sha256);
+		SCOPED_TRACE(text_of(text));
+		EXPECT_EQ(text_of(text.sha1_text()), test_case.sha1);
+		EXPECT_EQ(text_of(text.sha256_text()), test_case.sha256);
 		EXPECT_EQ(text.sha1_text().length(), 40);
 		EXPECT_EQ(text.sha256_text().length(), 64);
 	}
@@ -118,7 +115,7 @@ TEST(StringBuffers, BufferIsIndependentOfTheText) {
 	String text("abc");
 	PackedByteArray buffer = text.to_utf8_buffer();
 	buffer.set(0, 'x');
-	EXPECT_EQ(utf8_of(text), "abc");
+	EXPECT_EQ(text_of(text), "abc");
 	EXPECT_EQ(bytes_of(text.to_utf8_buffer()), (std::vector<uint8_t>{ 'a', 'b', 'c' }));
 }
 

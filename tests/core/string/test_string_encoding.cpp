@@ -1,5 +1,6 @@
 // Text encodings: decoded code points, report lines and result codes of every decoder and encoder.
 #include "core/string/string.h"
+#include "tests/test_support/text_of.h"
 
 #include <gtest/gtest.h>
 
@@ -24,10 +25,6 @@ std::string joined(const std::vector<std::string> &p_lines) {
 		text += line;
 	}
 	return text;
-}
-
-std::u32string code_points(const String &p_string) {
-	return std::u32string(p_string.get_data(), p_string.length());
 }
 
 std::string bytes_of(const CharString &p_text) {

@@ -4,6 +4,7 @@
 #include "core/core_globals.h"
 #include "core/templates/a_hash_map.h"
 #include "core/templates/hash_map.h"
+#include "tests/test_support/report_capture.h"
 
 #include <gtest/gtest.h>
 
@@ -21,11 +22,6 @@ protected:
 	static void SetUpTestSuite() { StringName::setup(); }
 	static void TearDownTestSuite() { StringName::cleanup(); }
 };
-
-std::string first_line(const std::string &p_output) {
-	const size_t end = p_output.find('\n');
-	return end == std::string::npos ? p_output : p_output.substr(0, end);
-}
 
 TEST_F(StringNameTest, CStringAndStringOfOneTextShareANode) {
 	const StringName from_c_string("abc");
@@ -143,12 +139,10 @@ TEST_F(StringNameTest, NamesSharingABucketOrAHashStayDistinct) {
 }
 
 std::string release_report(const char *p_text, bool p_static_first) {
-	testing::internal::CaptureStderr();
-	{
+	return captured_stderr([&] {
 		StringName first(p_text, p_static_first);
 		StringName second(String(p_text), !p_static_first);
-	}
-	return testing::internal::GetCapturedStderr();
+	});
 }
 
 TEST_F(StringNameTest, ReleasingTheLastReferenceOfAStaticNameReportsABug) {

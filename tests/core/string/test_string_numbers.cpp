@@ -1,7 +1,8 @@
 // Numbers as text and text as numbers: formatting, parsing, overflow reports and round trips.
-#include "core/core_globals.h"
 #include "core/os/error_macros.h"
 #include "core/string/string.h"
+#include "tests/test_support/report_capture.h"
+#include "tests/test_support/text_of.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -25,45 +26,19 @@ constexpr int64_t INT64_MIN_VALUE = std::numeric_limits<int64_t>::min();
 constexpr double INF = std::numeric_limits<double>::infinity();
 constexpr double NOT_A_NUMBER = std::numeric_limits<double>::quiet_NaN();
 
-std::string text_of(const String &p_string) {
-	return p_string.utf8().get_data();
-}
-
-struct Report {
-	std::string function, error, message;
-	ErrorType type;
-};
-
-void record_report(void *p_user_data, const char *p_function, const char *, int, const char *p_error,
-		const char *p_message, bool, ErrorType p_type) {
-	static_cast<std::vector<Report> *>(p_user_data)->push_back({ p_function, p_error, p_message, p_type });
-}
-
 // What the handlers and standard error receive while the action runs after engine set-up.
 struct CapturedReports {
-	std::vector<Report> reports;
+	std::vector<ReportCapture::Report> reports;
 	std::string stderr_text;
 
 	template <typename Action>
 	explicit CapturedReports(Action p_action) {
-		ErrorHandlerRecord handler{ record_report, &reports, nullptr };
-		CoreGlobals::set_up = true;
-		add_error_handler(&handler);
-		testing::internal::CaptureStderr();
+		ReportCapture capture;
 		p_action();
-		stderr_text = testing::internal::GetCapturedStderr();
-		remove_error_handler(&handler);
-		CoreGlobals::set_up = false;
+		stderr_text = capture.take_stderr();
+		reports = capture.reports();
 	}
 };
-
-// Standard error of an action run before engine set-up.
-template <typename Action>
-std::string stderr_of(Action p_action) {
-	testing::internal::CaptureStderr();
-	p_action();
-	return testing::internal::GetCapturedStderr();
-}
 
 // The first line of a report printed under `p_function` from this file.
 std::string report_prefix(const char *p_kind, const std::string &p_text, const char *p_function) {
@@ -513,7 +488,7 @@ TEST(StringToInt, LenientDecimalParsing) {
 	};
 	for (const Case &c : cases) {
 		int64_t result = 0;
-		const std::string errors = stderr_of([&] { result = String(c.text).to_int(); });
+		const std::string errors = captured_stderr([&] { result = String(c.text).to_int(); });
 		EXPECT_EQ(result, c.expected) << c.text;
 		EXPECT_EQ(errors, "") << c.text;
 	}
@@ -564,7 +539,7 @@ TEST(StringToInt, StaticFormReadsOneSignedRun) {
 	};
 	for (const Case &c : cases) {
 		int64_t result = 0;
-		const std::string errors = stderr_of([&] { result = String::to_int(c.text, c.length); });
+		const std::string errors = captured_stderr([&] { result = String::to_int(c.text, c.length); });
 		EXPECT_EQ(result, c.expected) << text_of(String(c.text));
 		EXPECT_EQ(errors, "");
 	}
@@ -584,7 +559,7 @@ TEST(StringToInt, StaticFormClampsSilentlyOrReports) {
 	};
 	for (const Case &c : cases) {
 		int64_t clamped = 0;
-		const std::string errors = stderr_of([&] { clamped = String::to_int(c.text, c.length, true); });
+		const std::string errors = captured_stderr([&] { clamped = String::to_int(c.text, c.length, true); });
 		EXPECT_EQ(clamped, c.expected) << c.read;
 		EXPECT_EQ(errors, "");
 
@@ -623,7 +598,7 @@ TEST(StringHexToInt, PrefixesSignsAndCase) {
 	};
 	for (const Case &c : cases) {
 		int64_t result = 0;
-		const std::string errors = stderr_of([&] { result = String(c.text).hex_to_int(); });
+		const std::string errors = captured_stderr([&] { result = String(c.text).hex_to_int(); });
 		EXPECT_EQ(result, c.expected) << c.text;
 		EXPECT_EQ(errors, "") << c.text;
 	}
@@ -703,7 +678,7 @@ TEST(StringBinToInt, PrefixesSignsAndSilentRefusal) {
 	};
 	for (const Case &c : cases) {
 		int64_t result = 1;
-		const std::string errors = stderr_of([&] { result = String(c.text.c_str()).bin_to_int(); });
+		const std::string errors = captured_stderr([&] { result = String(c.text.c_str()).bin_to_int(); });
 		EXPECT_EQ(result, c.expected) << c.text;
 		EXPECT_EQ(errors, "") << c.text;
 	}
@@ -776,7 +751,7 @@ TEST(StringToFloat, ValuesAndEndPositions) {
 	for (const Case &c : cases) {
 		const char32_t *end = nullptr;
 		double result = -1;
-		const std::string errors = stderr_of([&] { result = String::to_float(c.text, &end); });
+		const std::string errors = captured_stderr([&] { result = String::to_float(c.text, &end); });
 		EXPECT_EQ(result, c.expected) << text_of(String(c.text));
 		EXPECT_EQ(end - c.text, c.end) << text_of(String(c.text));
 		EXPECT_EQ(errors, "");
@@ -816,7 +791,7 @@ TEST(StringToFloat, ExponentBeyondTheLimitWarnsAndClamps) {
 		EXPECT_THAT(captured.stderr_text, HasSubstr(report_prefix("WARNING", "Exponent too high", "built_in_strtod")));
 	}
 	// A magnitude of 511 is within the limit.
-	const std::string errors = stderr_of([] {
+	const std::string errors = captured_stderr([] {
 		EXPECT_EQ(built_in_strtod(U"1e511"), INF);
 		EXPECT_EQ(built_in_strtod(U"-1e-511"), 0);
 		EXPECT_EQ(built_in_strtod(U"0.001e514"), INF);

@@ -1,15 +1,12 @@
 // File paths held as Strings: normalisation, roots, directory and file parts, joining and relative paths.
 #include "core/string/string.h"
+#include "tests/test_support/text_of.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 namespace {
-
-std::string text(const String &p_string) {
-	return p_string.utf8().get_data();
-}
 
 struct PathCase {
 	const char *path;
@@ -20,7 +17,7 @@ using PathMethod = String (String::*)() const;
 
 void expect_path_cases(PathMethod p_method, std::initializer_list<PathCase> p_cases) {
 	for (const PathCase &c : p_cases) {
-		EXPECT_EQ(text((String(c.path).*p_method)()), c.expected) << "path: " << c.path;
+		EXPECT_EQ(text_of((String(c.path).*p_method)()), c.expected) << "path: " << c.path;
 	}
 }
 
@@ -114,9 +111,9 @@ TEST(StringPath, FileExtensionAndBaseName) {
 		{ "", "", "", "" },
 	};
 	for (const auto &c : cases) {
-		EXPECT_EQ(text(String(c.path).get_file()), c.file) << c.path;
-		EXPECT_EQ(text(String(c.path).get_extension()), c.extension) << c.path;
-		EXPECT_EQ(text(String(c.path).get_basename()), c.basename) << c.path;
+		EXPECT_EQ(text_of(String(c.path).get_file()), c.file) << c.path;
+		EXPECT_EQ(text_of(String(c.path).get_extension()), c.extension) << c.path;
+		EXPECT_EQ(text_of(String(c.path).get_basename()), c.basename) << c.path;
 	}
 }
 
@@ -135,7 +132,7 @@ TEST(StringPath, PathJoin) {
 		{ "a", "", "a/" },
 	};
 	for (const auto &c : cases) {
-		EXPECT_EQ(text(String(c.base).path_join(c.path)), c.expected) << c.base << " + " << c.path;
+		EXPECT_EQ(text_of(String(c.base).path_join(c.path)), c.expected) << c.base << " + " << c.path;
 	}
 }
 
@@ -156,7 +153,7 @@ TEST(StringPath, RelativePathTo) {
 		{ "res://a", "user://a", "user://a" },
 	};
 	for (const auto &c : cases) {
-		EXPECT_EQ(text(String(c.from).relative_path_to(c.to)), c.expected) << c.from << " -> " << c.to;
+		EXPECT_EQ(text_of(String(c.from).relative_path_to(c.to)), c.expected) << c.from << " -> " << c.to;
 	}
 }
 
@@ -172,7 +169,7 @@ TEST(StringPath, RelativePathToFile) {
 		{ "C:/a", "D:/b/c.png", "D:/b/c.png" },
 	};
 	for (const auto &c : cases) {
-		EXPECT_EQ(text(String(c.from).relative_path_to_file(c.to)), c.expected) << c.from << " -> " << c.to;
+		EXPECT_EQ(text_of(String(c.from).relative_path_to_file(c.to)), c.expected) << c.from << " -> " << c.to;
 	}
 }
 
@@ -200,7 +197,7 @@ TEST(StringPath, FileNames) {
 	};
 	for (const auto &c : cases) {
 		EXPECT_EQ(String(c.name).is_valid_filename(), c.valid) << '"' << c.name << '"';
-		EXPECT_EQ(text(String(c.name).validate_filename()), c.validated) << '"' << c.name << '"';
+		EXPECT_EQ(text_of(String(c.name).validate_filename()), c.validated) << '"' << c.name << '"';
 	}
 }
 

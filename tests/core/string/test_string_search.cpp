@@ -1,6 +1,7 @@
 // String search, comparison, wildcard matching, replacement, editing and trimming.
 #include "core/string/string.h"
-#include "tests/core/math/report_capture.h"
+#include "tests/test_support/report_capture.h"
+#include "tests/test_support/text_of.h"
 
 #include <gtest/gtest.h>
 
@@ -8,10 +9,6 @@
 #include <vector>
 
 namespace {
-
-std::string text(const String &p_string) {
-	return p_string.utf8().get_data();
-}
 
 struct SearchCase {
 	const char *text;
@@ -137,9 +134,9 @@ TEST(StringSearch, Count) {
 TEST(StringSearch, Bigrams) {
 	const PackedStringArray pairs = String("abcd").bigrams();
 	ASSERT_EQ(pairs.size(), 3);
-	EXPECT_EQ(text(pairs[0]), "ab");
-	EXPECT_EQ(text(pairs[1]), "bc");
-	EXPECT_EQ(text(pairs[2]), "cd");
+	EXPECT_EQ(text_of(pairs[0]), "ab");
+	EXPECT_EQ(text_of(pairs[1]), "bc");
+	EXPECT_EQ(text_of(pairs[2]), "cd");
 	EXPECT_TRUE(String("a").bigrams().is_empty());
 	EXPECT_TRUE(String().bigrams().is_empty());
 }
@@ -213,19 +210,19 @@ TEST(StringEdit, Insert) {
 	const String source("abc");
 	EXPECT_EQ(source.insert(-1, "x").get_data(), source.get_data());
 	EXPECT_EQ(source.insert(0, String()).get_data(), source.get_data());
-	EXPECT_EQ(text(source.insert(99, "x")), "abcx");
-	EXPECT_EQ(text(source.insert(3, "x")), "abcx");
-	EXPECT_EQ(text(source.insert(0, "x")), "xabc");
-	EXPECT_EQ(text(source.insert(1, "xy")), "axybc");
-	EXPECT_EQ(text(String().insert(0, "x")), "x");
+	EXPECT_EQ(text_of(source.insert(99, "x")), "abcx");
+	EXPECT_EQ(text_of(source.insert(3, "x")), "abcx");
+	EXPECT_EQ(text_of(source.insert(0, "x")), "xabc");
+	EXPECT_EQ(text_of(source.insert(1, "xy")), "axybc");
+	EXPECT_EQ(text_of(String().insert(0, "x")), "x");
 }
 
 TEST(StringEdit, Erase) {
 	const String source("abcde");
-	EXPECT_EQ(text(source.erase(1, 2)), "ade");
-	EXPECT_EQ(text(source.erase(0, 5)), "");
-	EXPECT_EQ(text(source.erase(3, 99)), "abc");
-	EXPECT_EQ(text(source.erase(3, 2147483647)), "abc");
+	EXPECT_EQ(text_of(source.erase(1, 2)), "ade");
+	EXPECT_EQ(text_of(source.erase(0, 5)), "");
+	EXPECT_EQ(text_of(source.erase(3, 99)), "abc");
+	EXPECT_EQ(text_of(source.erase(3, 2147483647)), "abc");
 	EXPECT_EQ(source.erase(10, 1).get_data(), source.get_data());
 	EXPECT_EQ(source.erase(1, 0).get_data(), source.get_data());
 }
@@ -266,19 +263,19 @@ TEST(StringEdit, LeftAndRight) {
 	};
 	const String source("abcde");
 	for (const auto &c : cases) {
-		EXPECT_EQ(text(source.left(c.count)), c.left) << c.count;
-		EXPECT_EQ(text(source.right(c.count)), c.right) << c.count;
+		EXPECT_EQ(text_of(source.left(c.count)), c.left) << c.count;
+		EXPECT_EQ(text_of(source.right(c.count)), c.right) << c.count;
 	}
 	EXPECT_EQ(source.left(9).get_data(), source.get_data());
 	EXPECT_EQ(source.right(5).get_data(), source.get_data());
 }
 
 TEST(StringEdit, RemoveChars) {
-	EXPECT_EQ(text(String("a-b-c").remove_char('-')), "abc");
-	EXPECT_EQ(text(String("---").remove_char('-')), "");
-	EXPECT_EQ(text(String("a-b_c").remove_chars("-_")), "abc");
-	EXPECT_EQ(text(String("a-b_c").remove_chars(String("_"))), "a-bc");
-	EXPECT_EQ(text(String("-_-").remove_chars("_-")), "");
+	EXPECT_EQ(text_of(String("a-b-c").remove_char('-')), "abc");
+	EXPECT_EQ(text_of(String("---").remove_char('-')), "");
+	EXPECT_EQ(text_of(String("a-b_c").remove_chars("-_")), "abc");
+	EXPECT_EQ(text_of(String("a-b_c").remove_chars(String("_"))), "a-bc");
+	EXPECT_EQ(text_of(String("-_-").remove_chars("_-")), "");
 	EXPECT_EQ(String(U"\u00e9a\u00e9").remove_chars("\xe9"), String("a"));
 	const String source("abc");
 	EXPECT_EQ(source.remove_char('x').get_data(), source.get_data());
@@ -310,12 +307,12 @@ TEST(StringReplace, Replace) {
 		{ "tail..", "..", ".", "tail." },
 	};
 	for (const ReplaceCase &c : cases) {
-		EXPECT_EQ(text(String(c.text).replace(c.key, c.with)), c.expected) << c.text;
-		EXPECT_EQ(text(String(c.text).replace(String(c.key), String(c.with))), c.expected) << c.text;
+		EXPECT_EQ(text_of(String(c.text).replace(c.key, c.with)), c.expected) << c.text;
+		EXPECT_EQ(text_of(String(c.text).replace(String(c.key), String(c.with))), c.expected) << c.text;
 	}
 	EXPECT_EQ(String(U"\u00e9x\u00e9").replace("\xe9", "\xff"), String(U"\u00ffx\u00ff"));
 	EXPECT_EQ(String(U"a\U0001F600b").replace(String(U"\U0001F600"), String(U"\u2192")), String(U"a\u2192b"));
-	EXPECT_EQ(text(String("abc").replace(static_cast<const char *>(nullptr), "x")), "abc");
+	EXPECT_EQ(text_of(String("abc").replace(static_cast<const char *>(nullptr), "x")), "abc");
 }
 
 TEST(StringReplace, UnchangedResultsShareTheBuffer) {
@@ -334,7 +331,7 @@ TEST(StringReplace, Replacen) {
 		{ "abc", "", "x", "abc" },
 	};
 	for (const ReplaceCase &c : cases) {
-		EXPECT_EQ(text(String(c.text).replacen(c.key, c.with)), c.expected) << c.text;
+		EXPECT_EQ(text_of(String(c.text).replacen(c.key, c.with)), c.expected) << c.text;
 	}
 	EXPECT_EQ(String(U"\u0391\u03b1").replacen(String(U"\u03b1"), "a"), String("aa"));
 }
@@ -348,14 +345,14 @@ TEST(StringReplace, ReplaceFirst) {
 		{ "abc", "", "x", "abc" },
 	};
 	for (const ReplaceCase &c : cases) {
-		EXPECT_EQ(text(String(c.text).replace_first(c.key, c.with)), c.expected) << c.text;
-		EXPECT_EQ(text(String(c.text).replace_first(String(c.key), String(c.with))), c.expected) << c.text;
+		EXPECT_EQ(text_of(String(c.text).replace_first(c.key, c.with)), c.expected) << c.text;
+		EXPECT_EQ(text_of(String(c.text).replace_first(String(c.key), String(c.with))), c.expected) << c.text;
 	}
 }
 
 TEST(StringReplace, ReplaceChars) {
-	EXPECT_EQ(text(String("a-b_c").replace_chars("-_", ' ')), "a b c");
-	EXPECT_EQ(text(String("a-b_c").replace_chars("-", '+')), "a+b_c");
+	EXPECT_EQ(text_of(String("a-b_c").replace_chars("-_", ' ')), "a b c");
+	EXPECT_EQ(text_of(String("a-b_c").replace_chars("-", '+')), "a+b_c");
 	const String source("abc");
 	EXPECT_EQ(source.replace_chars("", '+').get_data(), source.get_data());
 	EXPECT_EQ(source.replace_chars("xy", '+').get_data(), source.get_data());
@@ -383,7 +380,7 @@ TEST(StringEdit, Repeat) {
 		{ "", 5, "" },
 	};
 	for (const auto &c : cases) {
-		EXPECT_EQ(text(String(c.text).repeat(c.count)), c.expected) << c.text << " x" << c.count;
+		EXPECT_EQ(text_of(String(c.text).repeat(c.count)), c.expected) << c.text << " x" << c.count;
 	}
 	// Doubling copies, checked at every count around the powers of two.
 	for (int count = 2; count <= 70; count++) {
@@ -392,7 +389,7 @@ TEST(StringEdit, Repeat) {
 		for (int i = 0; i < count; i++) {
 			expected += "abc";
 		}
-		EXPECT_EQ(text(repeated), expected) << count;
+		EXPECT_EQ(text_of(repeated), expected) << count;
 	}
 	const String source("ab");
 	EXPECT_EQ(source.repeat(1).get_data(), source.get_data());
@@ -413,7 +410,7 @@ TEST(StringEdit, RepeatRefusesNegativeAndOversizedCounts) {
 }
 
 TEST(StringEdit, Reverse) {
-	EXPECT_EQ(text(String("abc").reverse()), "cba");
+	EXPECT_EQ(text_of(String("abc").reverse()), "cba");
 	EXPECT_EQ(String(U"a\U0001F600\u00e9").reverse(), String(U"\u00e9\U0001F600a"));
 	EXPECT_TRUE(String().reverse().is_empty());
 }
@@ -430,7 +427,7 @@ TEST(StringEdit, IndentAndDedent) {
 		{ "", "" },
 	};
 	for (const auto &c : indent_cases) {
-		EXPECT_EQ(text(String(c.input).indent("> ")), c.expected) << c.input;
+		EXPECT_EQ(text_of(String(c.input).indent("> ")), c.expected) << c.input;
 	}
 	const struct {
 		const char *input;
@@ -447,19 +444,19 @@ TEST(StringEdit, IndentAndDedent) {
 		{ "", "" },
 	};
 	for (const auto &c : dedent_cases) {
-		EXPECT_EQ(text(String(c.input).dedent()), c.expected) << c.input;
+		EXPECT_EQ(text_of(String(c.input).dedent()), c.expected) << c.input;
 	}
 	const String flush("a\nb");
 	EXPECT_EQ(flush.dedent().get_data(), flush.get_data());
 }
 
 TEST(StringTrim, StripEscapesAndSets) {
-	EXPECT_EQ(text(String("a\tb\nc").strip_escapes()), "abc");
-	EXPECT_EQ(text(String("a\x7f" "b").strip_escapes()), "a\x7f" "b");
-	EXPECT_EQ(text(String("abcab").lstrip("ab")), "cab");
-	EXPECT_EQ(text(String("abcab").rstrip("ab")), "abc");
-	EXPECT_EQ(text(String("abab").lstrip("ab")), "");
-	EXPECT_EQ(text(String("abab").rstrip("ba")), "");
+	EXPECT_EQ(text_of(String("a\tb\nc").strip_escapes()), "abc");
+	EXPECT_EQ(text_of(String("a\x7f" "b").strip_escapes()), "a\x7f" "b");
+	EXPECT_EQ(text_of(String("abcab").lstrip("ab")), "cab");
+	EXPECT_EQ(text_of(String("abcab").rstrip("ab")), "abc");
+	EXPECT_EQ(text_of(String("abab").lstrip("ab")), "");
+	EXPECT_EQ(text_of(String("abab").rstrip("ba")), "");
 	const String source("abc");
 	EXPECT_EQ(source.lstrip("").get_data(), source.get_data());
 	EXPECT_EQ(source.lstrip("x").get_data(), source.get_data());
@@ -467,14 +464,14 @@ TEST(StringTrim, StripEscapesAndSets) {
 }
 
 TEST(StringTrim, PrefixAndSuffix) {
-	EXPECT_EQ(text(String("abc").trim_prefix("ab")), "c");
-	EXPECT_EQ(text(String("abc").trim_prefix(String("ab"))), "c");
-	EXPECT_EQ(text(String("abc").trim_prefix("abc")), "");
-	EXPECT_EQ(text(String("abc").trim_prefix("b")), "abc");
-	EXPECT_EQ(text(String("abc").trim_suffix("x")), "abc");
-	EXPECT_EQ(text(String("abc").trim_suffix("bc")), "a");
-	EXPECT_EQ(text(String("abc").trim_suffix(String("bc"))), "a");
-	EXPECT_EQ(text(String("abc").trim_suffix(static_cast<const char *>(nullptr))), "abc");
+	EXPECT_EQ(text_of(String("abc").trim_prefix("ab")), "c");
+	EXPECT_EQ(text_of(String("abc").trim_prefix(String("ab"))), "c");
+	EXPECT_EQ(text_of(String("abc").trim_prefix("abc")), "");
+	EXPECT_EQ(text_of(String("abc").trim_prefix("b")), "abc");
+	EXPECT_EQ(text_of(String("abc").trim_suffix("x")), "abc");
+	EXPECT_EQ(text_of(String("abc").trim_suffix("bc")), "a");
+	EXPECT_EQ(text_of(String("abc").trim_suffix(String("bc"))), "a");
+	EXPECT_EQ(text_of(String("abc").trim_suffix(static_cast<const char *>(nullptr))), "abc");
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // String slicing, splitting into texts and numbers, and joining.
 #include "core/string/string.h"
+#include "tests/test_support/text_of.h"
 
 #include <gtest/gtest.h>
 
@@ -7,18 +8,6 @@
 #include <vector>
 
 namespace {
-
-std::string text(const String &p_string) {
-	return p_string.utf8().get_data();
-}
-
-std::vector<std::string> texts(const PackedStringArray &p_pieces) {
-	std::vector<std::string> result;
-	for (const String &piece : p_pieces) {
-		result.push_back(text(piece));
-	}
-	return result;
-}
 
 template <typename T>
 std::vector<T> values(const Vector<T> &p_values) {
@@ -52,12 +41,12 @@ TEST(StringSlice, GetSlice) {
 		{ "", ",", 0, "" },
 	};
 	for (const SliceCase &c : cases) {
-		EXPECT_EQ(text(String(c.text).get_slice(c.splitter, c.index)), c.expected)
+		EXPECT_EQ(text_of(String(c.text).get_slice(c.splitter, c.index)), c.expected)
 				<< '"' << c.text << "\" at " << c.index;
-		EXPECT_EQ(text(String(c.text).get_slice(String(c.splitter), c.index)), c.expected)
+		EXPECT_EQ(text_of(String(c.text).get_slice(String(c.splitter), c.index)), c.expected)
 				<< '"' << c.text << "\" at " << c.index;
 	}
-	EXPECT_EQ(text(String("abc").get_slice(static_cast<const char *>(nullptr), 0)), "");
+	EXPECT_EQ(text_of(String("abc").get_slice(static_cast<const char *>(nullptr), 0)), "");
 }
 
 TEST(StringSlice, GetSliceOfTheWholeTextSharesIt) {
@@ -78,10 +67,10 @@ TEST(StringSlice, GetSlicec) {
 		{ "", ",", 0, "" },
 	};
 	for (const SliceCase &c : cases) {
-		EXPECT_EQ(text(String(c.text).get_slicec(char32_t(c.splitter[0]), c.index)), c.expected)
+		EXPECT_EQ(text_of(String(c.text).get_slicec(char32_t(c.splitter[0]), c.index)), c.expected)
 				<< '"' << c.text << "\" at " << c.index;
 	}
-	EXPECT_EQ(text(String(U"x\u00e9y\u00e9z").get_slicec(U'\u00e9', 2)), "z");
+	EXPECT_EQ(text_of(String(U"x\u00e9y\u00e9z").get_slicec(U'\u00e9', 2)), "z");
 }
 
 TEST(StringSlice, GetSliceCount) {
@@ -126,13 +115,13 @@ TEST(StringSplit, Split) {
 		{ ",", ",", false, 0, {} },
 	};
 	for (const SplitCase &c : cases) {
-		EXPECT_EQ(texts(String(c.text).split(c.splitter, c.allow_empty, c.maxsplit)), c.expected)
+		EXPECT_EQ(texts_of(String(c.text).split(c.splitter, c.allow_empty, c.maxsplit)), c.expected)
 				<< '"' << c.text << "\" by \"" << c.splitter << "\" allow_empty " << c.allow_empty << " maxsplit "
 				<< c.maxsplit;
-		EXPECT_EQ(texts(String(c.text).split(String(c.splitter), c.allow_empty, c.maxsplit)), c.expected);
+		EXPECT_EQ(texts_of(String(c.text).split(String(c.splitter), c.allow_empty, c.maxsplit)), c.expected);
 	}
-	EXPECT_EQ(texts(String("ab").split()), (std::vector<std::string>{ "a", "b" }));
-	EXPECT_EQ(texts(String("ab").split(static_cast<const char *>(nullptr))), (std::vector<std::string>{ "a", "b" }));
+	EXPECT_EQ(texts_of(String("ab").split()), (std::vector<std::string>{ "a", "b" }));
+	EXPECT_EQ(texts_of(String("ab").split(static_cast<const char *>(nullptr))), (std::vector<std::string>{ "a", "b" }));
 }
 
 TEST(StringSplit, SplitKeepsCodePointsBeyondLatin1) {
@@ -163,10 +152,10 @@ TEST(StringSplit, RSplit) {
 		{ "ab", "abc", false, 0, { "ab" } },
 	};
 	for (const SplitCase &c : cases) {
-		EXPECT_EQ(texts(String(c.text).rsplit(c.splitter, c.allow_empty, c.maxsplit)), c.expected)
+		EXPECT_EQ(texts_of(String(c.text).rsplit(c.splitter, c.allow_empty, c.maxsplit)), c.expected)
 				<< '"' << c.text << "\" by \"" << c.splitter << "\" allow_empty " << c.allow_empty << " maxsplit "
 				<< c.maxsplit;
-		EXPECT_EQ(texts(String(c.text).rsplit(String(c.splitter), c.allow_empty, c.maxsplit)), c.expected);
+		EXPECT_EQ(texts_of(String(c.text).rsplit(String(c.splitter), c.allow_empty, c.maxsplit)), c.expected);
 	}
 }
 
@@ -185,7 +174,7 @@ TEST(StringSplit, SplitOnWhitespace) {
 		{ " \t ", 0, {} },
 	};
 	for (const auto &c : cases) {
-		EXPECT_EQ(texts(String(c.text).split_on_whitespace(c.maxsplit)), c.expected) << '"' << c.text << '"';
+		EXPECT_EQ(texts_of(String(c.text).split_on_whitespace(c.maxsplit)), c.expected) << '"' << c.text << '"';
 	}
 }
 
@@ -204,7 +193,7 @@ TEST(StringSplit, SplitFloatsLeavesTheReceiverUntouched) {
 	const String source("3,4");
 	const String copy = source;
 	EXPECT_EQ(values(source.split_floats(",")), (std::vector<double>{ 3, 4 }));
-	EXPECT_EQ(text(source), "3,4");
+	EXPECT_EQ(text_of(source), "3,4");
 	EXPECT_EQ(copy.get_data(), source.get_data());
 }
 
@@ -268,7 +257,7 @@ TEST(StringJoin, Join) {
 		for (const char *part : c.parts) {
 			parts.push_back(part);
 		}
-		EXPECT_EQ(text(String(c.separator).join(parts)), c.expected);
+		EXPECT_EQ(text_of(String(c.separator).join(parts)), c.expected);
 	}
 }
 

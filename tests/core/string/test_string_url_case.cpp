@@ -1,6 +1,7 @@
 // URL parsing, identifier word case, edge trimming, one-character replacement and hexadecimal text.
 #include "core/string/string.h"
-#include "tests/core/math/report_capture.h"
+#include "tests/test_support/report_capture.h"
+#include "tests/test_support/text_of.h"
 
 #include <gtest/gtest.h>
 
@@ -8,10 +9,6 @@
 #include <vector>
 
 namespace {
-
-std::string text(const String &p_string) {
-	return p_string.utf8().get_data();
-}
 
 std::vector<int> bytes(const Vector<uint8_t> &p_bytes) {
 	return std::vector<int>(p_bytes.begin(), p_bytes.end());
@@ -58,11 +55,11 @@ TEST(StringUrl, ParseUrlComponents) {
 		const Error error = String(c.url).parse_url_components(scheme, host, port, path, fragment);
 		SCOPED_TRACE(c.url);
 		EXPECT_EQ(error, c.error);
-		EXPECT_EQ(text(scheme), c.scheme);
-		EXPECT_EQ(text(host), c.host);
+		EXPECT_EQ(text_of(scheme), c.scheme);
+		EXPECT_EQ(text_of(host), c.host);
 		EXPECT_EQ(port, c.port);
-		EXPECT_EQ(text(path), c.path);
-		EXPECT_EQ(text(fragment), c.fragment);
+		EXPECT_EQ(text_of(path), c.path);
+		EXPECT_EQ(text_of(fragment), c.fragment);
 	}
 }
 
@@ -74,7 +71,7 @@ struct WordCase {
 void expect_word_cases(String (String::*p_method)() const, std::initializer_list<WordCase> p_cases) {
 	for (const WordCase &c : p_cases) {
 		const String input(c.input);
-		EXPECT_EQ(text((input.*p_method)()), text(String(c.expected))) << "input: " << text(input);
+		EXPECT_EQ(text_of((input.*p_method)()), text_of(String(c.expected))) << "input: " << text_of(input);
 	}
 }
 
@@ -168,7 +165,7 @@ TEST(StringStripEdges, Table) {
 		{ "", true, true, "" },
 	};
 	for (const auto &c : cases) {
-		EXPECT_EQ(text(String(c.input).strip_edges(c.left, c.right)), c.expected)
+		EXPECT_EQ(text_of(String(c.input).strip_edges(c.left, c.right)), c.expected)
 				<< '"' << c.input << "\" " << c.left << c.right;
 	}
 	// U+00A0 is above 32, so it is not stripped.
@@ -202,7 +199,7 @@ TEST(StringReplaceChar, AgreesWithThePlainLoopAtEveryLengthAndPosition) {
 }
 
 TEST(StringReplaceChar, EdgeCases) {
-	EXPECT_EQ(text(String("a.b.c").replace_char('.', '/')), "a/b/c");
+	EXPECT_EQ(text_of(String("a.b.c").replace_char('.', '/')), "a/b/c");
 	const String source("abc");
 	EXPECT_EQ(source.replace_char('z', 'y').get_data(), source.get_data());
 	EXPECT_EQ(source.replace_char(0, 'y').get_data(), source.get_data());
@@ -250,19 +247,19 @@ TEST(StringHex, DecodeReportsBadInput) {
 
 TEST(StringHex, Encode) {
 	const uint8_t data[] = { 0x00, 0x0f, 0xa5, 0xff };
-	EXPECT_EQ(text(String::hex_from_bytes(data, 4)), "000fa5ff");
+	EXPECT_EQ(text_of(String::hex_from_bytes(data, 4)), "000fa5ff");
 	EXPECT_TRUE(String::hex_from_bytes(data, 0).is_empty());
 	EXPECT_TRUE(String::hex_from_bytes(data, -3).is_empty());
 	const uint8_t digest[16] = { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 0xff };
-	EXPECT_EQ(text(String::md5_digest_to_hex(digest)), "000102030405060708090a0b0c0d0eff");
+	EXPECT_EQ(text_of(String::md5_digest_to_hex(digest)), "000102030405060708090a0b0c0d0eff");
 	EXPECT_EQ(bytes(String::hex_from_bytes(data, 4).hex_decode()), (std::vector<int>{ 0x00, 0x0f, 0xa5, 0xff }));
 }
 
 TEST(StringHex, Md5Text) {
-	EXPECT_EQ(text(String("").md5_text()), "d41d8cd98f00b204e9800998ecf8427e");
-	EXPECT_EQ(text(String("abc").md5_text()), "900150983cd24fb0d6963f7d28e17f72");
+	EXPECT_EQ(text_of(String("").md5_text()), "d41d8cd98f00b204e9800998ecf8427e");
+	EXPECT_EQ(text_of(String("abc").md5_text()), "900150983cd24fb0d6963f7d28e17f72");
 	// The digest is taken over UTF-8, not over the 32-bit code points.
-	EXPECT_EQ(text(String(U"\u00e9").md5_text()), "66ddcd97cfdeabb2f6fb8a999b4bc76f");
+	EXPECT_EQ(text_of(String(U"\u00e9").md5_text()), "66ddcd97cfdeabb2f6fb8a999b4bc76f");
 }
 
 } // namespace

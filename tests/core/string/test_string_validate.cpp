@@ -1,15 +1,12 @@
 // String validators for identifiers, numbers, colours and IP addresses, and identifier repairs.
 #include "core/string/string.h"
+#include "tests/test_support/text_of.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 namespace {
-
-std::u32string code_points(const String &p_string) {
-	return std::u32string(p_string.get_data(), p_string.length());
-}
 
 struct ValidityCase {
 	const char32_t *text;

@@ -2,6 +2,8 @@
 #include "core/templates/cowdata.h"
 #include "core/templates/vector.h"
 
+#include "tests/test_support/report_capture.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -10,18 +12,9 @@
 
 namespace {
 
-template <typename F>
-std::string captured_stderr(F p_action) {
-	testing::internal::CaptureStderr();
-	p_action();
-	return testing::internal::GetCapturedStderr();
-}
-
 // One two-line report from a function of the buffer's header; the line number is not pinned.
 void expect_cowdata_report(const std::string &p_output, const std::string &p_text, const std::string &p_function) {
-	const std::string head = "ERROR: " + p_text + "\n   at: " + p_function + " (./core/templates/cowdata:";
-	EXPECT_EQ(p_output.compare(0, head.size(), head), 0) << p_output;
-	EXPECT_EQ(p_output.find("ERROR:", 1), std::string::npos) << "more than one report: " << p_output;
+	expect_single_report(p_output, p_text, p_function, "./core/templates/cowdata");
 }
 
 // An element type that counts its lives and notices destruction of anything not alive.
@@ -418,7 +411,13 @@ TEST(CowData, IndexAndConditionReports) {
 
 	output = captured_stderr([&] { result = vector.reserve(-1); });
 	EXPECT_EQ(result, ERR_INVALID_PARAMETER);
-	expect_cowdata_report(output, "Condition \"p_size < 0\" is true. Returning: ERR_INVALID_PARAMETER", "reserve");
+	// Vector checks the count itself, so this report names the vector's file.
+	EXPECT_EQ(output.rfind("ERROR: Condition \"p_size < 0\" is true. Returning: ERR_INVALID_PARAMETER\n   at: reserve "
+						   "(./core/templates/vector:",
+					  0),
+			0u)
+			<< output;
+	EXPECT_EQ(output.find("ERROR:", 1), std::string::npos) << output;
 
 	EXPECT_EQ(vector.ptr(), before);
 	EXPECT_EQ(values(vector), (std::vector<int>{ 10, 20, 30 }));

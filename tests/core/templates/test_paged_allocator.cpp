@@ -3,6 +3,7 @@
 #include "core/templates/self_list.h"
 
 #include "core/core_globals.h"
+#include "tests/test_support/report_capture.h"
 
 #include <gtest/gtest.h>
 
@@ -25,11 +26,6 @@ struct Tracked {
 			value(p_value) { live++; }
 	~Tracked() { live--; }
 };
-
-std::string report_prefix(const std::string &p_output) {
-	const size_t end = p_output.find('\n');
-	return end == std::string::npos ? p_output : p_output.substr(0, end);
-}
 
 TEST(PagedAllocator, AFreshPageHandsOutItsSlotsFromTheLast) {
 	PagedAllocator<Tracked> allocator(4);
@@ -104,7 +100,7 @@ TEST(PagedAllocator, ResetRefusesWhileRecordsAreInUse) {
 	testing::internal::CaptureStderr();
 	allocator.reset();
 	const std::string output = testing::internal::GetCapturedStderr();
-	EXPECT_EQ(report_prefix(output), "ERROR: Condition \"allocs_available < pages_allocated * page_size\" is true.");
+	EXPECT_EQ(first_line(output), "ERROR: Condition \"allocs_available < pages_allocated * page_size\" is true.");
 	EXPECT_EQ(record->value, 5);
 	allocator.free(record);
 
@@ -150,7 +146,7 @@ TEST(PagedAllocator, DestroyingWithARecordInUseReportsTheTypeAndKeepsThePages) {
 		}
 		const std::string output = testing::internal::GetCapturedStderr();
 		CoreGlobals::leak_reporting_enabled = true;
-		EXPECT_EQ(report_prefix(output), reporting ? expected : "");
+		EXPECT_EQ(first_line(output), reporting ? expected : "");
 		// The page was not freed: the record is still readable and writable.
 		EXPECT_EQ(survivor->payload, 11);
 		survivor->payload = 12;
@@ -223,13 +219,13 @@ TEST(SelfList, RefusesNodesOfOtherListsAndChangesNothing) {
 
 	testing::internal::CaptureStderr();
 	other.add_last(&a.node);
-	EXPECT_EQ(report_prefix(testing::internal::GetCapturedStderr()), "ERROR: Condition \"p_elem->_root\" is true.");
+	EXPECT_EQ(first_line(testing::internal::GetCapturedStderr()), "ERROR: Condition \"p_elem->_root\" is true.");
 	testing::internal::CaptureStderr();
 	list.add_last(&a.node);
-	EXPECT_EQ(report_prefix(testing::internal::GetCapturedStderr()), "ERROR: Condition \"p_elem->_root\" is true.");
+	EXPECT_EQ(first_line(testing::internal::GetCapturedStderr()), "ERROR: Condition \"p_elem->_root\" is true.");
 	testing::internal::CaptureStderr();
 	other.remove(&b.node);
-	EXPECT_EQ(report_prefix(testing::internal::GetCapturedStderr()),
+	EXPECT_EQ(first_line(testing::internal::GetCapturedStderr()),
 			"ERROR: Condition \"p_elem->_root != this\" is true.");
 
 	EXPECT_EQ(ids(list), (std::vector<int>{ 1, 2 }));
