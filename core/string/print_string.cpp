@@ -9,7 +9,6 @@
 #include "core/variant/variant_format.h"
 
 #include <cstdio>
-#include <cstring>
 
 namespace {
 

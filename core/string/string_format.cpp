@@ -13,15 +13,10 @@
 
 namespace {
 
-// The one-character fills of the padding functions, built once instead of per call.
-struct FormatPieces {
-	const String zero{ "0" };
-	const String space{ " " };
-};
-
-const FormatPieces &format_pieces() {
-	static const FormatPieces pieces;
-	return pieces;
+// The fill of pad_decimals and pad_zeros, built once instead of per call.
+const String &zero_text() {
+	static const String zero = "0";
+	return zero;
 }
 
 // Makes room for `p_count` more code points at the end of the text; returns where they go.
@@ -234,13 +229,13 @@ String String::sprintf(const Variant *p_values, int64_t p_count, bool *r_error) 
 
 	// Most calls have a handful of arguments: their flags stay on the stack.
 	constexpr int64_t INLINE_ARGUMENTS = 32;
-	bool inline_used[INLINE_ARGUMENTS] = {};
+	uint8_t inline_used[INLINE_ARGUMENTS] = {};
 	Vector<uint8_t> heap_used;
-	bool *used = inline_used;
+	uint8_t *used = inline_used;
 	if (p_count > INLINE_ARGUMENTS) {
 		heap_used.resize(p_count);
-		std::memset(heap_used.ptrw(), 0, size_t(p_count));
-		used = reinterpret_cast<bool *>(heap_used.ptrw());
+		used = heap_used.ptrw();
+		std::memset(used, 0, size_t(p_count));
 	}
 
 	const char32_t *format = get_data();
@@ -259,7 +254,7 @@ String String::sprintf(const Variant *p_values, int64_t p_count, bool *r_error) 
 			error_text = "not enough arguments for format string";
 			return nullptr;
 		}
-		used[index] = true;
+		used[index] = 1;
 		if (directive.explicit_position == -1) {
 			implicit_index++;
 		}
@@ -493,7 +488,7 @@ String String::pad_decimals(int p_digits) const {
 		// Cut, not rounded: the digits were already rounded by whoever made the text.
 		return text.substr(0, point + 1 + p_digits);
 	}
-	return text + format_pieces().zero.repeat(p_digits - decimals);
+	return text + zero_text().repeat(p_digits - decimals);
 }
 
 String String::pad_zeros(int p_digits) const {
@@ -513,7 +508,7 @@ String String::pad_zeros(int p_digits) const {
 	if (missing <= 0) {
 		return *this;
 	}
-	return insert(begin, format_pieces().zero.repeat(missing));
+	return insert(begin, zero_text().repeat(missing));
 }
 
 String String::humanize_size(uint64_t p_size) {

@@ -60,7 +60,8 @@ void Callable::_release_custom(CallableCustom *p_custom) {
 	if (p_custom->refcount.fetch_sub(1, std::memory_order_acq_rel) != 1) {
 		return;
 	}
-	(void)p_custom;
+	p_custom->~CallableCustom();
+	Memory::free_static(p_custom, false);
 }
 
 Callable::Callable(const Callable &p_callable) {
@@ -422,7 +423,7 @@ bool CallableSortComparator::operator()(const Variant &p_l, const Variant &p_r) 
 	Variant result;
 	Callable::CallError err;
 	func.callp(arguments, 2, result, err);
-	// The failed call's own description joins this message once Variant can describe failed calls.
-	ERR_FAIL_COND_V_MSG(err.error != Callable::CallError::CALL_OK, false, "Error calling compare method: ");
+	ERR_FAIL_COND_V_MSG(err.error != Callable::CallError::CALL_OK, false,
+			String("Error calling compare method: ") + Variant::get_callable_error_text(func, arguments, 2, err));
 	return Variant::is_truthy(result);
 }

@@ -34,7 +34,7 @@ class Callable {
 public:
 	using CallError = CallableCallError;
 
-	Callable() = default;
+	Callable() {}
 	Callable(const Object *p_object, const StringName &p_method);
 	Callable(ObjectID p_object, const StringName &p_method);
 	explicit Callable(CallableCustom *p_custom);

@@ -162,22 +162,32 @@ Dictionary::ConstIterator Dictionary::begin() const {
 
 // Entries.
 
+// The value of an accepted key, appended with the default value when absent.
+static Variant &writable_value(DictionaryPrivate *p_data, const Variant &p_key) {
+	if (p_data->read_only) [[unlikely]] {
+		const Variant *value = p_data->variant_map.getptr(p_key);
+		*p_data->read_only = value ? *value : p_data->default_value();
+		return *p_data->read_only;
+	}
+	const uint32_t old_size = p_data->variant_map.size();
+	Variant &value = p_data->variant_map[p_key];
+	if (p_data->variant_map.size() > old_size) {
+		value = p_data->default_value();
+	}
+	return value;
+}
+
+// Untyped keys pass the check unchanged, so the hot paths skip the copy the check works on.
+
 Variant &Dictionary::operator[](const Variant &p_key) {
+	if (_p->typed_key.type == Variant::NIL) [[likely]] {
+		return writable_value(_p, p_key);
+	}
 	Variant key = p_key;
 	if (!_p->typed_key.validate(key, "use `operator[]`")) [[unlikely]] {
 		return _p->refused_key();
 	}
-	if (_p->read_only) [[unlikely]] {
-		const Variant *value = _p->variant_map.getptr(key);
-		*_p->read_only = value ? *value : _p->default_value();
-		return *_p->read_only;
-	}
-	const uint32_t old_size = _p->variant_map.size();
-	Variant &value = _p->variant_map[key];
-	if (_p->variant_map.size() > old_size) {
-		value = _p->default_value();
-	}
-	return value;
+	return writable_value(_p, key);
 }
 
 const Variant &Dictionary::operator[](const Variant &p_key) const {
@@ -195,6 +205,9 @@ const Variant &Dictionary::operator[](const Variant &p_key) const {
 }
 
 const Variant *Dictionary::getptr(const Variant &p_key) const {
+	if (_p->typed_key.type == Variant::NIL) [[likely]] {
+		return _p->variant_map.getptr(p_key);
+	}
 	Variant key = p_key;
 	if (!_p->typed_key.validate(key, "getptr")) [[unlikely]] {
 		return nullptr;
@@ -216,6 +229,10 @@ Variant *Dictionary::getptr(const Variant &p_key) {
 }
 
 Variant Dictionary::get_valid(const Variant &p_key) const {
+	if (_p->typed_key.type == Variant::NIL) [[likely]] {
+		const Variant *value = _p->variant_map.getptr(p_key);
+		return value ? *value : Variant();
+	}
 	Variant key = p_key;
 	ERR_FAIL_COND_V(!_p->typed_key.validate(key, "get_valid"), Variant());
 	const Variant *value = _p->variant_map.getptr(key);
@@ -223,6 +240,10 @@ Variant Dictionary::get_valid(const Variant &p_key) const {
 }
 
 Variant Dictionary::get(const Variant &p_key, const Variant &p_default) const {
+	if (_p->typed_key.type == Variant::NIL) [[likely]] {
+		const Variant *value = _p->variant_map.getptr(p_key);
+		return value ? *value : p_default;
+	}
 	Variant key = p_key;
 	ERR_FAIL_COND_V(!_p->typed_key.validate(key, "get"), p_default);
 	const Variant *value = _p->variant_map.getptr(key);
@@ -245,6 +266,10 @@ Variant Dictionary::get_or_add(const Variant &p_key, const Variant &p_default) {
 
 bool Dictionary::set(const Variant &p_key, const Variant &p_value) {
 	ERR_FAIL_COND_V_MSG(_p->read_only, false, "Dictionary is in read-only state.");
+	if (_p->typed_key.type == Variant::NIL && _p->typed_value.type == Variant::NIL) [[likely]] {
+		_p->variant_map[p_key] = p_value;
+		return true;
+	}
 	Variant key = p_key;
 	ERR_FAIL_COND_V(!_p->typed_key.validate(key, "set"), false);
 	Variant value = p_value;
@@ -254,6 +279,9 @@ bool Dictionary::set(const Variant &p_key, const Variant &p_value) {
 }
 
 bool Dictionary::has(const Variant &p_key) const {
+	if (_p->typed_key.type == Variant::NIL) [[likely]] {
+		return _p->variant_map.has(p_key);
+	}
 	Variant key = p_key;
 	ERR_FAIL_COND_V(!_p->typed_key.validate(key, "use 'has'"), false);
 	return _p->variant_map.has(key);
@@ -362,7 +390,7 @@ Array Dictionary::values() const {
 }
 
 void Dictionary::get_key_list(LocalVector<Variant> &r_keys) const {
-	r_keys.reserve(_p->variant_map.size());
+	r_keys.reserve(r_keys.size() + _p->variant_map.size());
 	for (const KeyValue<Variant, Variant> &entry : _p->variant_map) {
 		r_keys.push_back(entry.key);
 	}

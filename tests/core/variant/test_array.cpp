@@ -5,6 +5,7 @@
 #include "core/object/object.h"
 #include "core/string/string_name.h"
 #include "core/templates/hashfuncs.h"
+#include "core/variant/callable.h"
 #include "core/variant/container_type_validate.h"
 #include "tests/test_support/report_capture.h"
 #include "tests/test_support/text_of.h"
@@ -288,6 +289,7 @@ TEST_F(ArrayTest, ReadOnlyRefusesEveryChange) {
 		{ "pop_front", [](Array &a) { EXPECT_EQ(a.pop_front().get_type(), Variant::NIL); }, nil },
 		{ "pop_at", [](Array &a) { EXPECT_EQ(a.pop_at(0).get_type(), Variant::NIL); }, nil },
 		{ "sort", [](Array &a) { a.sort(); }, refused },
+		{ "sort_custom", [](Array &a) { a.sort_custom(Callable()); }, refused },
 		{ "shuffle", [](Array &a) { a.shuffle(); }, refused },
 		{ "reverse", [](Array &a) { a.reverse(); }, refused },
 		{ "set_typed", [](Array &a) { a.set_typed(Variant::INT, StringName(), Variant()); }, refused },

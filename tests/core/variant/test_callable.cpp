@@ -550,7 +550,7 @@ TEST_F(CallableTest, SortComparatorReportsEveryFailedComparison) {
 	EXPECT_EQ(report.function, "operator()");
 	EXPECT_EQ(report.file, "core/variant/callable");
 	EXPECT_EQ(report.error, "Condition \"err.error != Callable::CallError::CALL_OK\" is true. Returning: false");
-	EXPECT_EQ(report.message.rfind("Error calling compare method: ", 0), 0u);
+	EXPECT_EQ(report.message, "Error calling compare method: '': Instance is null");
 }
 
 } // namespace

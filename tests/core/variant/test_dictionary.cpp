@@ -12,7 +12,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <functional>
 #include <limits>
 #include <string>
@@ -166,7 +165,8 @@ TEST_F(DictionaryTest, HandlesShareTheData) {
 	Dictionary(value).erase("k");
 	EXPECT_TRUE(assigned.is_empty());
 
-	assigned = assigned;
+	Dictionary &same = assigned;
+	assigned = same;
 	EXPECT_TRUE(assigned.is_same_instance(original));
 }
 
