@@ -26,6 +26,24 @@ void std_string_from_c_string(benchmark::State &state) {
 }
 BENCHMARK(std_string_from_c_string);
 
+const char *const sample_utf8 = "Grüße aus Köln: \xe2\x82\xac 5, \xf0\x9f\x98\x80 and the quick brown fox.";
+
+void string_from_utf8(benchmark::State &state) {
+	for (auto _ : state) {
+		String text = String::utf8(sample_utf8);
+		benchmark::DoNotOptimize(text);
+	}
+}
+BENCHMARK(string_from_utf8);
+
+void std_string_from_utf8(benchmark::State &state) {
+	for (auto _ : state) {
+		std::string text(sample_utf8);
+		benchmark::DoNotOptimize(text);
+	}
+}
+BENCHMARK(std_string_from_utf8);
+
 void string_equality(benchmark::State &state) {
 	const String a(sample_text);
 	const String b(sample_text);

@@ -39,37 +39,37 @@ struct InstanceBinding {
 // chains: forward runs the ancestors' handlers first, reverse the class's own first. A class that
 // handles notifications declares `void _notification(int p_what)`; a class without one passes
 // straight through, because the name then resolves to a member of an ancestor.
-#define ZMCLASS(m_class, m_inherits)                                                                     \
-public:                                                                                                  \
-	using self_type = m_class;                                                                           \
-	using super_type = m_inherits;                                                                       \
-	static const char *get_class_static() { return #m_class; }                                           \
-	static const char *get_parent_class_static() { return m_inherits::get_class_static(); }              \
-	static const void *get_class_marker_static() { return &_class_marker; }                              \
-	const char *get_class_name_text() const override { return #m_class; }                                \
-	bool has_class_marker(const void *p_marker) const override {                                         \
-		return p_marker == &_class_marker || m_inherits::has_class_marker(p_marker);                     \
-	}                                                                                                    \
-                                                                                                         \
-protected:                                                                                               \
-	bool is_class_in_chain(const StringName &p_name) const override {                                    \
-		return p_name == #m_class || m_inherits::is_class_in_chain(p_name);                              \
-	}                                                                                                    \
-	void notification_forward_chain(int p_what) override {                                               \
-		m_inherits::notification_forward_chain(p_what);                                                  \
-		if constexpr (std::is_same_v<decltype(&m_class::_notification), void (m_class::*)(int)>) {           \
-			_notification(p_what);                                                                       \
-		}                                                                                                \
-	}                                                                                                    \
-	void notification_reverse_chain(int p_what) override {                                               \
-		if constexpr (std::is_same_v<decltype(&m_class::_notification), void (m_class::*)(int)>) {           \
-			_notification(p_what);                                                                       \
-		}                                                                                                \
-		m_inherits::notification_reverse_chain(p_what);                                                  \
-	}                                                                                                    \
-                                                                                                         \
-private:                                                                                                 \
-	/* Never read; only its address matters, and a mutable variable is never merged with another. */   \
+#define ZMCLASS(m_class, m_inherits)                                                                    \
+public:                                                                                                 \
+	using self_type = m_class;                                                                          \
+	using super_type = m_inherits;                                                                      \
+	static const char *get_class_static() { return #m_class; }                                          \
+	static const char *get_parent_class_static() { return m_inherits::get_class_static(); }             \
+	static const void *get_class_marker_static() { return &_class_marker; }                             \
+	const char *get_class_name_text() const override { return #m_class; }                               \
+	bool has_class_marker(const void *p_marker) const override {                                        \
+		return p_marker == &_class_marker || m_inherits::has_class_marker(p_marker);                    \
+	}                                                                                                   \
+                                                                                                        \
+protected:                                                                                              \
+	bool is_class_in_chain(const StringName &p_name) const override {                                   \
+		return p_name == #m_class || m_inherits::is_class_in_chain(p_name);                             \
+	}                                                                                                   \
+	void notification_forward_chain(int p_what) override {                                              \
+		m_inherits::notification_forward_chain(p_what);                                                 \
+		if constexpr (std::is_same_v<decltype(&m_class::_notification), void (m_class::*)(int)>) {      \
+			_notification(p_what);                                                                      \
+		}                                                                                               \
+	}                                                                                                   \
+	void notification_reverse_chain(int p_what) override {                                              \
+		if constexpr (std::is_same_v<decltype(&m_class::_notification), void (m_class::*)(int)>) {      \
+			_notification(p_what);                                                                      \
+		}                                                                                               \
+		m_inherits::notification_reverse_chain(p_what);                                                 \
+	}                                                                                                   \
+                                                                                                        \
+private:                                                                                                \
+	/* Never read; only its address matters, and a mutable variable is never merged with another. */    \
 	static inline char _class_marker = 0;
 
 class Object {

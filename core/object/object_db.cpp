@@ -7,17 +7,6 @@
 #include "core/string/print_string.h"
 #include "core/string/string.h"
 
-#include <cstdio>
-
-namespace {
-
-// Leak lines go to standard output like every printed line.
-void print_leak_line(const String &p_text) {
-	std::fprintf(stdout, "%s\n", p_text.utf8().get_data());
-}
-
-} // namespace
-
 ObjectID ObjectDB::add_instance(Object *p_object) {
 	_lock();
 	if (slot_count == slot_max) {
@@ -41,8 +30,10 @@ ObjectID ObjectDB::add_instance(Object *p_object) {
 
 	const uint32_t slot = object_slots[slot_count].free_slot;
 	if (object_slots[slot].object != nullptr) {
+		// Reported outside the lock, without touching the table again.
 		_unlock();
-		ERR_FAIL_COND_V(object_slots[slot].object != nullptr, ObjectID());
+		ERR_REPORT(ERR_CONDITION_TEXT(object_slots[slot].object != nullptr) " Returning: ObjectID()");
+		return ObjectID();
 	}
 	object_slots[slot].object = p_object;
 	object_slots[slot].ref_counted = p_object->is_ref_counted() ? 1 : 0;
@@ -99,10 +90,10 @@ void ObjectDB::cleanup() {
 				}
 				const uint64_t id = uint64_t(i) | (uint64_t(entry.validator) << SLOT_BITS) |
 						(uint64_t(entry.ref_counted) << 63);
-				print_leak_line(String("Leaked instance: ") + object->get_class_name_text() + ":" +
+				print_line(String("Leaked instance: ") + object->get_class_name_text() + ":" +
 						String::num_uint64(id) + extra);
 			}
-			print_leak_line("Hint: Leaked instances typically happen when nodes are removed from the scene tree "
+			print_line("Hint: Leaked instances typically happen when nodes are removed from the scene tree "
 							"(with `remove_child()`) but not freed (with `free()` or `queue_free()`).");
 		}
 	}
