@@ -7,36 +7,17 @@
 #include "core/string/string.h"
 #include "core/string/string_name.h"
 #include "core/templates/hashfuncs.h"
+#include "core/templates/safe_refcount.h"
 #include "core/templates/sort_array.h"
 #include "core/templates/vector.h"
 #include "core/variant/callable.h"
 #include "core/variant/container_type_validate.h"
 
-#include <atomic>
 #include <utility>
 
 struct ArrayPrivate {
 	// The only shared state that is atomic: handles may be copied and dropped on any thread.
-	struct RefCount {
-		std::atomic<uint32_t> count{ 1 };
-
-		uint32_t get() const { return count.load(std::memory_order_acquire); }
-		// Refuses to raise a count of 0: that data is being freed by another thread.
-		bool ref() {
-			uint32_t current = count.load(std::memory_order_relaxed);
-			while (current != 0) {
-				if (count.compare_exchange_weak(current, current + 1, std::memory_order_acq_rel,
-							std::memory_order_relaxed)) {
-					return true;
-				}
-			}
-			return false;
-		}
-		// True for the holder that dropped the last reference.
-		bool unref() { return count.fetch_sub(1, std::memory_order_acq_rel) == 1; }
-	};
-
-	RefCount refcount;
+	SafeRefCount refcount;
 	Vector<Variant> array;
 	// Set once the Array is read-only; reads through writable access land here, never in `array`.
 	Variant *read_only = nullptr;
@@ -124,6 +105,20 @@ String call_failure_message(const char *p_operation, const Callable &p_callable,
 			"': " + Variant::get_callable_error_text(p_callable, p_arguments, p_argcount, p_error) + ".";
 }
 
+// Calls p_callable on one element. A failed call leaves its report in r_failure for the caller to
+// raise, so that the report names the caller.
+Variant call_on_element(const char *p_operation, const Callable &p_callable, const Variant &p_element,
+		String &r_failure) {
+	const Variant *arguments[1] = { &p_element };
+	Variant result;
+	Callable::CallError call_error;
+	p_callable.callp(arguments, 1, result, call_error);
+	if (call_error.error != Callable::CallError::CALL_OK) {
+		r_failure = call_failure_message(p_operation, p_callable, arguments, 1, call_error);
+	}
+	return result;
+}
+
 } // namespace
 
 // Handles and shared data.
@@ -134,7 +129,7 @@ void Array::_ref(const Array &p_from) {
 	if (_fp == _p) {
 		return;
 	}
-	const bool success = _fp->refcount.ref();
+	const bool success = _fp->refcount.conditional_increment();
 	ERR_FAIL_COND(!success);
 	_unref();
 	_p = _fp;
@@ -665,12 +660,10 @@ Array Array::filter(const Callable &p_callable) const {
 
 	const int count = size();
 	for (int i = 0; i < count; i++) {
-		const Variant *arguments[1] = { &_p->array[i] };
-		Variant answer;
-		Callable::CallError call_error;
-		p_callable.callp(arguments, 1, answer, call_error);
-		if (call_error.error != Callable::CallError::CALL_OK) {
-			ERR_FAIL_V_MSG(Array(), call_failure_message("filter", p_callable, arguments, 1, call_error));
+		String failure;
+		const Variant answer = call_on_element("filter", p_callable, _p->array[i], failure);
+		if (!failure.is_empty()) {
+			ERR_FAIL_V_MSG(Array(), failure);
 		}
 		if (Variant::is_truthy(answer)) {
 			write[accepted] = _p->array[i];
@@ -689,11 +682,10 @@ Array Array::map(const Callable &p_callable) const {
 
 	const int count = size();
 	for (int i = 0; i < count; i++) {
-		const Variant *arguments[1] = { &_p->array[i] };
-		Callable::CallError call_error;
-		p_callable.callp(arguments, 1, write[i], call_error);
-		if (call_error.error != Callable::CallError::CALL_OK) {
-			ERR_FAIL_V_MSG(Array(), call_failure_message("map", p_callable, arguments, 1, call_error));
+		String failure;
+		write[i] = call_on_element("map", p_callable, _p->array[i], failure);
+		if (!failure.is_empty()) {
+			ERR_FAIL_V_MSG(Array(), failure);
 		}
 	}
 	return result;
@@ -724,12 +716,10 @@ Variant Array::reduce(const Callable &p_callable, const Variant &p_accum) const 
 bool Array::any(const Callable &p_callable) const {
 	const int count = size();
 	for (int i = 0; i < count; i++) {
-		const Variant *arguments[1] = { &_p->array[i] };
-		Variant result;
-		Callable::CallError call_error;
-		p_callable.callp(arguments, 1, result, call_error);
-		if (call_error.error != Callable::CallError::CALL_OK) {
-			ERR_FAIL_V_MSG(false, call_failure_message("any", p_callable, arguments, 1, call_error));
+		String failure;
+		const Variant result = call_on_element("any", p_callable, _p->array[i], failure);
+		if (!failure.is_empty()) {
+			ERR_FAIL_V_MSG(false, failure);
 		}
 		if (Variant::is_truthy(result)) {
 			return true;
@@ -741,12 +731,10 @@ bool Array::any(const Callable &p_callable) const {
 bool Array::all(const Callable &p_callable) const {
 	const int count = size();
 	for (int i = 0; i < count; i++) {
-		const Variant *arguments[1] = { &_p->array[i] };
-		Variant result;
-		Callable::CallError call_error;
-		p_callable.callp(arguments, 1, result, call_error);
-		if (call_error.error != Callable::CallError::CALL_OK) {
-			ERR_FAIL_V_MSG(false, call_failure_message("all", p_callable, arguments, 1, call_error));
+		String failure;
+		const Variant result = call_on_element("all", p_callable, _p->array[i], failure);
+		if (!failure.is_empty()) {
+			ERR_FAIL_V_MSG(false, failure);
 		}
 		if (!Variant::is_truthy(result)) {
 			return false;
@@ -822,12 +810,10 @@ int Array::find_custom(const Callable &p_callable, int p_from) const {
 	}
 	const int count = size();
 	for (int i = p_from; i < count; i++) {
-		const Variant *arguments[1] = { &_p->array[i] };
-		Variant res;
-		Callable::CallError call_error;
-		p_callable.callp(arguments, 1, res, call_error);
-		if (call_error.error != Callable::CallError::CALL_OK) {
-			ERR_FAIL_V_MSG(ret, call_failure_message("find_custom", p_callable, arguments, 1, call_error));
+		String failure;
+		const Variant res = call_on_element("find_custom", p_callable, _p->array[i], failure);
+		if (!failure.is_empty()) {
+			ERR_FAIL_V_MSG(ret, failure);
 		}
 		ERR_FAIL_COND_V_MSG(res.get_type() != Variant::Type::BOOL, ret,
 				"Error on method from 'find_custom': Return type of callable must be boolean.");
@@ -850,12 +836,10 @@ int Array::rfind_custom(const Callable &p_callable, int p_from) const {
 		p_from = count - 1;
 	}
 	for (int i = p_from; i >= 0; i--) {
-		const Variant *arguments[1] = { &_p->array[i] };
-		Variant res;
-		Callable::CallError call_error;
-		p_callable.callp(arguments, 1, res, call_error);
-		if (call_error.error != Callable::CallError::CALL_OK) {
-			ERR_FAIL_V_MSG(-1, call_failure_message("rfind_custom", p_callable, arguments, 1, call_error));
+		String failure;
+		const Variant res = call_on_element("rfind_custom", p_callable, _p->array[i], failure);
+		if (!failure.is_empty()) {
+			ERR_FAIL_V_MSG(-1, failure);
 		}
 		ERR_FAIL_COND_V_MSG(res.get_type() != Variant::Type::BOOL, -1,
 				"Error on method from 'rfind_custom': Return type of callable must be boolean.");

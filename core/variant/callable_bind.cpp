@@ -6,10 +6,54 @@
 
 #include <algorithm>
 
+namespace {
+
+// The call's own arguments come first, then the bound values; r_arguments has room for both.
+void append_binds(const Variant **r_arguments, const Variant **p_arguments, int p_argcount,
+		const Vector<Variant> &p_binds) {
+	for (int i = 0; i < p_argcount; i++) {
+		r_arguments[i] = p_arguments[i];
+	}
+	for (int i = 0; i < p_binds.size(); i++) {
+		r_arguments[p_argcount + i] = &p_binds[i];
+	}
+}
+
+} // namespace
+
+// CallableCustomWrapper.
+
+CallableCustomWrapper::CallableCustomWrapper(const Callable &p_callable) :
+		callable(p_callable) {}
+
+uint32_t CallableCustomWrapper::hash() const {
+	return callable.hash();
+}
+
+String CallableCustomWrapper::get_as_text() const {
+	return String(callable);
+}
+
+bool CallableCustomWrapper::is_valid() const {
+	return callable.is_valid();
+}
+
+StringName CallableCustomWrapper::get_method() const {
+	return callable.get_method();
+}
+
+ObjectID CallableCustomWrapper::get_object() const {
+	return callable.get_object_id();
+}
+
+const Callable *CallableCustomWrapper::get_comparison_base() const {
+	return callable.get_comparison_base();
+}
+
 // CallableCustomBind.
 
 CallableCustomBind::CallableCustomBind(const Callable &p_callable, const Vector<Variant> &p_binds) :
-		callable(p_callable), binds(p_binds) {}
+		CallableCustomWrapper(p_callable), binds(p_binds) {}
 
 // Members go in reverse order: the bound values first, then the wrapped Callable.
 CallableCustomBind::~CallableCustomBind() = default;
@@ -34,14 +78,6 @@ bool CallableCustomBind::_less_func(const CallableCustom *p_a, const CallableCus
 	return a->binds.size() < b->binds.size();
 }
 
-uint32_t CallableCustomBind::hash() const {
-	return callable.hash();
-}
-
-String CallableCustomBind::get_as_text() const {
-	return String(callable);
-}
-
 CallableCustom::CompareEqualFunc CallableCustomBind::get_equal_compare_func() const {
 	return _equal_func;
 }
@@ -50,48 +86,20 @@ CallableCustom::CompareLessFunc CallableCustomBind::get_less_compare_func() cons
 	return _less_func;
 }
 
-bool CallableCustomBind::is_valid() const {
-	return callable.is_valid();
-}
-
-StringName CallableCustomBind::get_method() const {
-	return callable.get_method();
-}
-
-ObjectID CallableCustomBind::get_object() const {
-	return callable.get_object_id();
-}
-
 void CallableCustomBind::call(const Variant **p_arguments, int p_argcount, Variant &r_return_value,
 		Callable::CallError &r_call_error) const {
-	const int bind_count = binds.size();
-	const int total = p_argcount + bind_count;
+	const int total = p_argcount + binds.size();
 	const Variant **arguments = static_cast<const Variant **>(alloca(sizeof(Variant *) * (total + 1)));
-	for (int i = 0; i < p_argcount; i++) {
-		arguments[i] = p_arguments[i];
-	}
-	for (int i = 0; i < bind_count; i++) {
-		arguments[p_argcount + i] = &binds[i];
-	}
+	append_binds(arguments, p_arguments, p_argcount, binds);
 	callable.callp(arguments, total, r_return_value, r_call_error);
 }
 
 Error CallableCustomBind::rpc(int p_peer_id, const Variant **p_arguments, int p_argcount,
 		Callable::CallError &r_call_error) const {
-	const int bind_count = binds.size();
-	const int total = p_argcount + bind_count;
+	const int total = p_argcount + binds.size();
 	const Variant **arguments = static_cast<const Variant **>(alloca(sizeof(Variant *) * (total + 1)));
-	for (int i = 0; i < p_argcount; i++) {
-		arguments[i] = p_arguments[i];
-	}
-	for (int i = 0; i < bind_count; i++) {
-		arguments[p_argcount + i] = &binds[i];
-	}
+	append_binds(arguments, p_arguments, p_argcount, binds);
 	return callable.rpcp(p_peer_id, arguments, total, r_call_error);
-}
-
-const Callable *CallableCustomBind::get_comparison_base() const {
-	return callable.get_comparison_base();
 }
 
 int CallableCustomBind::get_argument_count(bool &r_is_valid) const {
@@ -139,7 +147,7 @@ int CallableCustomBind::get_unbound_arguments_count() const {
 // CallableCustomUnbind.
 
 CallableCustomUnbind::CallableCustomUnbind(const Callable &p_callable, int p_argcount) :
-		callable(p_callable), argcount(p_argcount) {}
+		CallableCustomWrapper(p_callable), argcount(p_argcount) {}
 
 CallableCustomUnbind::~CallableCustomUnbind() = default;
 
@@ -161,32 +169,12 @@ bool CallableCustomUnbind::_less_func(const CallableCustom *p_a, const CallableC
 	return a->argcount < b->argcount;
 }
 
-uint32_t CallableCustomUnbind::hash() const {
-	return callable.hash();
-}
-
-String CallableCustomUnbind::get_as_text() const {
-	return String(callable);
-}
-
 CallableCustom::CompareEqualFunc CallableCustomUnbind::get_equal_compare_func() const {
 	return _equal_func;
 }
 
 CallableCustom::CompareLessFunc CallableCustomUnbind::get_less_compare_func() const {
 	return _less_func;
-}
-
-bool CallableCustomUnbind::is_valid() const {
-	return callable.is_valid();
-}
-
-StringName CallableCustomUnbind::get_method() const {
-	return callable.get_method();
-}
-
-ObjectID CallableCustomUnbind::get_object() const {
-	return callable.get_object_id();
 }
 
 void CallableCustomUnbind::call(const Variant **p_arguments, int p_argcount, Variant &r_return_value,
@@ -207,10 +195,6 @@ Error CallableCustomUnbind::rpc(int p_peer_id, const Variant **p_arguments, int 
 		return ERR_UNCONFIGURED;
 	}
 	return callable.rpcp(p_peer_id, p_arguments, p_argcount - argcount, r_call_error);
-}
-
-const Callable *CallableCustomUnbind::get_comparison_base() const {
-	return callable.get_comparison_base();
 }
 
 int CallableCustomUnbind::get_argument_count(bool &r_is_valid) const {

@@ -7,11 +7,11 @@
 #include "core/templates/hash_map.h"
 #include "core/templates/hashfuncs.h"
 #include "core/templates/local_vector.h"
+#include "core/templates/safe_refcount.h"
 #include "core/variant/array.h"
 #include "core/variant/container_type_validate.h"
 #include "core/variant/variant_format.h"
 
-#include <atomic>
 #include <utility>
 
 namespace {
@@ -30,36 +30,13 @@ struct VariantKeyComparator {
 	}
 };
 
-// The count of handles sharing one data. A count that reached 0 belongs to data being freed and is
-// never raised again, so a copy racing with the last release stays empty.
-class HandleCount {
-	std::atomic<uint32_t> count{ 1 };
-
-public:
-	uint32_t get() const { return count.load(std::memory_order_acquire); }
-
-	bool conditional_increment() {
-		uint32_t current = count.load(std::memory_order_relaxed);
-		while (current != 0) {
-			if (count.compare_exchange_weak(current, current + 1, std::memory_order_acq_rel,
-						std::memory_order_relaxed)) {
-				return true;
-			}
-		}
-		return false;
-	}
-
-	// True when the last reference went.
-	bool unref() { return count.fetch_sub(1, std::memory_order_acq_rel) == 1; }
-};
-
 using VariantMap = HashMap<Variant, Variant, VariantKeyHasher, VariantKeyComparator>;
 using Element = HashMapElement<Variant, Variant>;
 
 } // namespace
 
 struct DictionaryPrivate {
-	HandleCount refcount;
+	SafeRefCount refcount;
 	// Non-null marks the data read-only; reads through writable references land in this slot.
 	Variant *read_only = nullptr;
 	VariantMap variant_map;

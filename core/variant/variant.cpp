@@ -71,6 +71,16 @@ void drop_holder_reference(Variant::PackedArrayRefBase *p_holder) {
 	}
 }
 
+// Clears the pointer too, so a payload released twice frees its cell once.
+template <typename T>
+void free_pool_cell(T *&r_cell, void (*p_free)(void *)) {
+	if (r_cell == nullptr) {
+		return;
+	}
+	p_free(r_cell);
+	r_cell = nullptr;
+}
+
 template <typename T>
 Variant::PackedArrayRefBase *new_holder(const Vector<T> &p_array) {
 	return memnew<Variant::PackedArrayRef<T>>(p_array);
@@ -301,16 +311,7 @@ void Variant::reference(const Variant &p_other) {
 		case ARRAY:
 			new (_data._mem) Array(*variant_payload<Array>(from));
 			break;
-		case PACKED_BYTE_ARRAY:
-		case PACKED_INT32_ARRAY:
-		case PACKED_INT64_ARRAY:
-		case PACKED_FLOAT32_ARRAY:
-		case PACKED_FLOAT64_ARRAY:
-		case PACKED_STRING_ARRAY:
-		case PACKED_VECTOR2_ARRAY:
-		case PACKED_VECTOR3_ARRAY:
-		case PACKED_COLOR_ARRAY:
-		case PACKED_VECTOR4_ARRAY:
+		VARIANT_PACKED_ARRAY_CASES:
 			if (take_holder_reference(p_other._data.packed_array)) {
 				_data.packed_array = p_other._data.packed_array;
 			} else {
@@ -376,16 +377,7 @@ Variant &Variant::operator=(const Variant &p_other) {
 		case ARRAY:
 			*variant_payload<Array>(_data._mem) = *variant_payload<Array>(from);
 			break;
-		case PACKED_BYTE_ARRAY:
-		case PACKED_INT32_ARRAY:
-		case PACKED_INT64_ARRAY:
-		case PACKED_FLOAT32_ARRAY:
-		case PACKED_FLOAT64_ARRAY:
-		case PACKED_STRING_ARRAY:
-		case PACKED_VECTOR2_ARRAY:
-		case PACKED_VECTOR3_ARRAY:
-		case PACKED_COLOR_ARRAY:
-		case PACKED_VECTOR4_ARRAY:
+		VARIANT_PACKED_ARRAY_CASES:
 			// When the other holder cannot be referenced, this value keeps its own.
 			if (_data.packed_array != p_other._data.packed_array && take_holder_reference(p_other._data.packed_array)) {
 				drop_holder_reference(_data.packed_array);
@@ -449,34 +441,19 @@ void Variant::release_payload() {
 			variant_payload<String>(_data._mem)->~String();
 			break;
 		case TRANSFORM2D:
-			if (_data._transform2d != nullptr) {
-				VariantPools::free_24(_data._transform2d);
-				_data._transform2d = nullptr;
-			}
+			free_pool_cell(_data._transform2d, VariantPools::free_24);
 			break;
 		case AABB:
-			if (_data._aabb != nullptr) {
-				VariantPools::free_24(_data._aabb);
-				_data._aabb = nullptr;
-			}
+			free_pool_cell(_data._aabb, VariantPools::free_24);
 			break;
 		case BASIS:
-			if (_data._basis != nullptr) {
-				VariantPools::free_48(_data._basis);
-				_data._basis = nullptr;
-			}
+			free_pool_cell(_data._basis, VariantPools::free_48);
 			break;
 		case TRANSFORM3D:
-			if (_data._transform3d != nullptr) {
-				VariantPools::free_48(_data._transform3d);
-				_data._transform3d = nullptr;
-			}
+			free_pool_cell(_data._transform3d, VariantPools::free_48);
 			break;
 		case PROJECTION:
-			if (_data._projection != nullptr) {
-				VariantPools::free_64(_data._projection);
-				_data._projection = nullptr;
-			}
+			free_pool_cell(_data._projection, VariantPools::free_64);
 			break;
 		case STRING_NAME:
 			variant_payload<StringName>(_data._mem)->~StringName();
@@ -499,16 +476,7 @@ void Variant::release_payload() {
 		case ARRAY:
 			variant_payload<Array>(_data._mem)->~Array();
 			break;
-		case PACKED_BYTE_ARRAY:
-		case PACKED_INT32_ARRAY:
-		case PACKED_INT64_ARRAY:
-		case PACKED_FLOAT32_ARRAY:
-		case PACKED_FLOAT64_ARRAY:
-		case PACKED_STRING_ARRAY:
-		case PACKED_VECTOR2_ARRAY:
-		case PACKED_VECTOR3_ARRAY:
-		case PACKED_COLOR_ARRAY:
-		case PACKED_VECTOR4_ARRAY:
+		VARIANT_PACKED_ARRAY_CASES:
 			if (_data.packed_array != nullptr) {
 				drop_holder_reference(_data.packed_array);
 				_data.packed_array = nullptr;
@@ -778,65 +746,26 @@ Variant::Variant(const Array &p_value) {
 	new (_data._mem) Array(p_value);
 }
 
-Variant::Variant(const PackedByteArray &p_value) {
-	_clear_payload();
-	type = PACKED_BYTE_ARRAY;
-	_data.packed_array = new_holder(p_value);
-}
+// Each packed array gets a holder of its own, shared by the copies of this value.
+#define VARIANT_PACKED_CONSTRUCTOR(m_array, m_type) \
+	Variant::Variant(const m_array &p_value) {       \
+		_clear_payload();                            \
+		type = m_type;                               \
+		_data.packed_array = new_holder(p_value);    \
+	}
 
-Variant::Variant(const PackedInt32Array &p_value) {
-	_clear_payload();
-	type = PACKED_INT32_ARRAY;
-	_data.packed_array = new_holder(p_value);
-}
+VARIANT_PACKED_CONSTRUCTOR(PackedByteArray, PACKED_BYTE_ARRAY)
+VARIANT_PACKED_CONSTRUCTOR(PackedInt32Array, PACKED_INT32_ARRAY)
+VARIANT_PACKED_CONSTRUCTOR(PackedInt64Array, PACKED_INT64_ARRAY)
+VARIANT_PACKED_CONSTRUCTOR(PackedFloat32Array, PACKED_FLOAT32_ARRAY)
+VARIANT_PACKED_CONSTRUCTOR(PackedFloat64Array, PACKED_FLOAT64_ARRAY)
+VARIANT_PACKED_CONSTRUCTOR(PackedStringArray, PACKED_STRING_ARRAY)
+VARIANT_PACKED_CONSTRUCTOR(PackedVector2Array, PACKED_VECTOR2_ARRAY)
+VARIANT_PACKED_CONSTRUCTOR(PackedVector3Array, PACKED_VECTOR3_ARRAY)
+VARIANT_PACKED_CONSTRUCTOR(PackedColorArray, PACKED_COLOR_ARRAY)
+VARIANT_PACKED_CONSTRUCTOR(PackedVector4Array, PACKED_VECTOR4_ARRAY)
 
-Variant::Variant(const PackedInt64Array &p_value) {
-	_clear_payload();
-	type = PACKED_INT64_ARRAY;
-	_data.packed_array = new_holder(p_value);
-}
-
-Variant::Variant(const PackedFloat32Array &p_value) {
-	_clear_payload();
-	type = PACKED_FLOAT32_ARRAY;
-	_data.packed_array = new_holder(p_value);
-}
-
-Variant::Variant(const PackedFloat64Array &p_value) {
-	_clear_payload();
-	type = PACKED_FLOAT64_ARRAY;
-	_data.packed_array = new_holder(p_value);
-}
-
-Variant::Variant(const PackedStringArray &p_value) {
-	_clear_payload();
-	type = PACKED_STRING_ARRAY;
-	_data.packed_array = new_holder(p_value);
-}
-
-Variant::Variant(const PackedVector2Array &p_value) {
-	_clear_payload();
-	type = PACKED_VECTOR2_ARRAY;
-	_data.packed_array = new_holder(p_value);
-}
-
-Variant::Variant(const PackedVector3Array &p_value) {
-	_clear_payload();
-	type = PACKED_VECTOR3_ARRAY;
-	_data.packed_array = new_holder(p_value);
-}
-
-Variant::Variant(const PackedColorArray &p_value) {
-	_clear_payload();
-	type = PACKED_COLOR_ARRAY;
-	_data.packed_array = new_holder(p_value);
-}
-
-Variant::Variant(const PackedVector4Array &p_value) {
-	_clear_payload();
-	type = PACKED_VECTOR4_ARRAY;
-	_data.packed_array = new_holder(p_value);
-}
+#undef VARIANT_PACKED_CONSTRUCTOR
 
 Variant::Variant(const Vector<Plane> &p_value) {
 	_clear_payload();

@@ -249,16 +249,7 @@ bool Variant::is_zero() const {
 			return variant_payload<Dictionary>(_data._mem)->is_empty();
 		case ARRAY:
 			return variant_payload<Array>(_data._mem)->is_empty();
-		case PACKED_BYTE_ARRAY:
-		case PACKED_INT32_ARRAY:
-		case PACKED_INT64_ARRAY:
-		case PACKED_FLOAT32_ARRAY:
-		case PACKED_FLOAT64_ARRAY:
-		case PACKED_STRING_ARRAY:
-		case PACKED_VECTOR2_ARRAY:
-		case PACKED_VECTOR3_ARRAY:
-		case PACKED_COLOR_ARRAY:
-		case PACKED_VECTOR4_ARRAY:
+		VARIANT_PACKED_ARRAY_CASES:
 			return packed_size(type, _data.packed_array) == 0;
 		case VARIANT_MAX:
 			break;

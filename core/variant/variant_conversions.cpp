@@ -609,55 +609,24 @@ Variant::operator Array() const {
 	return type == ARRAY ? *variant_payload<Array>(_data._mem) : convert_array<Array>(*this);
 }
 
-Variant::operator PackedByteArray() const {
-	return type == PACKED_BYTE_ARRAY ? holder_array<uint8_t>(_data.packed_array)
-									 : convert_array<PackedByteArray>(*this);
-}
+#define VARIANT_PACKED_CONVERSION(m_array, m_type, m_element)                   \
+	Variant::operator m_array() const {                                       \
+		return type == m_type ? holder_array<m_element>(_data.packed_array) \
+							  : convert_array<m_array>(*this);              \
+	}
 
-Variant::operator PackedInt32Array() const {
-	return type == PACKED_INT32_ARRAY ? holder_array<int32_t>(_data.packed_array)
-									  : convert_array<PackedInt32Array>(*this);
-}
+VARIANT_PACKED_CONVERSION(PackedByteArray, PACKED_BYTE_ARRAY, uint8_t)
+VARIANT_PACKED_CONVERSION(PackedInt32Array, PACKED_INT32_ARRAY, int32_t)
+VARIANT_PACKED_CONVERSION(PackedInt64Array, PACKED_INT64_ARRAY, int64_t)
+VARIANT_PACKED_CONVERSION(PackedFloat32Array, PACKED_FLOAT32_ARRAY, float)
+VARIANT_PACKED_CONVERSION(PackedFloat64Array, PACKED_FLOAT64_ARRAY, double)
+VARIANT_PACKED_CONVERSION(PackedStringArray, PACKED_STRING_ARRAY, String)
+VARIANT_PACKED_CONVERSION(PackedVector2Array, PACKED_VECTOR2_ARRAY, Vector2)
+VARIANT_PACKED_CONVERSION(PackedVector3Array, PACKED_VECTOR3_ARRAY, Vector3)
+VARIANT_PACKED_CONVERSION(PackedColorArray, PACKED_COLOR_ARRAY, Color)
+VARIANT_PACKED_CONVERSION(PackedVector4Array, PACKED_VECTOR4_ARRAY, Vector4)
 
-Variant::operator PackedInt64Array() const {
-	return type == PACKED_INT64_ARRAY ? holder_array<int64_t>(_data.packed_array)
-									  : convert_array<PackedInt64Array>(*this);
-}
-
-Variant::operator PackedFloat32Array() const {
-	return type == PACKED_FLOAT32_ARRAY ? holder_array<float>(_data.packed_array)
-										: convert_array<PackedFloat32Array>(*this);
-}
-
-Variant::operator PackedFloat64Array() const {
-	return type == PACKED_FLOAT64_ARRAY ? holder_array<double>(_data.packed_array)
-										: convert_array<PackedFloat64Array>(*this);
-}
-
-Variant::operator PackedStringArray() const {
-	return type == PACKED_STRING_ARRAY ? holder_array<String>(_data.packed_array)
-									   : convert_array<PackedStringArray>(*this);
-}
-
-Variant::operator PackedVector2Array() const {
-	return type == PACKED_VECTOR2_ARRAY ? holder_array<Vector2>(_data.packed_array)
-										: convert_array<PackedVector2Array>(*this);
-}
-
-Variant::operator PackedVector3Array() const {
-	return type == PACKED_VECTOR3_ARRAY ? holder_array<Vector3>(_data.packed_array)
-										: convert_array<PackedVector3Array>(*this);
-}
-
-Variant::operator PackedColorArray() const {
-	return type == PACKED_COLOR_ARRAY ? holder_array<Color>(_data.packed_array)
-									  : convert_array<PackedColorArray>(*this);
-}
-
-Variant::operator PackedVector4Array() const {
-	return type == PACKED_VECTOR4_ARRAY ? holder_array<Vector4>(_data.packed_array)
-										: convert_array<PackedVector4Array>(*this);
-}
+#undef VARIANT_PACKED_CONVERSION
 
 Variant::operator Vector<::RID>() const {
 	const Array array = operator Array();

@@ -284,16 +284,7 @@ bool Variant::identity_compare(const Variant &p_other) const {
 			return variant_payload<Dictionary>(_data._mem)->is_same_instance(*variant_payload<Dictionary>(p_other._data._mem));
 		case ARRAY:
 			return variant_payload<Array>(_data._mem)->is_same_instance(*variant_payload<Array>(p_other._data._mem));
-		case PACKED_BYTE_ARRAY:
-		case PACKED_INT32_ARRAY:
-		case PACKED_INT64_ARRAY:
-		case PACKED_FLOAT32_ARRAY:
-		case PACKED_FLOAT64_ARRAY:
-		case PACKED_STRING_ARRAY:
-		case PACKED_VECTOR2_ARRAY:
-		case PACKED_VECTOR3_ARRAY:
-		case PACKED_COLOR_ARRAY:
-		case PACKED_VECTOR4_ARRAY:
+		VARIANT_PACKED_ARRAY_CASES:
 			return _data.packed_array == p_other._data.packed_array;
 		default:
 			return hash_compare(p_other);
@@ -338,16 +329,7 @@ bool Variant::is_type_shared(Type p_type) {
 		case OBJECT:
 		case DICTIONARY:
 		case ARRAY:
-		case PACKED_BYTE_ARRAY:
-		case PACKED_INT32_ARRAY:
-		case PACKED_INT64_ARRAY:
-		case PACKED_FLOAT32_ARRAY:
-		case PACKED_FLOAT64_ARRAY:
-		case PACKED_STRING_ARRAY:
-		case PACKED_VECTOR2_ARRAY:
-		case PACKED_VECTOR3_ARRAY:
-		case PACKED_COLOR_ARRAY:
-		case PACKED_VECTOR4_ARRAY:
+		VARIANT_PACKED_ARRAY_CASES:
 			return true;
 		default:
 			return false;

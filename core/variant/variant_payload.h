@@ -17,3 +17,17 @@ const T *variant_payload(const uint8_t *p_mem) {
 	static_assert(sizeof(T) <= 16, "Inline payloads fit in 16 bytes.");
 	return std::launder(reinterpret_cast<const T *>(p_mem));
 }
+
+// The packed-array types all keep their elements behind one shared holder pointer, so the switches
+// over a payload usually treat them as one case.
+#define VARIANT_PACKED_ARRAY_CASES         \
+	case Variant::PACKED_BYTE_ARRAY:       \
+	case Variant::PACKED_INT32_ARRAY:      \
+	case Variant::PACKED_INT64_ARRAY:      \
+	case Variant::PACKED_FLOAT32_ARRAY:    \
+	case Variant::PACKED_FLOAT64_ARRAY:    \
+	case Variant::PACKED_STRING_ARRAY:     \
+	case Variant::PACKED_VECTOR2_ARRAY:    \
+	case Variant::PACKED_VECTOR3_ARRAY:    \
+	case Variant::PACKED_COLOR_ARRAY:      \
+	case Variant::PACKED_VECTOR4_ARRAY

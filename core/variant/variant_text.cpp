@@ -29,6 +29,10 @@
 #include "core/variant/signal.h"
 #include "core/variant/variant_payload.h"
 
+// The text form is reported as part of the value's own source.
+#undef ERR_SOURCE_PATH
+#define ERR_SOURCE_PATH "core/variant/variant"
+
 namespace {
 
 String stringify_array_elements(const Array &p_array, int p_recursion_count) {

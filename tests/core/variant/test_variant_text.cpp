@@ -194,6 +194,7 @@ TEST_F(VariantText, SelfContainingArrayStopsAtTheRecursionLimit) {
 		text = text_form(Variant(array));
 		ASSERT_EQ(capture.count(), 1u);
 		EXPECT_EQ(capture.only().function, "stringify");
+		EXPECT_EQ(capture.only().file, "core/variant/variant");
 		EXPECT_EQ(capture.only().error, "Condition \"recursion_count > 100\" is true. Returning: \"[...]\"");
 		EXPECT_EQ(capture.only().message, "Maximum array recursion reached!");
 	}
@@ -210,6 +211,7 @@ TEST_F(VariantText, SelfContainingDictionaryStopsAtTheRecursionLimit) {
 		text = text_form(Variant(dictionary));
 		ASSERT_EQ(capture.count(), 1u);
 		EXPECT_EQ(capture.only().function, "stringify");
+		EXPECT_EQ(capture.only().file, "core/variant/variant");
 		EXPECT_EQ(capture.only().error, "Condition \"recursion_count > 100\" is true. Returning: \"{ ... }\"");
 		EXPECT_EQ(capture.only().message, "Maximum dictionary recursion reached!");
 	}
