@@ -389,6 +389,27 @@ bool matches_at(const char32_t *p_text, const C *p_needle, int p_count) {
 	return true;
 }
 
+// Forward search: the C library's vectorised scan finds each candidate first code point, and only
+// candidates are compared in full.
+template <typename C>
+int find_forward(const char32_t *p_text, const C *p_needle, int p_needle_length, int p_from, int p_last_start) {
+	const wchar_t first = static_cast<wchar_t>(static_cast<std::make_unsigned_t<C>>(p_needle[0]));
+	const wchar_t *text = reinterpret_cast<const wchar_t *>(p_text);
+	int i = p_from;
+	while (i <= p_last_start) {
+		const wchar_t *hit = std::wmemchr(text + i, first, size_t(p_last_start - i + 1));
+		if (hit == nullptr) {
+			return -1;
+		}
+		i = int(hit - text);
+		if (matches_at(p_text + i + 1, p_needle + 1, p_needle_length - 1)) {
+			return i;
+		}
+		i++;
+	}
+	return -1;
+}
+
 // The first match met walking from `p_from` in steps of `p_step` (1 forwards, -1 backwards). A
 // negative start counts back from the last position where the needle fits.
 template <typename C>
@@ -407,7 +428,10 @@ int find_stepping(const String &p_text, const C *p_needle, int p_needle_length, 
 		return -1;
 	}
 	const char32_t *text = p_text.get_data();
-	for (int i = p_from; i >= 0 && i <= last_start; i += p_step) {
+	if (p_step > 0) {
+		return find_forward(text, p_needle, p_needle_length, p_from, last_start);
+	}
+	for (int i = p_from; i >= 0; i--) {
 		if (matches_at(text + i, p_needle, p_needle_length)) {
 			return i;
 		}
