@@ -535,6 +535,13 @@ Variant::Type Variant::get_type_by_name(const String &p_name) {
 
 // Construction.
 
+template <typename T>
+void Variant::_construct_inline(Type p_type, const T &p_value) {
+	_clear_payload();
+	type = p_type;
+	new (_data._mem) T(p_value);
+}
+
 Variant::Variant(bool p_bool) {
 	_clear_payload();
 	type = BOOL;
@@ -547,17 +554,11 @@ Variant::Variant(int64_t p_int) {
 	_data._int = p_int;
 }
 
-Variant::Variant(int32_t p_int) {
-	_clear_payload();
-	type = INT;
-	_data._int = p_int;
-}
+Variant::Variant(int32_t p_int) :
+		Variant(int64_t(p_int)) {}
 
-Variant::Variant(uint32_t p_int) {
-	_clear_payload();
-	type = INT;
-	_data._int = p_int;
-}
+Variant::Variant(uint32_t p_int) :
+		Variant(int64_t(p_int)) {}
 
 Variant::Variant(uint64_t p_int) {
 	_clear_payload();
@@ -565,11 +566,8 @@ Variant::Variant(uint64_t p_int) {
 	_data._int = int64_t(p_int);
 }
 
-Variant::Variant(float p_float) {
-	_clear_payload();
-	type = FLOAT;
-	_data._float = p_float;
-}
+Variant::Variant(float p_float) :
+		Variant(double(p_float)) {}
 
 Variant::Variant(double p_float) {
 	_clear_payload();
@@ -608,39 +606,27 @@ Variant::Variant(const char32_t *p_text) {
 }
 
 Variant::Variant(const Vector2 &p_value) {
-	_clear_payload();
-	type = VECTOR2;
-	new (_data._mem) Vector2(p_value);
+	_construct_inline(VECTOR2, p_value);
 }
 
 Variant::Variant(const Vector2i &p_value) {
-	_clear_payload();
-	type = VECTOR2I;
-	new (_data._mem) Vector2i(p_value);
+	_construct_inline(VECTOR2I, p_value);
 }
 
 Variant::Variant(const Rect2 &p_value) {
-	_clear_payload();
-	type = RECT2;
-	new (_data._mem) Rect2(p_value);
+	_construct_inline(RECT2, p_value);
 }
 
 Variant::Variant(const Rect2i &p_value) {
-	_clear_payload();
-	type = RECT2I;
-	new (_data._mem) Rect2i(p_value);
+	_construct_inline(RECT2I, p_value);
 }
 
 Variant::Variant(const Vector3 &p_value) {
-	_clear_payload();
-	type = VECTOR3;
-	new (_data._mem) Vector3(p_value);
+	_construct_inline(VECTOR3, p_value);
 }
 
 Variant::Variant(const Vector3i &p_value) {
-	_clear_payload();
-	type = VECTOR3I;
-	new (_data._mem) Vector3i(p_value);
+	_construct_inline(VECTOR3I, p_value);
 }
 
 Variant::Variant(const Transform2D &p_value) {
@@ -650,27 +636,19 @@ Variant::Variant(const Transform2D &p_value) {
 }
 
 Variant::Variant(const Vector4 &p_value) {
-	_clear_payload();
-	type = VECTOR4;
-	new (_data._mem) Vector4(p_value);
+	_construct_inline(VECTOR4, p_value);
 }
 
 Variant::Variant(const Vector4i &p_value) {
-	_clear_payload();
-	type = VECTOR4I;
-	new (_data._mem) Vector4i(p_value);
+	_construct_inline(VECTOR4I, p_value);
 }
 
 Variant::Variant(const Plane &p_value) {
-	_clear_payload();
-	type = PLANE;
-	new (_data._mem) Plane(p_value);
+	_construct_inline(PLANE, p_value);
 }
 
 Variant::Variant(const Quaternion &p_value) {
-	_clear_payload();
-	type = QUATERNION;
-	new (_data._mem) Quaternion(p_value);
+	_construct_inline(QUATERNION, p_value);
 }
 
 Variant::Variant(const ::AABB &p_value) {
@@ -698,15 +676,11 @@ Variant::Variant(const Projection &p_value) {
 }
 
 Variant::Variant(const Color &p_value) {
-	_clear_payload();
-	type = COLOR;
-	new (_data._mem) Color(p_value);
+	_construct_inline(COLOR, p_value);
 }
 
 Variant::Variant(const NodePath &p_value) {
-	_clear_payload();
-	type = NODE_PATH;
-	new (_data._mem) NodePath(p_value);
+	_construct_inline(NODE_PATH, p_value);
 }
 
 Variant::Variant(const ::RID &p_value) {
@@ -723,27 +697,19 @@ Variant::Variant(const Object *p_object) {
 }
 
 Variant::Variant(const Callable &p_value) {
-	_clear_payload();
-	type = CALLABLE;
-	new (_data._mem) Callable(p_value);
+	_construct_inline(CALLABLE, p_value);
 }
 
 Variant::Variant(const Signal &p_value) {
-	_clear_payload();
-	type = SIGNAL;
-	new (_data._mem) Signal(p_value);
+	_construct_inline(SIGNAL, p_value);
 }
 
 Variant::Variant(const Dictionary &p_value) {
-	_clear_payload();
-	type = DICTIONARY;
-	new (_data._mem) Dictionary(p_value);
+	_construct_inline(DICTIONARY, p_value);
 }
 
 Variant::Variant(const Array &p_value) {
-	_clear_payload();
-	type = ARRAY;
-	new (_data._mem) Array(p_value);
+	_construct_inline(ARRAY, p_value);
 }
 
 // Each packed array gets a holder of its own, shared by the copies of this value.

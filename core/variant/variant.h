@@ -171,6 +171,9 @@ private:
 	}
 
 	static bool needs_release(Type p_type) { return (RELEASE_SET >> p_type) & 1; }
+	// Starts a value whose payload is an inline copy of `p_value`.
+	template <typename T>
+	void _construct_inline(Type p_type, const T &p_value);
 	void release_payload();
 
 public:
