@@ -43,6 +43,8 @@ enum DeepDuplicateMode : int32_t {
 };
 
 class Variant {
+	friend class VariantInternal;
+
 public:
 	// The numbers index every per-type table and appear in stored data: never reorder.
 	enum Type : int32_t {
@@ -341,11 +343,28 @@ public:
 	Variant duplicate(bool p_deep = false) const;
 	Variant recursive_duplicate(bool p_deep, DeepDuplicateMode p_deep_subresources_mode, int p_recursion_count) const;
 
+	// Fills the per-type operator, method, member, constructor and destructor tables once at start-up;
+	// the tables are read without locks afterwards.
+	static void register_types();
+	static void unregister_types();
+
 	// Operators and constructors through the engine's tables.
 	static void evaluate(Operator p_operator, const Variant &p_a, const Variant &p_b, Variant &r_result,
 			bool &r_valid);
 	static Variant evaluate(Operator p_operator, const Variant &p_a, const Variant &p_b);
 	static bool is_truthy(const Variant &p_value);
+
+	// An operator's evaluator for one pair of operand types, in the forms callers that resolved the
+	// types once call directly: the validated form trusts the operands' types and writes into a
+	// result already of the return type; the pointer form works on raw values.
+	using OperatorEvaluator = void (*)(const Variant &p_left, const Variant &p_right, Variant &r_result,
+			bool &r_valid);
+	using ValidatedOperatorEvaluator = void (*)(const Variant *p_left, const Variant *p_right, Variant *r_result);
+	using PtrOperatorEvaluator = void (*)(const void *p_left, const void *p_right, void *r_result);
+	static Type get_operator_return_type(Operator p_operator, Type p_type_a, Type p_type_b);
+	static ValidatedOperatorEvaluator get_validated_operator_evaluator(Operator p_operator, Type p_type_a,
+			Type p_type_b);
+	static PtrOperatorEvaluator get_ptr_operator_evaluator(Operator p_operator, Type p_type_a, Type p_type_b);
 	static void construct(Type p_type, Variant &r_base, const Variant **p_args, int p_argcount,
 			CallableCallError &r_error);
 	static Variant make_default(Type p_type);
