@@ -13,6 +13,14 @@ if(ZEMLO_SANITIZE)
   target_link_options(zemlo_options INTERFACE -fsanitize=address,undefined)
 endif()
 
+if(ZEMLO_TSAN)
+  if(ZEMLO_SANITIZE)
+    message(FATAL_ERROR "ZEMLO_TSAN cannot be combined with ZEMLO_SANITIZE.")
+  endif()
+  target_compile_options(zemlo_options INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
+  target_link_options(zemlo_options INTERFACE -fsanitize=thread)
+endif()
+
 find_package(Threads REQUIRED)
 target_link_libraries(zemlo_options INTERFACE Threads::Threads)
 

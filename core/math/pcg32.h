@@ -27,4 +27,16 @@ struct Pcg32State {
 		state += p_initial_state;
 		next();
 	}
+
+	// Uniform in [0, bound): draws below (2^32 - bound) mod bound are rejected, so that the
+	// remaining range is a whole multiple of the bound. The bound is at least 1.
+	uint32_t bounded(uint32_t p_bound) {
+		const uint32_t threshold = (0u - p_bound) % p_bound;
+		for (;;) {
+			const uint32_t value = next();
+			if (value >= threshold) {
+				return value % p_bound;
+			}
+		}
+	}
 };

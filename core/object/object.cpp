@@ -2,7 +2,9 @@
 // and the per-language instance bindings.
 #include "core/object/object.h"
 
+#include "core/object/class_db.h"
 #include "core/object/object_db.h"
+#include "core/object/zmtype.h"
 #include "core/object/script_instance.h"
 #include "core/os/error_macros.h"
 #include "core/os/memory.h"
@@ -32,6 +34,8 @@ Object::~Object() {
 				"to avoid this error and potential crashes.");
 	}
 
+	_disconnect_all();
+
 	if (instance_id != ObjectID()) {
 		ObjectDB::remove_instance(instance_id);
 		instance_id = ObjectID();
@@ -57,6 +61,7 @@ Object::~Object() {
 }
 
 void Object::init_class_type() {
+	type_record = get_class_zmtype();
 	ensure_class_initialized();
 }
 
@@ -107,88 +112,21 @@ void Object::notification(int p_what, bool p_reversed) {
 	}
 }
 
-StringName Object::get_class_name() const {
-	return StringName(get_class_name_text());
+const StringName &Object::get_class_name() const {
+	return (type_record ? type_record : get_class_zmtype())->get_name();
+}
+
+bool Object::is_class(const StringName &p_class) const {
+	return (type_record ? type_record : get_class_zmtype())->has_in_name_chain(p_class);
 }
 
 String Object::get_class_for_saving() const {
-	return String(get_class_name_text());
+	return get_class_name();
 }
 
 String Object::_to_string() {
 	// The id prints signed, so a reference-counted object's id (top bit set) shows as negative.
-	return String("<") + get_class_name_text() + "#" + int_to_string(static_cast<int64_t>(instance_id)) + ">";
-}
-
-String Object::to_string() {
-	if (script_instance) {
-		bool valid = false;
-		String text = script_instance->to_string(&valid);
-		if (valid) {
-			return text;
-		}
-	}
-	return _to_string();
-}
-
-Variant Object::callp(const StringName &p_method, const Variant **p_args, int p_argcount,
-		CallableCallError &r_error) {
-	r_error.error = CallableCallError::CALL_OK;
-	if (script_instance) {
-		Variant result = script_instance->callp(p_method, p_args, p_argcount, r_error);
-		// Any outcome but a missing method or instance means the script owns the method.
-		if (r_error.error != CallableCallError::CALL_METHOD_NOT_FOUND &&
-				r_error.error != CallableCallError::CALL_NULL_INSTANCE) {
-			return result;
-		}
-	}
-	r_error.error = CallableCallError::CALL_METHOD_NOT_FOUND;
-	return Variant();
-}
-
-bool Object::has_method(const StringName &p_method) const {
-	if (p_method == "free") {
-		return true;
-	}
-	return script_instance != nullptr && script_instance->has_method(p_method);
-}
-
-int32_t Object::get_method_argument_count(const StringName &p_method, bool *r_is_valid) const {
-	if (p_method == "free") {
-		if (r_is_valid) {
-			*r_is_valid = true;
-		}
-		return 0;
-	}
-	if (script_instance != nullptr) {
-		bool valid = false;
-		const int32_t count = script_instance->get_method_argument_count(p_method, &valid);
-		if (valid) {
-			if (r_is_valid) {
-				*r_is_valid = true;
-			}
-			return count;
-		}
-	}
-	if (r_is_valid) {
-		*r_is_valid = false;
-	}
-	return 0;
-}
-
-Variant Object::callp_const(const StringName &p_method, const Variant **p_args, int p_argcount,
-		CallableCallError &r_error) const {
-	r_error.error = CallableCallError::CALL_OK;
-	if (script_instance) {
-		Variant result = script_instance->call_const(p_method, p_args, p_argcount, r_error);
-		if (r_error.error != CallableCallError::CALL_METHOD_NOT_FOUND &&
-				r_error.error != CallableCallError::CALL_NULL_INSTANCE &&
-				r_error.error != CallableCallError::CALL_NOT_CONST) {
-			return result;
-		}
-	}
-	r_error.error = CallableCallError::CALL_METHOD_NOT_FOUND;
-	return Variant();
+	return String("<") + String(get_class_name()) + "#" + int_to_string(static_cast<int64_t>(instance_id)) + ">";
 }
 
 void Object::set_script_instance(ScriptInstance *p_instance) {
@@ -266,4 +204,66 @@ void object_post_initialize(Object *p_object) {
 
 bool object_pre_delete(Object *p_object) {
 	return p_object->pre_delete();
+}
+
+// ---- Class machinery ----
+
+ZMType *Object::get_zmtype_static() {
+	static ZMType *type_record = nullptr;
+	static std::atomic<bool> created{ false };
+	if (created.load(std::memory_order_acquire)) {
+		return type_record;
+	}
+	static std::mutex type_mutex;
+	std::lock_guard<std::mutex> lock(type_mutex);
+	if (!created.load(std::memory_order_relaxed)) {
+		type_record = _new_type_record(nullptr, "Object", &type_record);
+		created.store(true, std::memory_order_release);
+	}
+	return type_record;
+}
+
+void Object::ensure_class_initialized_static() {
+	static std::atomic<bool> initialized{ false };
+	if (initialized.load(std::memory_order_acquire)) {
+		return;
+	}
+	static std::mutex init_mutex;
+	std::lock_guard<std::mutex> lock(init_mutex);
+	if (initialized.load(std::memory_order_relaxed)) {
+		return;
+	}
+	// The root: no parent to initialize and no parent record.
+	ClassDB::_add_class(get_zmtype_static(), nullptr);
+	get_zmtype_static()->initialize();
+	_run_binding_steps<Object>();
+	initialized.store(true, std::memory_order_release);
+}
+
+ZMType *Object::_new_type_record(ZMType *p_parent, const char *p_class_name, ZMType **p_slot) {
+	ZMType *record = memnew<ZMType>(p_parent, StringName(p_class_name));
+	// The class database's clean-up frees the record and clears the slot.
+	ZMType::autorelease(p_slot);
+	return record;
+}
+
+const StringName &Object::_type_record_name(const ZMType *p_type) {
+	return p_type->get_name();
+}
+
+void Object::_initialize_type_record(ZMType *p_type) {
+	p_type->initialize();
+}
+
+Object *Object::_finish_created_object(Object *p_object, bool p_notify_postinitialize) {
+	p_object->init_class_type();
+	if (p_notify_postinitialize) {
+		p_object->post_initialize();
+	}
+	return p_object;
+}
+
+void Object::list_class_properties(const StringName &p_class, List<PropertyInfo> *p_list, bool p_no_inheritance,
+		const Object *p_validator) {
+	ClassDB::get_property_list(p_class, p_list, p_no_inheritance, p_validator);
 }

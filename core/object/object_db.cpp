@@ -90,7 +90,7 @@ void ObjectDB::cleanup() {
 				}
 				const uint64_t id = uint64_t(i) | (uint64_t(entry.validator) << SLOT_BITS) |
 						(uint64_t(entry.ref_counted) << 63);
-				print_line(String("Leaked instance: ") + object->get_class_name_text() + ":" +
+				print_line(String("Leaked instance: ") + String(object->get_class_name()) + ":" +
 						String::num_uint64(id) + extra);
 			}
 			print_line("Hint: Leaked instances typically happen when nodes are removed from the scene tree "

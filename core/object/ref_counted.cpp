@@ -1,6 +1,7 @@
 // RefCounted's counting protocol and WeakRef's lookup by id.
 #include "core/object/ref_counted.h"
 
+#include "core/object/method_bind_templates.h"
 #include "core/object/object_db.h"
 #include "core/object/script_instance.h"
 
@@ -125,4 +126,15 @@ void WeakRef::set_obj(Object *p_object) {
 
 void WeakRef::set_ref(const Ref<RefCounted> &p_ref) {
 	target_id = p_ref.is_valid() ? p_ref->get_instance_id() : ObjectID();
+}
+
+void RefCounted::_bind_methods() {
+	ClassDB::bind_method(D_METHOD("init_ref"), &RefCounted::init_ref);
+	ClassDB::bind_method(D_METHOD("reference"), &RefCounted::reference);
+	ClassDB::bind_method(D_METHOD("unreference"), &RefCounted::unreference);
+	ClassDB::bind_method(D_METHOD("get_reference_count"), &RefCounted::get_reference_count);
+}
+
+void WeakRef::_bind_methods() {
+	ClassDB::bind_method(D_METHOD("get_ref"), &WeakRef::get_ref);
 }

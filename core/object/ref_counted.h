@@ -19,6 +19,9 @@ class RefCounted : public Object {
 	// Threads currently inside unreference; the deleting thread waits for it to drain.
 	std::atomic<uint32_t> unref_in_progress{ 0 };
 
+protected:
+	static void _bind_methods();
+
 public:
 	RefCounted();
 
@@ -137,12 +140,16 @@ public:
 		_release(old);
 	}
 
-	// Replaces the held object with a new one of T (never a subclass).
+	// Replaces the held object with a new one of T (never a subclass). The handle's reference is
+	// taken before the object is post-initialized, so NOTIFICATION_POSTINITIALIZE sees a count of 1;
+	// the old object is released only after the new one is stored.
 	template <typename... Args>
 	void instantiate(Args &&...p_args) {
+		T *object = new (Memory::alloc_static(sizeof(T))) T(std::forward<Args>(p_args)...);
+		object->init_ref();
+		object_post_initialize(object);
 		T *old = reference;
-		reference = nullptr;
-		_take_new(memnew<T>(std::forward<Args>(p_args)...));
+		reference = object;
 		_release(old);
 	}
 };
@@ -151,6 +158,9 @@ class WeakRef : public RefCounted {
 	ZMCLASS(WeakRef, RefCounted);
 
 	ObjectID target_id;
+
+protected:
+	static void _bind_methods();
 
 public:
 	// Nil when the object is gone; a reference-counted object comes back holding a new reference.

@@ -6,3 +6,8 @@ Vector<Ref<ScriptBacktrace>> ScriptRegistry::capture_script_backtraces(bool p_in
 	(void)p_include_variables;
 	return Vector<Ref<ScriptBacktrace>>();
 }
+
+// No script language can register yet, so there is no per-thread state to set up or tear down.
+void ScriptRegistry::thread_enter() {}
+
+void ScriptRegistry::thread_exit() {}

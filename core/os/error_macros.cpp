@@ -2,6 +2,8 @@
 #include "core/os/error_macros.h"
 
 #include "core/core_globals.h"
+#include "core/object/script_language.h"
+#include "core/os/os.h"
 #include "core/string/string.h"
 
 #include <cinttypes>
@@ -87,7 +89,13 @@ void report_error(const char *p_function, const char *p_file, int p_line, const 
 	}
 
 	is_printing_error = true;
-	print_report_to_stderr(p_function, p_file, p_line, shown, p_type);
+	if (OS *os = OS::get_singleton()) {
+		// The loggers choose the shown text themselves, so the message goes on unchanged.
+		const Vector<Ref<ScriptBacktrace>> backtraces = ScriptServer::capture_script_backtraces(false);
+		os->print_error(p_function, p_file, p_line, p_error, p_message, p_editor_notify, p_type, backtraces);
+	} else {
+		print_report_to_stderr(p_function, p_file, p_line, shown, p_type);
+	}
 
 	global_lock();
 	for (ErrorHandlerRecord *record = error_handlers; record; record = record->next) {

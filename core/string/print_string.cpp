@@ -4,6 +4,7 @@
 #include "core/core_globals.h"
 #include "core/math/color.h"
 #include "core/os/error_macros.h"
+#include "core/os/os.h"
 #include "core/string/string.h"
 #include "core/variant/variant.h"
 #include "core/variant/variant_format.h"
@@ -23,9 +24,23 @@ enum class PrintKind {
 	ERROR,
 };
 
-// The OS print routines' place while no OS singleton exists: the standard streams, as the
-// standard logger would write them.
+// Through the OS's loggers; while no OS singleton exists, to the standard streams as the standard
+// logger would write them.
 void write_to_os(const char *p_text, PrintKind p_kind) {
+	if (OS *os = OS::get_singleton()) {
+		switch (p_kind) {
+			case PrintKind::LINE:
+				os->print("%s\n", p_text);
+				break;
+			case PrintKind::RAW:
+				os->print("%s", p_text);
+				break;
+			case PrintKind::ERROR:
+				os->printerr("%s\n", p_text);
+				break;
+		}
+		return;
+	}
 	if (p_kind == PrintKind::ERROR) {
 		if (CoreGlobals::print_error_messages) {
 			std::fprintf(stderr, "%s\n", p_text);
@@ -264,7 +279,8 @@ void print_error(const String &p_text) {
 
 bool is_verbose_printing_enabled() {
 	// The verbose switch belongs to the OS singleton; until one exists nothing is verbose.
-	return false;
+	const OS *os = OS::get_singleton();
+	return os && os->is_stdout_verbose();
 }
 
 String stringify_variants(const Variant *p_values, int64_t p_count) {

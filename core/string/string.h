@@ -319,6 +319,8 @@ public:
 	PackedByteArray to_utf16_buffer() const;
 	PackedByteArray to_utf32_buffer() const;
 	PackedByteArray to_wchar_buffer() const;
+	// In a named encoding of the operating system.
+	PackedByteArray to_multibyte_char_buffer(const String &p_encoding = String()) const;
 	PackedByteArray md5_buffer() const;
 	PackedByteArray sha1_buffer() const;
 	PackedByteArray sha256_buffer() const;

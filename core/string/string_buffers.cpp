@@ -2,6 +2,7 @@
 #include "core/string/string.h"
 
 #include "core/crypto/crypto_core.h"
+#include "core/os/os.h"
 
 #include <cstring>
 
@@ -74,6 +75,12 @@ PackedByteArray String::to_utf32_buffer() const {
 PackedByteArray String::to_wchar_buffer() const {
 	static_assert(sizeof(wchar_t) == sizeof(char32_t), "wide characters are 32-bit code points here");
 	return to_utf32_buffer();
+}
+
+PackedByteArray String::to_multibyte_char_buffer(const String &p_encoding) const {
+	// The encodings are the platform's to know; without an OS there is none.
+	const OS *os = OS::get_singleton();
+	return os ? os->string_to_multibyte(p_encoding, *this) : PackedByteArray();
 }
 
 PackedByteArray String::md5_buffer() const {

@@ -2,6 +2,7 @@
 // tables that are iterated more often than they change.
 #pragma once
 
+#include "core/os/error_macros.h"
 #include "core/os/memory.h"
 #include "core/templates/hashfuncs.h"
 #include "core/templates/key_value.h"
@@ -9,6 +10,8 @@
 #include <cstdint>
 #include <new>
 #include <utility>
+
+bool is_verbose_printing_enabled();
 
 // Elements are moved with block reallocation when the table grows, so keys and values must be
 // trivially relocatable (every engine value type is).
@@ -57,7 +60,8 @@ private:
 		return mask;
 	}
 
-	bool _lookup_idx(const TKey &p_key, uint32_t p_hash, uint32_t &r_element_idx) const {
+	// The metadata slot of the key.
+	bool _lookup_pos(const TKey &p_key, uint32_t p_hash, uint32_t &r_pos) const {
 		if (_elements == nullptr || _size == 0) {
 			return false;
 		}
@@ -69,12 +73,21 @@ private:
 				return false;
 			}
 			if (entry.hash == p_hash && Comparator::compare(_elements[entry.element_idx].key, p_key)) {
-				r_element_idx = entry.element_idx;
+				r_pos = pos;
 				return true;
 			}
 			pos = (pos + 1) & _capacity_mask;
 			distance++;
 		}
+	}
+
+	bool _lookup_idx(const TKey &p_key, uint32_t p_hash, uint32_t &r_element_idx) const {
+		uint32_t pos = 0;
+		if (!_lookup_pos(p_key, p_hash, pos)) {
+			return false;
+		}
+		r_element_idx = _metadata[pos].element_idx;
+		return true;
 	}
 
 	// Robin-Hood placement of one metadata entry.
@@ -99,10 +112,12 @@ private:
 		_metadata[pos] = carried;
 	}
 
-	void _grow() {
+	void _grow() { _resize(_mask_for_capacity(_capacity_mask * 2)); }
+
+	void _resize(uint32_t p_capacity_mask) {
 		const uint32_t old_capacity = _capacity_mask + 1;
 		Metadata *old_metadata = _metadata;
-		_capacity_mask = _mask_for_capacity(_capacity_mask * 2);
+		_capacity_mask = p_capacity_mask;
 		_metadata = static_cast<Metadata *>(Memory::alloc_static_zeroed(sizeof(Metadata) * (_capacity_mask + 1)));
 		_elements = static_cast<Element *>(
 				Memory::realloc_static(_elements, sizeof(Element) * _element_capacity(_capacity_mask)));
@@ -170,6 +185,67 @@ public:
 			element_idx = _insert_new(p_key, TValue(), hash);
 		}
 		return _elements[element_idx].value;
+	}
+
+	// Removing moves the last element into the freed place, so iteration order is insertion order
+	// only until the first removal.
+	bool erase(const TKey &p_key) {
+		uint32_t pos = 0;
+		if (!_lookup_pos(p_key, _hash(p_key), pos)) {
+			return false;
+		}
+		const uint32_t element_idx = _metadata[pos].element_idx;
+		// Backward-shift deletion keeps every probe sequence unbroken without tombstones.
+		uint32_t next = (pos + 1) & _capacity_mask;
+		while (_metadata[next].hash != EMPTY_HASH && _probe_distance(next, _metadata[next].hash, _capacity_mask) != 0) {
+			_metadata[pos] = _metadata[next];
+			pos = next;
+			next = (next + 1) & _capacity_mask;
+		}
+		_metadata[pos] = Metadata{ EMPTY_HASH, 0 };
+		_elements[element_idx].~Element();
+		_size--;
+		if (element_idx < _size) {
+			uint32_t last_pos = _hash(_elements[_size].key) & _capacity_mask;
+			while (_metadata[last_pos].element_idx != _size || _metadata[last_pos].hash == EMPTY_HASH) {
+				last_pos = (last_pos + 1) & _capacity_mask;
+			}
+			_metadata[last_pos].element_idx = element_idx;
+			new (&_elements[element_idx]) Element(std::move(_elements[_size]));
+			_elements[_size].~Element();
+		}
+		return true;
+	}
+
+	// Releases every key and value but keeps both arrays and the capacity.
+	void clear() {
+		if (_elements == nullptr) {
+			return;
+		}
+		for (uint32_t i = 0; i < _size; i++) {
+			_elements[i].~Element();
+		}
+		for (uint32_t i = 0; i <= _capacity_mask; i++) {
+			_metadata[i] = Metadata{ EMPTY_HASH, 0 };
+		}
+		_size = 0;
+	}
+
+	// Room for p_new_capacity elements without growing: a table that never stored anything takes the
+	// smallest power of two not below it (4 at least), a filled one only ever grows.
+	void reserve(uint32_t p_new_capacity) {
+		const uint32_t new_mask = _mask_for_capacity(p_new_capacity);
+		if (_elements == nullptr) {
+			_capacity_mask = new_mask;
+			return;
+		}
+		if (new_mask > _capacity_mask) {
+			_resize(new_mask);
+			return;
+		}
+		if (p_new_capacity < _size && is_verbose_printing_enabled()) {
+			WARN_PRINT("reserve() called with a capacity smaller than the current size. This is likely a mistake.");
+		}
 	}
 
 	// Releases every key and value and both arrays; the capacity goes back to its initial size.

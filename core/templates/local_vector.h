@@ -38,12 +38,42 @@ public:
 	LocalVector() = default;
 	LocalVector(const LocalVector &) = delete;
 	LocalVector &operator=(const LocalVector &) = delete;
+	LocalVector(LocalVector &&p_other) noexcept :
+			count(p_other.count), capacity(p_other.capacity), data(p_other.data) {
+		p_other.count = 0;
+		p_other.capacity = 0;
+		p_other.data = nullptr;
+	}
+	LocalVector &operator=(LocalVector &&p_other) noexcept {
+		if (this != &p_other) {
+			reset();
+			count = p_other.count;
+			capacity = p_other.capacity;
+			data = p_other.data;
+			p_other.count = 0;
+			p_other.capacity = 0;
+			p_other.data = nullptr;
+		}
+		return *this;
+	}
 	~LocalVector() { reset(); }
 
 	uint32_t size() const { return count; }
 	uint32_t get_capacity() const { return capacity; }
 	bool is_empty() const { return count == 0; }
 	const T *ptr() const { return data; }
+	T *ptr() { return data; }
+	T *begin() { return data; }
+	T *end() { return data + count; }
+	// Checked as signed 64-bit values, whose lower bound test means something.
+	T &operator[](uint32_t p_index) {
+		CRASH_BAD_INDEX(int64_t(p_index), int64_t(count));
+		return data[p_index];
+	}
+	const T &operator[](uint32_t p_index) const {
+		CRASH_BAD_INDEX(int64_t(p_index), int64_t(count));
+		return data[p_index];
+	}
 	const T *begin() const { return data; }
 	const T *end() const { return data + count; }
 
@@ -82,6 +112,29 @@ public:
 		new (&data[count]) T(std::move(p_value));
 		count++;
 	}
+
+	// New elements are default-constructed; the storage is kept when shrinking.
+	void resize(uint32_t p_size) {
+		if (p_size < count) {
+			if constexpr (!std::is_trivially_destructible_v<T>) {
+				for (uint32_t i = p_size; i < count; i++) {
+					data[i].~T();
+				}
+			}
+			count = p_size;
+			return;
+		}
+		if (p_size > capacity) {
+			reserve(p_size);
+		}
+		for (uint32_t i = count; i < p_size; i++) {
+			new (&data[i]) T();
+		}
+		count = p_size;
+	}
+
+	// Drops the elements and keeps the storage.
+	void clear() { resize(0); }
 
 	// Drops the elements and releases the storage.
 	void reset() {

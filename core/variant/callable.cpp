@@ -2,6 +2,7 @@
 // CallableCustom's default answers; CallableSortComparator.
 #include "core/variant/callable.h"
 
+#include "core/object/message_queue.h"
 #include "core/object/object.h"
 #include "core/object/object_db.h"
 #include "core/os/memory.h"
@@ -9,6 +10,7 @@
 #include "core/variant/array.h"
 #include "core/variant/callable_bind.h"
 #include "core/variant/variant.h"
+#include "core/variant/variant_callable.h"
 
 #include <alloca.h>
 
@@ -113,9 +115,7 @@ Callable Callable::create(const Variant &p_variant, const StringName &p_method) 
 		case Variant::OBJECT:
 			return Callable(p_variant.operator ObjectID(), p_method);
 		default:
-			// Callables over a built-in method of a plain value come with the built-in method
-			// tables; until then such a value names nothing that can be called.
-			return Callable();
+			return Callable(memnew<VariantCallable>(p_variant, p_method));
 	}
 }
 
@@ -247,6 +247,12 @@ Variant Callable::callv(const Array &p_arguments) const {
 	CallError call_error;
 	callp(arguments, argcount, result, call_error);
 	return result;
+}
+
+void Callable::call_deferredp(const Variant **p_arguments, int p_argcount) const {
+	CallQueue *call_queue = MessageQueue::get_singleton();
+	ERR_FAIL_NULL(call_queue);
+	call_queue->push_callablep(*this, p_arguments, p_argcount, true);
 }
 
 Error Callable::rpcp(int p_peer_id, const Variant **p_arguments, int p_argcount, CallError &r_call_error) const {

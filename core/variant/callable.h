@@ -62,9 +62,13 @@ public:
 
 	// What connections are keyed by: the innermost Callable beneath any bind or unbind layers.
 	const Callable *get_comparison_base() const;
+	// The object model's name for the same query.
+	const Callable *get_base_comparator() const { return get_comparison_base(); }
 
 	void callp(const Variant **p_arguments, int p_argcount, Variant &r_return_value, CallError &r_call_error) const;
 	Variant callv(const Array &p_arguments) const;
+	// Queued on the calling thread's call queue, or the main one; a failure is reported at the flush.
+	void call_deferredp(const Variant **p_arguments, int p_argcount) const;
 	Error rpcp(int p_peer_id, const Variant **p_arguments, int p_argcount, CallError &r_call_error) const;
 
 	Callable bindp(const Variant **p_arguments, int p_argcount) const;

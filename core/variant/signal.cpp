@@ -4,6 +4,10 @@
 #include "core/object/object.h"
 #include "core/object/object_db.h"
 #include "core/os/error_macros.h"
+#include "core/templates/list.h"
+#include "core/variant/array.h"
+#include "core/variant/callable.h"
+#include "core/variant/variant.h"
 
 // Signal's reports are filed with the rest of the callable value types.
 #undef ERR_SOURCE_PATH
@@ -45,4 +49,52 @@ Signal::operator String() const {
 	}
 	// Scripted owners add the script's file name in parentheses once scripts can be attached.
 	return String(owner->get_class_name()) + "::[signal]" + String(name);
+}
+
+// Forwarding to the owner.
+
+Error Signal::emit(const Variant **p_arguments, int p_argcount) const {
+	Object *owner = ObjectDB::get_instance(object);
+	if (owner == nullptr) {
+		return ERR_INVALID_DATA;
+	}
+	return owner->emit_signalp(name, p_arguments, p_argcount);
+}
+
+Error Signal::connect(const Callable &p_callable, uint32_t p_flags) {
+	Object *obj = get_object();
+	ERR_FAIL_NULL_V(obj, ERR_UNCONFIGURED);
+	return obj->connect(name, p_callable, p_flags);
+}
+
+void Signal::disconnect(const Callable &p_callable) {
+	Object *obj = get_object();
+	ERR_FAIL_NULL(obj);
+	obj->disconnect(name, p_callable);
+}
+
+bool Signal::is_connected(const Callable &p_callable) const {
+	Object *obj = get_object();
+	ERR_FAIL_NULL_V(obj, false);
+	return obj->is_connected(name, p_callable);
+}
+
+bool Signal::has_connections() const {
+	Object *obj = get_object();
+	ERR_FAIL_NULL_V(obj, false);
+	return obj->has_connections(name);
+}
+
+Array Signal::get_connections() const {
+	Object *owner = get_object();
+	if (owner == nullptr) {
+		return Array();
+	}
+	List<Object::Connection> connections;
+	owner->get_signal_connection_list(name, &connections);
+	Array result;
+	for (const Object::Connection &connection : connections) {
+		result.push_back(Variant(connection));
+	}
+	return result;
 }

@@ -2,10 +2,16 @@
 #pragma once
 
 #include "core/object/object_id.h"
+#include "core/os/error_list.h"
 #include "core/string/string_name.h"
 
+#include <cstdint>
+
+class Array;
+class Callable;
 class Object;
 class String;
+class Variant;
 
 // Never keeps its owner alive: every use looks the owner up again, so a freed owner is simply gone.
 class Signal {
@@ -28,4 +34,13 @@ public:
 	bool operator<(const Signal &p_signal) const;
 
 	operator String() const;
+
+	// Forwarded to the owner's signal machinery; without an owner they do nothing.
+	Error emit(const Variant **p_arguments, int p_argcount) const;
+	Error connect(const Callable &p_callable, uint32_t p_flags = 0);
+	void disconnect(const Callable &p_callable);
+	bool is_connected(const Callable &p_callable) const;
+	bool has_connections() const;
+	// The dictionary forms of the owner's connections of this signal.
+	Array get_connections() const;
 };

@@ -34,6 +34,19 @@ struct Vector3;
 struct Vector3i;
 struct Vector4;
 struct Vector4i;
+struct MethodInfo;
+template <typename T>
+class List;
+
+struct PropertyInfo;
+
+// The outcome of Variant::set and Variant::get.
+enum VariantAccessError : int32_t {
+	ACCESS_OK,
+	ACCESS_KEYED_FAILED,
+	ACCESS_NAMED_FAILED,
+	ACCESS_INDEX_OUT_OF_BOUNDS,
+};
 
 // Which resources a deep copy of a value duplicates as well (Resource's modes).
 enum DeepDuplicateMode : int32_t {
@@ -369,6 +382,22 @@ public:
 			CallableCallError &r_error);
 	static Variant make_default(Type p_type);
 
+	// The constructor lists by index, for callers that settle the argument types once and then call
+	// the validated or pointer form directly.
+	using ValidatedConstructorFunc = void (*)(Variant *r_base, const Variant **p_args);
+	using PtrConstructorFunc = void (*)(void *r_base, const void **p_args);
+	static int get_constructor_count(Type p_type);
+	static ValidatedConstructorFunc get_validated_constructor(Type p_type, int p_constructor);
+	static PtrConstructorFunc get_ptr_constructor(Type p_type, int p_constructor);
+	static int get_constructor_argument_count(Type p_type, int p_constructor);
+	static Type get_constructor_argument_type(Type p_type, int p_constructor, int p_argument);
+	static String get_constructor_argument_name(Type p_type, int p_constructor, int p_argument);
+	static void get_constructor_list(Type p_type, List<MethodInfo> *r_list);
+
+	// Releases a raw value of the type in place; null for the types whose raw values own nothing.
+	using PtrDestructorFunc = void (*)(void *p_base);
+	static PtrDestructorFunc get_ptr_destructor(Type p_type);
+
 	// The readable text of a failed call, for reports; the base may be null.
 	static String get_call_error_text(Object *p_base, const StringName &p_method, const Variant **p_argptrs,
 			int p_argcount, const CallableCallError &p_error);
@@ -376,4 +405,98 @@ public:
 			const CallableCallError &p_error);
 	static String get_callable_error_text(const Callable &p_callable, const Variant **p_argptrs, int p_argcount,
 			const CallableCallError &p_error);
+
+	// Calls by name on a value: an object's own methods, or the built-in methods of the value's type.
+	// They never print; the outcome is in `r_error`.
+	void callp(const StringName &p_method, const Variant **p_args, int p_argcount, Variant &r_ret,
+			CallableCallError &r_error);
+	void call_const(const StringName &p_method, const Variant **p_args, int p_argcount, Variant &r_ret,
+			CallableCallError &r_error) const;
+	static void call_static(Type p_type, const StringName &p_method, const Variant **p_args, int p_argcount,
+			Variant &r_ret, CallableCallError &r_error);
+	bool has_method(const StringName &p_method) const;
+
+	// The built-in method table. The validated form needs arguments of exactly the declared types and a
+	// return value already of the return type; the pointer form works on raw values.
+	using ValidatedBuiltInMethod = void (*)(Variant *p_base, const Variant **p_args, int p_argcount, Variant *r_ret);
+	using PTRBuiltInMethod = void (*)(void *p_base, const void **p_args, void *r_ret, int p_argcount);
+	static bool has_builtin_method(Type p_type, const StringName &p_method);
+	static ValidatedBuiltInMethod get_validated_builtin_method(Type p_type, const StringName &p_method);
+	static PTRBuiltInMethod get_ptr_builtin_method_with_compatibility(Type p_type, const StringName &p_method,
+			uint32_t p_hash);
+	static MethodInfo get_builtin_method_info(Type p_type, const StringName &p_method);
+	static int get_builtin_method_argument_count(Type p_type, const StringName &p_method);
+	static Type get_builtin_method_argument_type(Type p_type, const StringName &p_method, int p_argument);
+	static Type get_builtin_method_return_type(Type p_type, const StringName &p_method);
+	static bool is_builtin_method_vararg(Type p_type, const StringName &p_method);
+	static uint32_t get_builtin_method_hash(Type p_type, const StringName &p_method);
+	void get_method_list(List<MethodInfo> *p_list) const;
+
+	// Constants and enumerations that belong to a value type.
+	static bool has_constant(Type p_type, const StringName &p_value);
+	static Variant get_constant_value(Type p_type, const StringName &p_value, bool *r_valid = nullptr);
+	static bool has_enum(Type p_type, const StringName &p_enum_name);
+	static int get_enum_value(Type p_type, const StringName &p_enum_name, const StringName &p_enumeration,
+			bool *r_valid = nullptr);
+	static void get_enumerations_for_enum(Type p_type, const StringName &p_enum_name,
+			List<StringName> *p_enumerations);
+	static StringName get_enum_for_enumeration(Type p_type, const StringName &p_enumeration);
+
+	// Named members of the math types. The validated forms trust the value types; the pointer forms
+	// work on raw values, with numbers as 64-bit integers or doubles.
+	using ValidatedSetter = void (*)(Variant *p_base, const Variant *p_value);
+	using ValidatedGetter = void (*)(const Variant *p_base, Variant *r_value);
+	using PTRSetter = void (*)(void *p_base, const void *p_value);
+	using PTRGetter = void (*)(const void *p_base, void *r_value);
+	static bool has_member(Type p_type, const StringName &p_member);
+	static Type get_member_type(Type p_type, const StringName &p_member);
+	static ValidatedSetter get_member_validated_setter(Type p_type, const StringName &p_member);
+	static ValidatedGetter get_member_validated_getter(Type p_type, const StringName &p_member);
+	static PTRSetter get_member_ptr_setter(Type p_type, const StringName &p_member);
+	static PTRGetter get_member_ptr_getter(Type p_type, const StringName &p_member);
+	// Members, then a Dictionary's keys, an object's properties, or a callable over a built-in method.
+	void set_named(const StringName &p_member, const Variant &p_value, bool &r_valid);
+	Variant get_named(const StringName &p_member, bool &r_valid) const;
+
+	// Access by index.
+	using ValidatedIndexedSetter = void (*)(Variant *p_base, int64_t p_index, const Variant *p_value, bool *r_oob);
+	using ValidatedIndexedGetter = void (*)(const Variant *p_base, int64_t p_index, Variant *r_value, bool *r_oob);
+	using PTRIndexedSetter = void (*)(void *p_base, int64_t p_index, const void *p_value);
+	using PTRIndexedGetter = void (*)(const void *p_base, int64_t p_index, void *r_value);
+	static Type get_indexed_element_type(Type p_type);
+	static ValidatedIndexedSetter get_member_validated_indexed_setter(Type p_type);
+	static ValidatedIndexedGetter get_member_validated_indexed_getter(Type p_type);
+	static PTRIndexedSetter get_member_ptr_indexed_setter(Type p_type);
+	static PTRIndexedGetter get_member_ptr_indexed_getter(Type p_type);
+	void set_indexed(int64_t p_index, const Variant &p_value, bool &r_valid, bool &r_oob);
+	Variant get_indexed(int64_t p_index, bool &r_valid, bool &r_oob) const;
+
+	// Access by key (Dictionary and Object).
+	using ValidatedKeyedSetter = void (*)(Variant *p_base, const Variant *p_key, const Variant *p_value, bool *r_valid);
+	using ValidatedKeyedGetter = void (*)(const Variant *p_base, const Variant *p_key, Variant *r_value,
+			bool *r_valid);
+	using PTRKeyedSetter = void (*)(void *p_base, const void *p_key, const void *p_value);
+	using PTRKeyedGetter = void (*)(const void *p_base, const void *p_key, void *r_value);
+	using PTRKeyedChecker = bool (*)(const void *p_base, const void *p_key);
+	static ValidatedKeyedSetter get_member_validated_keyed_setter(Type p_type);
+	static ValidatedKeyedGetter get_member_validated_keyed_getter(Type p_type);
+	static PTRKeyedSetter get_member_ptr_keyed_setter(Type p_type);
+	static PTRKeyedGetter get_member_ptr_keyed_getter(Type p_type);
+	static PTRKeyedChecker get_member_ptr_keyed_checker(Type p_type);
+	void set_keyed(const Variant &p_key, const Variant &p_value, bool &r_valid);
+	Variant get_keyed(const Variant &p_key, bool &r_valid) const;
+	bool has_key(const Variant &p_key, bool &r_valid) const;
+
+	// Keyed, named or indexed access, chosen by this value's type and then by the key's type.
+	void set(const Variant &p_key, const Variant &p_value, bool *r_valid = nullptr,
+			VariantAccessError *r_error = nullptr);
+	Variant get(const Variant &p_key, bool *r_valid = nullptr, VariantAccessError *r_error = nullptr) const;
+
+	// Iteration as a script's for loop walks a value; the iterator belongs to the caller.
+	bool iter_init(Variant &r_iter, bool &r_valid) const;
+	bool iter_next(Variant &r_iter, bool &r_valid) const;
+	Variant iter_get(const Variant &r_iter, bool &r_valid) const;
+
+	// What can be read by name from this value.
+	void get_property_list(List<PropertyInfo> *p_list) const;
 };

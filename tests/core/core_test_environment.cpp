@@ -1,4 +1,6 @@
-// Fills the engine's value tables once for the whole test program, as engine start-up does.
+// Fills the engine's value tables once for the whole test program, as engine start-up does: the name
+// table first, because every table is keyed by interned names.
+#include "core/string/string_name.h"
 #include "core/variant/variant.h"
 
 #include <gtest/gtest.h>
@@ -7,8 +9,14 @@ namespace {
 
 class CoreTestEnvironment : public testing::Environment {
 public:
-	void SetUp() override { Variant::register_types(); }
-	void TearDown() override { Variant::unregister_types(); }
+	void SetUp() override {
+		StringName::setup();
+		Variant::register_types();
+	}
+	void TearDown() override {
+		Variant::unregister_types();
+		StringName::cleanup();
+	}
 };
 
 const testing::Environment *const core_test_environment =

@@ -217,12 +217,9 @@ TEST_F(ObjectTest, CallsGoToTheScriptUnlessItLacksTheMethod) {
 	memdelete(object);
 }
 
-// Class names are interned, so these tests run with the name table set up.
-class ObjectNamingTest : public ObjectTest {
-protected:
-	static void SetUpTestSuite() { StringName::setup(); }
-	static void TearDownTestSuite() { StringName::cleanup(); }
-};
+// Class names come from the classes' type records; the test environment keeps the name table up,
+// as the registered classes hold interned names for the whole run.
+class ObjectNamingTest : public ObjectTest {};
 
 TEST_F(ObjectNamingTest, ClassNamesAndAncestry) {
 	Leaf *leaf = memnew<Leaf>();

@@ -12,17 +12,9 @@
 
 namespace {
 
-// The table of names, for as long as an instance lives.
-struct StringNameTable {
-	StringNameTable() { StringName::setup(); }
-	~StringNameTable() { StringName::cleanup(); }
-};
-
-// Names exist only between set-up and clean-up of the table; reports go to a handler. The table is
-// declared first, so it is set up before the capture starts and cleaned up after it ends.
+// Reports go to a handler.
 class NodePathTest : public ::testing::Test {
 protected:
-	StringNameTable table;
 	ReportCapture capture;
 	const std::vector<ReportCapture::Report> &reports = capture.reports();
 };

@@ -14,14 +14,53 @@
 #include <thread>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
 
-// The table exists between setup and cleanup, as the core registration arranges at start-up.
-class StringNameTest : public testing::Test {
-protected:
-	static void SetUpTestSuite() { StringName::setup(); }
-	static void TearDownTestSuite() { StringName::cleanup(); }
-};
+// The test program sets the table up once, as the core registration does at start-up.
+class StringNameTest : public testing::Test {};
+
+// The death-test machinery already captures a child's standard error, so the children below read
+// theirs through a file of their own.
+int child_saved_stderr = -1;
+FILE *child_stderr_sink = nullptr;
+
+void begin_child_stderr() {
+	fflush(stderr);
+	child_stderr_sink = tmpfile();
+	child_saved_stderr = dup(STDERR_FILENO);
+	dup2(fileno(child_stderr_sink), STDERR_FILENO);
+}
+
+std::string end_child_stderr() {
+	fflush(stderr);
+	dup2(child_saved_stderr, STDERR_FILENO);
+	close(child_saved_stderr);
+	std::string text;
+	rewind(child_stderr_sink);
+	char buffer[512];
+	size_t count;
+	while ((count = fread(buffer, 1, sizeof(buffer), child_stderr_sink)) > 0) {
+		text.append(buffer, count);
+	}
+	fclose(child_stderr_sink);
+	return text;
+}
+
+// Runs p_body in a child process whose table has been cleaned up, so that the table's lifecycle can
+// be exercised without pulling it from under the rest of the program. _exit skips the leak check,
+// which would count what the parent still owns.
+template <typename Body>
+void expect_in_child_without_table(Body p_body) {
+	EXPECT_EXIT(
+			{
+				StringName::cleanup();
+				p_body();
+				_exit(testing::Test::HasFailure() ? 1 : 0);
+			},
+			testing::ExitedWithCode(0), "");
+}
 
 TEST_F(StringNameTest, CStringAndStringOfOneTextShareANode) {
 	const StringName from_c_string("abc");
@@ -266,45 +305,50 @@ TEST_F(StringNameTest, SecondSetupIsRefused) {
 }
 
 TEST_F(StringNameTest, NamesOutlivingCleanupAreIgnored) {
-	testing::internal::CaptureStderr();
-	testing::internal::CaptureStdout();
-	{
-		StringName held("survivor");
-		StringName held_statically("static_survivor", true);
-		StringName::cleanup();
-	}
-	// Without verbose output cleanup prints nothing, and the late destructors do nothing.
-	EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
-	EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-	StringName::setup();
-	EXPECT_TRUE(StringName("survivor") == "survivor");
+	expect_in_child_without_table([] {
+		StringName::setup();
+		begin_child_stderr();
+		testing::internal::CaptureStdout();
+		{
+			StringName held("survivor");
+			StringName held_statically("static_survivor", true);
+			StringName::cleanup();
+		}
+		// Without verbose output cleanup prints nothing, and the late destructors do nothing.
+		EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+		EXPECT_EQ(end_child_stderr(), "");
+		StringName::setup();
+		EXPECT_TRUE(StringName("survivor") == "survivor");
+	});
 }
 
 TEST(StringNameUnconfigured, NamesMadeBeforeSetupAreEmptyAndReported) {
-	const std::string expected = "ERROR: Condition \"!configured\" is true.";
-	testing::internal::CaptureStderr();
-	const StringName from_c_string("abc");
-	std::string output = testing::internal::GetCapturedStderr();
-	EXPECT_EQ(first_line(output), expected);
-	EXPECT_NE(output.find("   at: StringName ("), std::string::npos) << output;
-	EXPECT_TRUE(from_c_string == StringName());
-	EXPECT_TRUE(from_c_string == "");
+	expect_in_child_without_table([] {
+		const std::string expected = "ERROR: Condition \"!configured\" is true.";
+		begin_child_stderr();
+		const StringName from_c_string("abc");
+		std::string output = end_child_stderr();
+		EXPECT_EQ(first_line(output), expected);
+		EXPECT_NE(output.find("   at: StringName ("), std::string::npos) << output;
+		EXPECT_TRUE(from_c_string == StringName());
+		EXPECT_TRUE(from_c_string == "");
 
-	testing::internal::CaptureStderr();
-	const StringName from_string(String("abc"));
-	EXPECT_EQ(first_line(testing::internal::GetCapturedStderr()), expected);
-	EXPECT_TRUE(from_string == String());
+		begin_child_stderr();
+		const StringName from_string(String("abc"));
+		EXPECT_EQ(first_line(end_child_stderr()), expected);
+		EXPECT_TRUE(from_string == String());
 
-	testing::internal::CaptureStderr();
-	const StringName copy(from_string);
-	EXPECT_EQ(first_line(testing::internal::GetCapturedStderr()), expected);
+		begin_child_stderr();
+		const StringName copy(from_string);
+		EXPECT_EQ(first_line(end_child_stderr()), expected);
 
-	testing::internal::CaptureStderr();
-	StringName released;
-	released.unref();
-	output = testing::internal::GetCapturedStderr();
-	EXPECT_EQ(first_line(output), expected);
-	EXPECT_NE(output.find("   at: unref ("), std::string::npos) << output;
+		begin_child_stderr();
+		StringName released;
+		released.unref();
+		output = end_child_stderr();
+		EXPECT_EQ(first_line(output), expected);
+		EXPECT_NE(output.find("   at: unref ("), std::string::npos) << output;
+	});
 }
 
 } // namespace

@@ -64,11 +64,8 @@ public:
 	}
 };
 
-// Names exist between the suite's setup and clean-up, as the core registration arranges at start-up.
 class CallTargetTest : public testing::Test {
 protected:
-	static void SetUpTestSuite() { StringName::setup(); }
-	static void TearDownTestSuite() { StringName::cleanup(); }
 
 	std::vector<LoggedCall> log;
 	Variant rpc_result;

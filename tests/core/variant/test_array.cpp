@@ -19,11 +19,6 @@
 
 namespace {
 
-struct StringNameTable {
-	StringNameTable() { StringName::setup(); }
-	~StringNameTable() { StringName::cleanup(); }
-};
-
 // The text form of an Array, for comparisons with readable failure output.
 std::string describe(const Array &p_array) {
 	return text_of(Variant(p_array));
@@ -40,7 +35,6 @@ Array typed_array(Variant::Type p_type, std::initializer_list<Variant> p_values 
 
 class ArrayTest : public ::testing::Test {
 protected:
-	StringNameTable table;
 	ReportCapture capture;
 
 	void expect_report(const char *p_function, const std::string &p_error, const std::string &p_message = "") {

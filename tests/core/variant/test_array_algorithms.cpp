@@ -17,11 +17,6 @@
 
 namespace {
 
-struct StringNameTable {
-	StringNameTable() { StringName::setup(); }
-	~StringNameTable() { StringName::cleanup(); }
-};
-
 std::string describe(const Array &p_array) {
 	return text_of(Variant(p_array));
 }
@@ -96,7 +91,6 @@ std::vector<int> scrambled(int p_count) {
 
 class ArrayAlgorithmsTest : public ::testing::Test {
 protected:
-	StringNameTable table;
 	ReportCapture capture;
 };
 

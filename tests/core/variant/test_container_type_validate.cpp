@@ -29,15 +29,9 @@ class ValidateResource : public Object {
 	ZMCLASS(ValidateResource, Object);
 };
 
-struct StringNameTable {
-	StringNameTable() { StringName::setup(); }
-	~StringNameTable() { StringName::cleanup(); }
-};
-
 // Names live for the whole test; reports go to a handler.
 class ContainerTypeValidateTest : public ::testing::Test {
 protected:
-	StringNameTable table;
 	ReportCapture capture;
 
 	static ContainerTypeValidate record(Variant::Type p_type, const StringName &p_class_name = StringName()) {

@@ -19,11 +19,7 @@
 
 namespace {
 
-class DictionaryTest : public testing::Test {
-protected:
-	static void SetUpTestSuite() { StringName::setup(); }
-	static void TearDownTestSuite() { StringName::cleanup(); }
-};
+class DictionaryTest : public testing::Test {};
 
 // The keys as text in entry order, read through the iterator.
 std::vector<std::string> key_texts(const Dictionary &p_dictionary) {

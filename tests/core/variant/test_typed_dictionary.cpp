@@ -19,8 +19,6 @@ namespace {
 
 class TypedDictionaryTest : public testing::Test {
 protected:
-	static void SetUpTestSuite() { StringName::setup(); }
-	static void TearDownTestSuite() { StringName::cleanup(); }
 
 	static Dictionary typed(Variant::Type p_key_type, Variant::Type p_value_type) {
 		Dictionary dictionary;

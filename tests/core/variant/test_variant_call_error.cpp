@@ -12,14 +12,8 @@
 
 namespace {
 
-struct StringNameTable {
-	StringNameTable() { StringName::setup(); }
-	~StringNameTable() { StringName::cleanup(); }
-};
-
 class VariantCallErrorTest : public ::testing::Test {
 protected:
-	StringNameTable table;
 	ReportCapture capture;
 };
 

@@ -48,11 +48,7 @@ std::string type_name(int p_type) {
 	return text_of(Variant::get_type_name(Variant::Type(p_type)));
 }
 
-class VariantConversions : public testing::Test {
-protected:
-	static void SetUpTestSuite() { StringName::setup(); }
-	static void TearDownTestSuite() { StringName::cleanup(); }
-};
+class VariantConversions : public testing::Test {};
 
 using V = Variant;
 

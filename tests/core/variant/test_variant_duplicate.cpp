@@ -12,11 +12,7 @@
 
 namespace {
 
-class VariantDuplicate : public testing::Test {
-protected:
-	static void SetUpTestSuite() { StringName::setup(); }
-	static void TearDownTestSuite() { StringName::cleanup(); }
-};
+class VariantDuplicate : public testing::Test {};
 
 TEST_F(VariantDuplicate, NestedContainersAreCopiedOnlyWhenDeep) {
 	Array inner;

@@ -39,11 +39,7 @@
 
 namespace {
 
-class VariantHash : public testing::Test {
-protected:
-	static void SetUpTestSuite() { StringName::setup(); }
-	static void TearDownTestSuite() { StringName::cleanup(); }
-};
+class VariantHash : public testing::Test {};
 
 std::string type_of(const Variant &p_value) {
 	return text_of(Variant::get_type_name(p_value.get_type()));

@@ -54,8 +54,6 @@ public:
 
 class VariantLifecycle : public testing::Test {
 protected:
-	static void SetUpTestSuite() { StringName::setup(); }
-	static void TearDownTestSuite() { StringName::cleanup(); }
 	void SetUp() override { Counted::destroyed = 0; }
 };
 

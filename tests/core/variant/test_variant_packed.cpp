@@ -32,11 +32,7 @@ std::vector<T> elements(const Vector<T> &p_vector) {
 	return std::vector<T>(p_vector.begin(), p_vector.end());
 }
 
-class VariantPacked : public testing::Test {
-protected:
-	static void SetUpTestSuite() { StringName::setup(); }
-	static void TearDownTestSuite() { StringName::cleanup(); }
-};
+class VariantPacked : public testing::Test {};
 
 // One value per packed type, each holding the same three elements in its own element type.
 std::vector<Variant> packed_samples() {

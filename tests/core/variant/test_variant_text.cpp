@@ -37,11 +37,7 @@
 
 namespace {
 
-class VariantText : public testing::Test {
-protected:
-	static void SetUpTestSuite() { StringName::setup(); }
-	static void TearDownTestSuite() { StringName::cleanup(); }
-};
+class VariantText : public testing::Test {};
 
 struct TextCase {
 	Variant value;

@@ -1,0 +1,740 @@
+// FileAccess: creation by access type, path resolution, opening, the typed operations and the path helpers.
+#include "core/io/file_access.h"
+
+#include "core/io/dir_access.h"
+#include "core/os/os.h"
+#include "core/os/time.h"
+#include "core/templates/local_vector.h"
+#include "core/variant/variant_format.h"
+
+#include <cstring>
+
+namespace {
+
+// The byte store of get_line: short lines never touch the heap; long ones double a heap buffer.
+class LineBuffer {
+	static constexpr uint64_t INLINE_CAPACITY = 256;
+
+	uint8_t inline_bytes[INLINE_CAPACITY];
+	LocalVector<uint8_t> heap_bytes;
+	uint8_t *bytes = inline_bytes;
+	uint64_t written = 0;
+	uint64_t capacity = INLINE_CAPACITY;
+
+	bool grow() {
+		uint64_t new_capacity = 1;
+		while (new_capacity <= written) {
+			new_capacity <<= 1;
+		}
+		ERR_FAIL_COND_V(new_capacity <= capacity, false);
+		const bool first_growth = heap_bytes.size() == 0;
+		heap_bytes.resize(static_cast<uint32_t>(new_capacity));
+		if (heap_bytes.size() != new_capacity) {
+			return false;
+		}
+		if (first_growth) {
+			std::memcpy(heap_bytes.ptr(), inline_bytes, written);
+		}
+		bytes = heap_bytes.ptr();
+		capacity = new_capacity;
+		return true;
+	}
+
+public:
+	void push_back(uint8_t p_byte) {
+		if (written >= capacity) {
+			ERR_FAIL_COND(!grow());
+		}
+		bytes[written++] = p_byte;
+	}
+
+	String decode() const {
+		String text;
+		text.append_utf8(reinterpret_cast<const char *>(bytes), static_cast<int>(written));
+		return text;
+	}
+};
+
+uint16_t swap_16(uint16_t p_value) {
+	return static_cast<uint16_t>((p_value >> 8) | (p_value << 8));
+}
+
+uint32_t swap_32(uint32_t p_value) {
+	return __builtin_bswap32(p_value);
+}
+
+uint64_t swap_64(uint64_t p_value) {
+	return __builtin_bswap64(p_value);
+}
+
+template <typename T>
+T decode_little_endian(const uint8_t *p_bytes) {
+	T value = 0;
+	for (size_t i = 0; i < sizeof(T); i++) {
+		value |= static_cast<T>(static_cast<T>(p_bytes[i]) << (8 * i));
+	}
+	return value;
+}
+
+template <typename T>
+void encode_little_endian(T p_value, uint8_t *r_bytes) {
+	for (size_t i = 0; i < sizeof(T); i++) {
+		r_bytes[i] = static_cast<uint8_t>(p_value >> (8 * i));
+	}
+}
+
+uint32_t float_bits(float p_value) {
+	uint32_t bits;
+	std::memcpy(&bits, &p_value, sizeof(bits));
+	return bits;
+}
+
+float bits_float(uint32_t p_bits) {
+	float value;
+	std::memcpy(&value, &p_bits, sizeof(value));
+	return value;
+}
+
+float half_to_float(uint16_t p_half) {
+	const uint32_t sign = static_cast<uint32_t>(p_half & 0x8000) << 16;
+	uint32_t exponent = (p_half >> 10) & 0x1F;
+	uint32_t fraction = p_half & 0x3FF;
+	if (exponent == 0x1F) {
+		return bits_float(sign | 0x7F800000 | (fraction << 13));
+	}
+	if (exponent == 0) {
+		if (fraction == 0) {
+			return bits_float(sign);
+		}
+		// A subnormal half is a normal float: shift the fraction up to its leading bit.
+		exponent = 113;
+		while ((fraction & 0x400) == 0) {
+			fraction <<= 1;
+			exponent--;
+		}
+		fraction &= 0x3FF;
+		return bits_float(sign | (exponent << 23) | (fraction << 13));
+	}
+	return bits_float(sign | ((exponent + 112) << 23) | (fraction << 13));
+}
+
+// Truncates instead of rounding; magnitudes a half cannot hold as a normal number become zero.
+uint16_t float_to_half(float p_value) {
+	const uint32_t bits = float_bits(p_value);
+	const uint16_t sign = static_cast<uint16_t>((bits >> 16) & 0x8000);
+	const uint32_t exponent = (bits >> 23) & 0xFF;
+	const uint32_t fraction = bits & 0x7FFFFF;
+	if (exponent >= 143) {
+		const bool is_nan = exponent == 255 && fraction != 0;
+		return static_cast<uint16_t>(sign | 0x7C00 | (is_nan ? 0x3FF : 0));
+	}
+	if (exponent <= 112) {
+		return 0;
+	}
+	return static_cast<uint16_t>(sign | ((exponent - 112) << 10) | (fraction >> 13));
+}
+
+const char *const TEMPORARY_FILE_ERROR = "Error while creating temporary file";
+
+} // namespace
+
+FileAccess::~FileAccess() {
+	if (is_temporary && !keep_temporary && exists(temporary_path)) {
+		DirAccess::remove_absolute(temporary_path);
+	}
+}
+
+PackedByteArray FileAccess::_get_extended_attribute(const String &, const String &) {
+	return PackedByteArray();
+}
+
+Error FileAccess::_set_extended_attribute(const String &, const String &, const PackedByteArray &) {
+	return ERR_UNAVAILABLE;
+}
+
+Error FileAccess::_remove_extended_attribute(const String &, const String &) {
+	return ERR_UNAVAILABLE;
+}
+
+PackedStringArray FileAccess::_get_extended_attributes_list(const String &) {
+	return PackedStringArray();
+}
+
+String FileAccess::resolve_path(const String &p_path) const {
+	const String path = p_path.replace("\\", "/");
+	switch (access_type) {
+		case ACCESS_RESOURCES:
+			// There are no project settings to name a resource directory: the path stays as given.
+			return path;
+		case ACCESS_USERDATA: {
+			if (!path.begins_with("user://")) {
+				return path;
+			}
+			const String data_dir = OS::get_singleton() ? OS::get_singleton()->get_user_data_dir() : String();
+			if (data_dir.is_empty()) {
+				return path.replace("user://", "");
+			}
+			return path.replace("user:/", data_dir);
+		}
+		case ACCESS_FILESYSTEM:
+		case ACCESS_PIPE:
+		case ACCESS_MAX:
+			break;
+	}
+	return path;
+}
+
+Ref<FileAccess> FileAccess::create(AccessType p_access) {
+	ERR_FAIL_INDEX_V(p_access, ACCESS_MAX, Ref<FileAccess>());
+	ERR_FAIL_NULL_V(create_func[p_access], Ref<FileAccess>());
+	Ref<FileAccess> file = create_func[p_access]();
+	file->_set_access_type(p_access);
+	return file;
+}
+
+Ref<FileAccess> FileAccess::create_from_path(const String &p_path) {
+	if (p_path.begins_with("res://") || p_path.begins_with("uid://")) {
+		return create(ACCESS_RESOURCES);
+	}
+	if (p_path.begins_with("user://")) {
+		return create(ACCESS_USERDATA);
+	}
+	if (p_path.begins_with("pipe://")) {
+		return create(ACCESS_PIPE);
+	}
+	return create(ACCESS_FILESYSTEM);
+}
+
+bool FileAccess::_is_in_pack(const String &) {
+	// No pack is ever mounted yet, so every path lives on the file system.
+	return false;
+}
+
+Ref<FileAccess> FileAccess::open(const String &p_path, int p_mode_flags, Error *r_error) {
+	Ref<FileAccess> file = create_from_path(p_path);
+	Error err = ERR_CANT_CREATE;
+	if (file.is_valid()) {
+		err = file->open_internal(p_path, p_mode_flags & ~BYPASS_PACKS);
+	}
+	if (r_error) {
+		*r_error = err;
+	}
+	if (err != OK) {
+		return Ref<FileAccess>();
+	}
+	return file;
+}
+
+bool FileAccess::exists(const String &p_name) {
+	if (_is_in_pack(p_name)) {
+		return true;
+	}
+	Ref<FileAccess> file = create_from_path(p_name);
+	if (file.is_null()) {
+		return false;
+	}
+	return file->file_exists(p_name);
+}
+
+Ref<FileAccess> FileAccess::create_temp(int p_mode_flags, const String &p_prefix, const String &p_extension,
+		bool p_keep, Error *r_error) {
+	ERR_FAIL_NULL_V(r_error, Ref<FileAccess>());
+	if (!p_prefix.is_empty() && !p_prefix.is_valid_filename()) {
+		*r_error = ERR_FILE_BAD_PATH;
+		ERR_FAIL_V_MSG(Ref<FileAccess>(),
+				vformat("%s: \"%s\" is not a valid prefix.", TEMPORARY_FILE_ERROR, p_prefix));
+	}
+	if (!p_extension.is_empty() && !p_extension.is_valid_filename()) {
+		*r_error = ERR_FILE_BAD_PATH;
+		ERR_FAIL_V_MSG(Ref<FileAccess>(),
+				vformat("%s: \"%s\" is not a valid extension.", TEMPORARY_FILE_ERROR, p_extension));
+	}
+
+	const String temp_dir = OS::get_singleton()->get_temp_dir();
+	String extension = p_extension;
+	if (extension.begins_with(".")) {
+		extension = extension.substr(1);
+	}
+
+	String path;
+	uint32_t counter = 0;
+	do {
+		const Time *time = Time::get_singleton();
+		String name = time->get_datetime_string_from_system(false, false).remove_chars("-T:");
+		name += String::num_uint64(time->get_ticks_usec());
+		if (counter > 0) {
+			name += String::num_uint64(counter);
+		}
+		String file_name = p_prefix.is_empty() ? name : p_prefix + "-" + name;
+		if (!extension.is_empty()) {
+			file_name += "." + extension;
+		}
+		path = temp_dir.path_join(file_name);
+		counter++;
+	} while (exists(path) || DirAccess::dir_exists_absolute(path));
+
+	Ref<FileAccess> created = create_from_path(path);
+	Error err = created.is_valid() ? created->open_internal(path, WRITE) : ERR_CANT_CREATE;
+	if (err != OK) {
+		*r_error = err;
+		ERR_FAIL_V_MSG(Ref<FileAccess>(), vformat("%s: could not create \"%s\".", TEMPORARY_FILE_ERROR, path));
+	}
+	created->flush();
+	created.unref();
+
+	Ref<FileAccess> file = open(path, p_mode_flags, &err);
+	if (err != OK) {
+		*r_error = err;
+		ERR_FAIL_V_MSG(Ref<FileAccess>(), vformat("%s: could not open \"%s\".", TEMPORARY_FILE_ERROR, path));
+	}
+	file->is_temporary = true;
+	file->keep_temporary = p_keep;
+	file->temporary_path = file->get_path_absolute();
+	*r_error = OK;
+	return file;
+}
+
+// Typed reads.
+
+uint8_t FileAccess::get_8() const {
+	uint8_t value = 0;
+	get_buffer(&value, 1);
+	return value;
+}
+
+uint16_t FileAccess::get_16() const {
+	uint8_t bytes[2] = {};
+	get_buffer(bytes, 2);
+	const uint16_t value = decode_little_endian<uint16_t>(bytes);
+	return big_endian ? swap_16(value) : value;
+}
+
+uint32_t FileAccess::get_32() const {
+	uint8_t bytes[4] = {};
+	get_buffer(bytes, 4);
+	const uint32_t value = decode_little_endian<uint32_t>(bytes);
+	return big_endian ? swap_32(value) : value;
+}
+
+uint64_t FileAccess::get_64() const {
+	uint8_t bytes[8] = {};
+	get_buffer(bytes, 8);
+	const uint64_t value = decode_little_endian<uint64_t>(bytes);
+	return big_endian ? swap_64(value) : value;
+}
+
+float FileAccess::get_half() const {
+	return half_to_float(get_16());
+}
+
+float FileAccess::get_float() const {
+	return bits_float(get_32());
+}
+
+double FileAccess::get_double() const {
+	const uint64_t bits = get_64();
+	double value;
+	std::memcpy(&value, &bits, sizeof(value));
+	return value;
+}
+
+float FileAccess::get_real() const {
+	return reals_are_double ? static_cast<float>(get_double()) : get_float();
+}
+
+PackedByteArray FileAccess::get_buffer(int64_t p_length) const {
+	PackedByteArray data;
+	ERR_FAIL_COND_V_MSG(p_length < 0, data, "Length of buffer cannot be smaller than 0.");
+	if (p_length == 0) {
+		return data;
+	}
+	data.reserve(p_length);
+	const Error err = data.resize(p_length);
+	ERR_FAIL_COND_V_MSG(err != OK, data, vformat("Can't resize data to %d elements.", p_length));
+
+	const uint64_t count = get_buffer(data.ptrw(), static_cast<uint64_t>(p_length));
+	if (static_cast<int64_t>(count) < 0) {
+		data.clear();
+	} else if (count < static_cast<uint64_t>(p_length)) {
+		data.resize(static_cast<int64_t>(count));
+	}
+	return data;
+}
+
+String FileAccess::get_line() const {
+	LineBuffer line;
+	uint8_t byte = get_8();
+	if (eof_reached()) {
+		return line.decode();
+	}
+	while (true) {
+		if (byte == 0 || byte == '\n') {
+			break;
+		}
+		if (byte == '\r') {
+			// A lone CR ends the line too; step back so that the next read starts after it.
+			const uint64_t position = get_position();
+			if (get_8() != '\n') {
+				const_cast<FileAccess *>(this)->seek(position - 1);
+				get_8();
+			}
+			break;
+		}
+		if (get_error() != OK) {
+			break;
+		}
+		line.push_back(byte);
+		byte = get_8();
+		if (eof_reached()) {
+			break;
+		}
+	}
+	return line.decode();
+}
+
+String FileAccess::get_token() const {
+	CharString token;
+	LocalVector<char> bytes;
+	uint8_t byte = get_8();
+	if (eof_reached()) {
+		return String();
+	}
+	while (true) {
+		if (byte > ' ') {
+			bytes.push_back(static_cast<char>(byte));
+		} else if (bytes.size() > 0) {
+			break;
+		}
+		byte = get_8();
+		if (eof_reached()) {
+			break;
+		}
+	}
+	String text;
+	text.append_utf8(bytes.ptr(), static_cast<int>(bytes.size()));
+	return text;
+}
+
+PackedStringArray FileAccess::get_csv_line(const String &p_delim) const {
+	ERR_FAIL_COND_V_MSG(p_delim.length() != 1, PackedStringArray(),
+			"Only single character delimiters are supported to parse CSV lines.");
+	ERR_FAIL_COND_V_MSG(p_delim[0] == '"', PackedStringArray(),
+			"The double quotation mark character (\") is not supported as a delimiter for CSV lines.");
+
+	String line;
+	while (!eof_reached()) {
+		line += get_line() + "\n";
+		int quotes = 0;
+		for (char32_t c : line) {
+			if (c == '"') {
+				quotes++;
+			}
+		}
+		if (quotes % 2 == 0) {
+			break;
+		}
+	}
+	line = line.substr(0, line.length() - 1);
+
+	PackedStringArray fields;
+	String current;
+	bool in_quote = false;
+	const char32_t delimiter = p_delim[0];
+	const int length = line.length();
+	for (int i = 0; i < length; i++) {
+		const char32_t c = line[i];
+		if (!in_quote && c == delimiter) {
+			fields.push_back(current);
+			current = String();
+		} else if (c == '"') {
+			if (in_quote && line[i + 1] == '"') {
+				current += U'"';
+				i++;
+			} else {
+				in_quote = !in_quote;
+			}
+		} else {
+			current += c;
+		}
+	}
+	if (in_quote) {
+		WARN_PRINT(vformat("Reached end of file before closing '\"' in CSV file '%s'.", get_path()));
+	}
+	fields.push_back(current);
+	return fields;
+}
+
+String FileAccess::get_as_utf8_string() const {
+	const uint64_t len = get_length();
+	LocalVector<uint8_t> bytes;
+	bytes.resize(static_cast<uint32_t>(len + 1));
+	const uint64_t r = get_buffer(bytes.ptr(), len);
+	ERR_FAIL_COND_V(r != len, String());
+	bytes.ptr()[len] = 0;
+	String text;
+	text.append_utf8(reinterpret_cast<const char *>(bytes.ptr()), static_cast<int>(len));
+	return text;
+}
+
+String FileAccess::get_pascal_string() {
+	const uint32_t length = get_32();
+	LocalVector<uint8_t> bytes;
+	bytes.resize(length + 1);
+	// Bytes that could not be read stay zero, so the text ends where the data did.
+	std::memset(bytes.ptr(), 0, length + 1);
+	get_buffer(bytes.ptr(), length);
+	String text;
+	text.append_utf8(reinterpret_cast<const char *>(bytes.ptr()), static_cast<int>(length));
+	return text;
+}
+
+// Typed writes.
+
+bool FileAccess::store_8(uint8_t p_value) {
+	return store_buffer(&p_value, 1);
+}
+
+bool FileAccess::store_16(uint16_t p_value) {
+	uint8_t bytes[2];
+	encode_little_endian<uint16_t>(big_endian ? swap_16(p_value) : p_value, bytes);
+	return store_buffer(bytes, 2);
+}
+
+bool FileAccess::store_32(uint32_t p_value) {
+	uint8_t bytes[4];
+	encode_little_endian<uint32_t>(big_endian ? swap_32(p_value) : p_value, bytes);
+	return store_buffer(bytes, 4);
+}
+
+bool FileAccess::store_64(uint64_t p_value) {
+	uint8_t bytes[8];
+	encode_little_endian<uint64_t>(big_endian ? swap_64(p_value) : p_value, bytes);
+	return store_buffer(bytes, 8);
+}
+
+bool FileAccess::store_half(float p_value) {
+	return store_16(float_to_half(p_value));
+}
+
+bool FileAccess::store_float(float p_value) {
+	return store_32(float_bits(p_value));
+}
+
+bool FileAccess::store_double(double p_value) {
+	uint64_t bits;
+	std::memcpy(&bits, &p_value, sizeof(bits));
+	return store_64(bits);
+}
+
+bool FileAccess::store_real(float p_value) {
+	return store_float(p_value);
+}
+
+bool FileAccess::store_string(const String &p_string) {
+	if (p_string.is_empty()) {
+		return true;
+	}
+	const CharString text = p_string.utf8();
+	return store_buffer(reinterpret_cast<const uint8_t *>(text.get_data()), static_cast<uint64_t>(text.length()));
+}
+
+bool FileAccess::store_line(const String &p_line) {
+	return store_string(p_line) && store_8('\n');
+}
+
+bool FileAccess::store_csv_line(const PackedStringArray &p_values, const String &p_delim) {
+	ERR_FAIL_COND_V(p_delim.length() != 1, false);
+	String line;
+	for (int64_t i = 0; i < p_values.size(); i++) {
+		if (i > 0) {
+			line += p_delim;
+		}
+		const String &value = p_values[i];
+		if (value.find_char('"') != -1 || value.find_char(p_delim[0]) != -1 || value.find_char('\n') != -1) {
+			line += "\"" + value.replace("\"", "\"\"") + "\"";
+		} else {
+			line += value;
+		}
+	}
+	return store_line(line);
+}
+
+bool FileAccess::store_pascal_string(const String &p_string) {
+	const CharString text = p_string.utf8();
+	if (!store_32(static_cast<uint32_t>(text.length()))) {
+		return false;
+	}
+	return store_buffer(reinterpret_cast<const uint8_t *>(text.get_data()), static_cast<uint64_t>(text.length()));
+}
+
+// Whole files and attributes by path.
+
+PackedByteArray FileAccess::get_file_as_bytes(const String &p_path, Error *r_error) {
+	Ref<FileAccess> file = open(p_path, READ, r_error);
+	if (file.is_null()) {
+		if (r_error) {
+			return PackedByteArray();
+		}
+		ERR_FAIL_V_MSG(PackedByteArray(), vformat("Can't open file from path '%s'.", p_path));
+	}
+	PackedByteArray data;
+	data.resize(static_cast<int64_t>(file->get_length()));
+	const uint64_t count = file->get_buffer(data.ptrw(), static_cast<uint64_t>(data.size()));
+	if (count < static_cast<uint64_t>(data.size())) {
+		data.resize(static_cast<int64_t>(count));
+	}
+	return data;
+}
+
+String FileAccess::get_file_as_string(const String &p_path, Error *r_error) {
+	Error err = OK;
+	const PackedByteArray data = get_file_as_bytes(p_path, &err);
+	if (r_error) {
+		*r_error = err;
+		if (err != OK) {
+			return String();
+		}
+	} else {
+		ERR_FAIL_COND_V_MSG(err != OK, String(), vformat("Can't get file as string from path '%s'.", p_path));
+	}
+	String text;
+	text.append_utf8(reinterpret_cast<const char *>(data.ptr()), static_cast<int>(data.size()));
+	return text;
+}
+
+namespace {
+
+// The short-lived object every attribute helper works through; null after a report.
+Ref<FileAccess> attribute_access(const String &p_path) {
+	Ref<FileAccess> fa = FileAccess::create_from_path(p_path);
+	ERR_FAIL_COND_V_MSG(fa.is_null(), fa, vformat("Cannot create FileAccess for path '%s'.", p_path));
+	return fa;
+}
+
+} // namespace
+
+uint64_t FileAccess::get_modified_time(const String &p_file) {
+	if (_is_in_pack(p_file)) {
+		return 0;
+	}
+	Ref<FileAccess> fa = attribute_access(p_file);
+	return fa.is_valid() ? fa->_get_modified_time(p_file) : 0;
+}
+
+uint64_t FileAccess::get_access_time(const String &p_file) {
+	if (_is_in_pack(p_file)) {
+		return 0;
+	}
+	Ref<FileAccess> fa = attribute_access(p_file);
+	return fa.is_valid() ? fa->_get_access_time(p_file) : 0;
+}
+
+int64_t FileAccess::get_size(const String &p_file) {
+	if (_is_in_pack(p_file)) {
+		return -1;
+	}
+	Ref<FileAccess> fa = attribute_access(p_file);
+	return fa.is_valid() ? fa->_get_size(p_file) : -1;
+}
+
+FileAccess::UnixPermissionFlags FileAccess::get_unix_permissions(const String &p_file) {
+	if (_is_in_pack(p_file)) {
+		return static_cast<UnixPermissionFlags>(0);
+	}
+	Ref<FileAccess> fa = attribute_access(p_file);
+	return fa.is_valid() ? fa->_get_unix_permissions(p_file) : static_cast<UnixPermissionFlags>(0);
+}
+
+Error FileAccess::set_unix_permissions(const String &p_file, UnixPermissionFlags p_permissions) {
+	if (_is_in_pack(p_file)) {
+		return ERR_UNAVAILABLE;
+	}
+	Ref<FileAccess> fa = attribute_access(p_file);
+	return fa.is_valid() ? fa->_set_unix_permissions(p_file, p_permissions) : ERR_CANT_CREATE;
+}
+
+bool FileAccess::get_hidden_attribute(const String &p_file) {
+	if (_is_in_pack(p_file)) {
+		return false;
+	}
+	Ref<FileAccess> fa = attribute_access(p_file);
+	return fa.is_valid() && fa->_get_hidden_attribute(p_file);
+}
+
+Error FileAccess::set_hidden_attribute(const String &p_file, bool p_hidden) {
+	if (_is_in_pack(p_file)) {
+		return ERR_UNAVAILABLE;
+	}
+	Ref<FileAccess> fa = attribute_access(p_file);
+	return fa.is_valid() ? fa->_set_hidden_attribute(p_file, p_hidden) : ERR_CANT_CREATE;
+}
+
+bool FileAccess::get_read_only_attribute(const String &p_file) {
+	if (_is_in_pack(p_file)) {
+		return false;
+	}
+	Ref<FileAccess> fa = attribute_access(p_file);
+	return fa.is_valid() && fa->_get_read_only_attribute(p_file);
+}
+
+Error FileAccess::set_read_only_attribute(const String &p_file, bool p_ro) {
+	if (_is_in_pack(p_file)) {
+		return ERR_UNAVAILABLE;
+	}
+	Ref<FileAccess> fa = attribute_access(p_file);
+	return fa.is_valid() ? fa->_set_read_only_attribute(p_file, p_ro) : ERR_CANT_CREATE;
+}
+
+PackedByteArray FileAccess::get_extended_attribute(const String &p_file, const String &p_attribute_name) {
+	if (_is_in_pack(p_file)) {
+		return PackedByteArray();
+	}
+	Ref<FileAccess> fa = attribute_access(p_file);
+	return fa.is_valid() ? fa->_get_extended_attribute(p_file, p_attribute_name) : PackedByteArray();
+}
+
+String FileAccess::get_extended_attribute_string(const String &p_file, const String &p_attribute_name) {
+	const PackedByteArray data = get_extended_attribute(p_file, p_attribute_name);
+	String text;
+	if (!data.is_empty()) {
+		text.append_utf8(reinterpret_cast<const char *>(data.ptr()), static_cast<int>(data.size()));
+	}
+	return text;
+}
+
+Error FileAccess::set_extended_attribute(const String &p_file, const String &p_attribute_name,
+		const PackedByteArray &p_data) {
+	if (_is_in_pack(p_file)) {
+		return ERR_UNAVAILABLE;
+	}
+	Ref<FileAccess> fa = attribute_access(p_file);
+	return fa.is_valid() ? fa->_set_extended_attribute(p_file, p_attribute_name, p_data) : ERR_CANT_CREATE;
+}
+
+Error FileAccess::set_extended_attribute_string(const String &p_file, const String &p_attribute_name,
+		const String &p_data) {
+	PackedByteArray data;
+	if (!p_data.is_empty()) {
+		// The stored value keeps the text's terminating zero byte.
+		const CharString text = p_data.utf8();
+		data.resize(text.size());
+		std::memcpy(data.ptrw(), text.get_data(), static_cast<size_t>(text.size()));
+	}
+	return set_extended_attribute(p_file, p_attribute_name, data);
+}
+
+Error FileAccess::remove_extended_attribute(const String &p_file, const String &p_attribute_name) {
+	if (_is_in_pack(p_file)) {
+		return ERR_UNAVAILABLE;
+	}
+	Ref<FileAccess> fa = attribute_access(p_file);
+	return fa.is_valid() ? fa->_remove_extended_attribute(p_file, p_attribute_name) : ERR_CANT_CREATE;
+}
+
+PackedStringArray FileAccess::get_extended_attributes_list(const String &p_file) {
+	if (_is_in_pack(p_file)) {
+		return PackedStringArray();
+	}
+	Ref<FileAccess> fa = attribute_access(p_file);
+	return fa.is_valid() ? fa->_get_extended_attributes_list(p_file) : PackedStringArray();
+}

@@ -1,0 +1,9 @@
+// The levels at which start-up initialises the modules, lowest first; clean-up runs them in reverse.
+#pragma once
+
+enum ModuleInitializationLevel {
+	MODULE_INITIALIZATION_LEVEL_CORE,
+	MODULE_INITIALIZATION_LEVEL_SERVERS,
+	MODULE_INITIALIZATION_LEVEL_SCENE,
+	MODULE_INITIALIZATION_LEVEL_EDITOR,
+};
