@@ -66,7 +66,8 @@ Vector<Value> path_values(const Point *p_begin, const Point *p_end, Extract p_ex
 
 // The declared form of the overridable hooks: two ids in, a cost or a verdict out, const.
 MethodInfo hook_info(Variant::Type p_result, const char *p_name, const char *p_second_argument) {
-	MethodInfo info(p_result, p_name, PropertyInfo(Variant::INT, "from_id"), PropertyInfo(Variant::INT, p_second_argument));
+	MethodInfo info(p_result, p_name, PropertyInfo(Variant::INT, "from_id"),
+			PropertyInfo(Variant::INT, p_second_argument));
 	info.flags = METHOD_FLAG_CONST | METHOD_FLAG_VIRTUAL;
 	return info;
 }
@@ -120,7 +121,9 @@ int64_t AStar3D::get_available_point_id() const {
 		return candidate;
 	}
 	while (points.has(candidate)) {
-		candidate++;
+		// Past the largest id the search wraps to 0; there are far fewer points than ids, so a free
+		// one is always found.
+		candidate = candidate == INT64_MAX ? 0 : candidate + 1;
 	}
 	next_free_id = candidate;
 	return candidate;
@@ -128,7 +131,8 @@ int64_t AStar3D::get_available_point_id() const {
 
 void AStar3D::add_point(int64_t p_id, const Vector3 &p_position, real_t p_weight_scale) {
 	ERR_FAIL_COND_MSG(p_id < 0, vformat("Can't add a point with negative id: %d.", p_id));
-	ERR_FAIL_COND_MSG(p_weight_scale < 0.0, vformat("Can't add a point with weight scale less than 0.0: %f.", p_weight_scale));
+	ERR_FAIL_COND_MSG(p_weight_scale < 0.0,
+			vformat("Can't add a point with weight scale less than 0.0: %f.", p_weight_scale));
 
 	GraphPoint *existing = _find_point(p_id);
 	if (existing) {
@@ -499,7 +503,8 @@ PackedVector3Array AStar3D::get_point_path(int64_t p_from_id, int64_t p_to_id, b
 	if (!path_end) {
 		return PackedVector3Array();
 	}
-	return path_values<GraphPoint, Vector3>(a_entry, path_end, [](const GraphPoint *p_point) { return p_point->position; });
+	return path_values<GraphPoint, Vector3>(a_entry, path_end,
+			[](const GraphPoint *p_point) { return p_point->position; });
 }
 
 PackedInt64Array AStar3D::get_id_path(int64_t p_from_id, int64_t p_to_id, bool p_allow_partial_path) {

@@ -9,8 +9,6 @@
 
 #include <cstdint>
 
-class StringName;
-
 class AStar3D : public RefCounted {
 	ZMCLASS(AStar3D, RefCounted);
 

@@ -151,8 +151,9 @@ bool AStarGrid2D::is_in_boundsv(const Vector2i &p_id) const {
 
 bool AStarGrid2D::_clip_to_region(const Rect2i &p_rect, int32_t &r_from_x, int32_t &r_from_y, int32_t &r_to_x,
 		int32_t &r_to_y) const {
-	const int64_t from_x = std::max(int64_t(p_rect.position.x), int64_t(region.position.x));
-	const int64_t from_y = std::max(int64_t(p_rect.position.y), int64_t(region.position.y));
+	// Ends are formed in 64 bits, so that no rectangle overflows.
+	const int64_t from_x = std::max<int64_t>(p_rect.position.x, region.position.x);
+	const int64_t from_y = std::max<int64_t>(p_rect.position.y, region.position.y);
 	const int64_t to_x = std::min(int64_t(p_rect.position.x) + p_rect.size.x, int64_t(region.position.x) + region.size.x);
 	const int64_t to_y = std::min(int64_t(p_rect.position.y) + p_rect.size.y, int64_t(region.position.y) + region.size.y);
 	if (from_x >= to_x || from_y >= to_y) {

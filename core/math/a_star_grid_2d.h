@@ -78,16 +78,19 @@ private:
 	uint64_t search_pass = 1;
 
 	int64_t _flag_index(int32_t p_x, int32_t p_y) const {
-		return (int64_t(p_x) - region.position.x + 1) + (int64_t(p_y) - region.position.y + 1) * (int64_t(region.size.x) + 2);
+		const int64_t column = int64_t(p_x) - region.position.x + 1;
+		const int64_t row = int64_t(p_y) - region.position.y + 1;
+		return column + row * (int64_t(region.size.x) + 2);
 	}
-	// Defined for the region and its border.
-	bool _is_walkable(int32_t p_x, int32_t p_y) const { return solid_flags[uint32_t(_flag_index(p_x, p_y))] == 0; }
+	// Defined for the region and its border. The searches probe these in their innermost loops, and
+	// the border already keeps every probe in range, so the arrays are indexed without checks.
+	bool _is_walkable(int32_t p_x, int32_t p_y) const { return solid_flags.ptr()[_flag_index(p_x, p_y)] == 0; }
 	// The caller has checked that the id is in bounds.
 	GridPoint *_point_at(int32_t p_x, int32_t p_y) {
-		return &rows[uint32_t(p_y - region.position.y)][uint32_t(p_x - region.position.x)];
+		return &rows.ptr()[p_y - region.position.y].ptr()[p_x - region.position.x];
 	}
 	const GridPoint *_point_at(int32_t p_x, int32_t p_y) const {
-		return &rows[uint32_t(p_y - region.position.y)][uint32_t(p_x - region.position.x)];
+		return &rows.ptr()[p_y - region.position.y].ptr()[p_x - region.position.x];
 	}
 	Vector2 _cell_position(int32_t p_x, int32_t p_y) const;
 	// The cells of p_rect that lie in the region, as a half-open range; false when there are none.

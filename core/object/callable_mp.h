@@ -65,6 +65,9 @@ class MemberPointerCallable : public CallableCustomMethodPointerBase {
 	} data;
 
 public:
+	// The base's answer, with one registry lookup instead of two: emission asks it of every listener.
+	bool is_valid() const override { return ObjectDB::get_instance(ObjectID(data.object_id)) != nullptr; }
+
 	ObjectID get_object() const override {
 		if (ObjectDB::get_instance(ObjectID(data.object_id)) == nullptr) {
 			return ObjectID();

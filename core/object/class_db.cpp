@@ -327,7 +327,9 @@ Object *ClassDB::_instantiate_from_zmextension(ObjectZMExtension *p_extension, b
 bool ClassDB::can_instantiate(const StringName &p_class) {
 	Lock lock(LOCK_READ);
 	const ClassInfo *ti = _find_class(p_class);
-	ERR_FAIL_NULL_V_MSG(ti, false, vformat("Cannot get class '%s'.", p_class));
+	if (!ti) {
+		ERR_FAIL_V_MSG(false, vformat("Cannot get class '%s'.", p_class));
+	}
 	if (is_excluded_by_exposure(ti) || ti->disabled) {
 		return false;
 	}
@@ -337,7 +339,9 @@ bool ClassDB::can_instantiate(const StringName &p_class) {
 bool ClassDB::is_abstract(const StringName &p_class) {
 	Lock lock(LOCK_READ);
 	const ClassInfo *ti = _find_class(p_class);
-	ERR_FAIL_NULL_V_MSG(ti, false, vformat("Cannot get class '%s'.", p_class));
+	if (!ti) {
+		ERR_FAIL_V_MSG(false, vformat("Cannot get class '%s'.", p_class));
+	}
 	if (ti->creation_func) {
 		return false;
 	}
@@ -347,7 +351,9 @@ bool ClassDB::is_abstract(const StringName &p_class) {
 bool ClassDB::is_virtual(const StringName &p_class) {
 	Lock lock(LOCK_READ);
 	const ClassInfo *ti = _find_class(p_class);
-	ERR_FAIL_NULL_V_MSG(ti, false, vformat("Cannot get class '%s'.", p_class));
+	if (!ti) {
+		ERR_FAIL_V_MSG(false, vformat("Cannot get class '%s'.", p_class));
+	}
 	if (is_excluded_by_exposure(ti) || ti->disabled || !can_create(ti)) {
 		return false;
 	}

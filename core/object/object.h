@@ -369,6 +369,9 @@ public:
 	void free_instance_binding(void *p_token);
 	uint32_t get_instance_binding_count() const { return binding_count; }
 
+	// ==== Object's dynamic side: signals, properties, calls and translation. Each group below is
+	// defined in the file it names; the script-visible registration is in object_bind.cpp. ====
+
 	// ---- Signals and connections (object_signals.cpp) ----
 	enum ConnectFlags : uint32_t {
 		CONNECT_DEFERRED = 1,

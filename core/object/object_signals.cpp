@@ -15,6 +15,7 @@
 #include "core/variant/dictionary.h"
 
 #include <mutex>
+#include <new>
 #include <utility>
 
 namespace {
@@ -346,10 +347,11 @@ Error Object::emit_signalp(const StringName &p_name, const Variant **p_args, int
 	}
 
 	// The snapshot lets listeners connect, disconnect and emit freely: this emission calls exactly
-	// the connections that existed when it began.
-	Callable local_callables[LOCAL_SNAPSHOT_SIZE];
+	// the connections that existed when it began. The callables are copied into raw storage, so
+	// that a small emission constructs nothing it does not use.
+	alignas(Callable) uint8_t local_storage[LOCAL_SNAPSHOT_SIZE * sizeof(Callable)];
 	uint32_t local_flags[LOCAL_SNAPSHOT_SIZE];
-	Callable *slot_callables = local_callables;
+	Callable *slot_callables = reinterpret_cast<Callable *>(local_storage);
 	uint32_t *slot_flags = local_flags;
 	uint32_t slot_count = 0;
 	{
@@ -360,12 +362,12 @@ Error Object::emit_signalp(const StringName &p_name, const Variant **p_args, int
 		}
 		slot_count = s->slot_map.size();
 		if (slot_count > LOCAL_SNAPSHOT_SIZE) {
-			slot_callables = memnew_arr<Callable>(slot_count);
-			slot_flags = memnew_arr<uint32_t>(slot_count);
+			slot_callables = static_cast<Callable *>(Memory::alloc_static(sizeof(Callable) * slot_count));
+			slot_flags = static_cast<uint32_t *>(Memory::alloc_static(sizeof(uint32_t) * slot_count));
 		}
 		uint32_t index = 0;
 		for (const KeyValue<Callable, SignalData::Slot> &entry : s->slot_map) {
-			slot_callables[index] = entry.value.conn.callable;
+			new (&slot_callables[index]) Callable(entry.value.conn.callable);
 			slot_flags[index] = entry.value.conn.flags;
 			index++;
 		}
@@ -454,9 +456,12 @@ Error Object::emit_signalp(const StringName &p_name, const Variant **p_args, int
 		}
 	}
 
-	if (slot_callables != local_callables) {
-		memdelete_arr(slot_callables);
-		memdelete_arr(slot_flags);
+	for (uint32_t i = 0; i < slot_count; i++) {
+		slot_callables[i].~Callable();
+	}
+	if (slot_count > LOCAL_SNAPSHOT_SIZE) {
+		Memory::free_static(slot_callables);
+		Memory::free_static(slot_flags);
 	}
 	if (self_freed) {
 		return result;

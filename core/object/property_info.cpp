@@ -11,7 +11,8 @@ PropertyInfo::PropertyInfo(Variant::Type p_type, const String &p_name, PropertyH
 		type(p_type), name(p_name), hint(p_hint), hint_string(p_hint_string), usage(p_usage) {
 	if (hint == PROPERTY_HINT_RESOURCE_TYPE) {
 		class_name = StringName(hint_string);
-	} else {
+	} else if (p_class_name != StringName()) {
+		// An empty name is left alone, so descriptions may be built before the name table exists.
 		class_name = p_class_name;
 	}
 }

@@ -356,8 +356,10 @@ void WorkerThreadPool::_run_group_elements(Task *p_task) {
 		group->completion_semaphore.post();
 		group->completed.store(true, std::memory_order_release);
 	}
-	// The group's tasks and its one waiter each count themselves out; the last frees the record.
-	if (group->finished_users.fetch_add(1) == group->task_count) {
+	// The group's tasks and its one waiter each count themselves out; the last frees the record, so
+	// nothing of it may be read once this thread has counted itself.
+	const uint32_t task_count = group->task_count;
+	if (group->finished_users.fetch_add(1) == task_count) {
 		MutexLock lock(task_mutex);
 		group_allocator.free(group);
 	}
@@ -752,7 +754,8 @@ void WorkerThreadPool::wait_for_group_task_completion(GroupID p_group) {
 		_reacquire_unlockable_locks();
 	}
 
-	if (group->finished_users.fetch_add(1) == group->task_count) {
+	const uint32_t task_count = group->task_count;
+	if (group->finished_users.fetch_add(1) == task_count) {
 		MutexLock lock(task_mutex);
 		group_allocator.free(group);
 	}
@@ -792,6 +795,10 @@ void WorkerThreadPool::init(int p_thread_count, float p_low_priority_task_ratio)
 
 	MutexLock lock(task_mutex);
 	run_stage = RUN_STAGE_RUNNING;
+	// A pool started again after a shutdown counts only its new workers and their work.
+	notify_index = 0;
+	low_priority_threads_used = 0;
+	dedicated_task_count = 0;
 	if (p_thread_count < 0) {
 		const OS *os = OS::get_singleton();
 		ERR_FAIL_NULL(os);
@@ -857,8 +864,33 @@ void WorkerThreadPool::shutdown() {
 
 	{
 		MutexLock lock(task_mutex);
+		// Tasks left in the queues never run. Those of groups are nobody else's to free: each counts
+		// itself out of its group as if it had run, so that a group already waited for goes too.
+		SelfList<Task>::List *const queues[] = { &task_queue, &low_priority_queue };
+		for (SelfList<Task>::List *queue : queues) {
+			while (SelfList<Task> *link = queue->first()) {
+				Task *task = link->self();
+				queue->remove(link);
+				Group *group = task->group;
+				if (group == nullptr) {
+					continue;
+				}
+				const uint32_t task_count = group->task_count;
+				if (group->finished_users.fetch_add(1) == task_count) {
+					if (!group->completed.load() && task->method_userdata) {
+						memdelete(task->method_userdata);
+					}
+					group_allocator.free(group);
+				}
+				task_allocator.free(task);
+			}
+		}
 		for (KeyValue<TaskID, Task *> &entry : tasks) {
-			task_allocator.free(entry.value);
+			Task *task = entry.value;
+			if (task->method_userdata) {
+				memdelete(task->method_userdata);
+			}
+			task_allocator.free(task);
 		}
 		tasks.clear();
 	}

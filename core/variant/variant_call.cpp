@@ -246,7 +246,10 @@ uint32_t Variant::get_builtin_method_hash(Type p_type, const StringName &p_metho
 
 void Variant::get_method_list(List<MethodInfo> *p_list) const {
 	if (type == OBJECT) {
-		// PENDING(classdb): Object::get_method_list
+		const Object *object = get_validated_object();
+		if (object != nullptr) {
+			object->get_method_list(p_list);
+		}
 		return;
 	}
 	if (builtin_method_order == nullptr || builtin_method_order[type] == nullptr) {

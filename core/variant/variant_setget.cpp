@@ -385,8 +385,12 @@ void Variant::set_named(const StringName &p_member, const Variant &p_value, bool
 		return;
 	}
 	if (type == OBJECT) {
-		// PENDING(objsig): Object::set
-		r_valid = false;
+		Object *object = get_validated_object();
+		if (object == nullptr) {
+			r_valid = false;
+			return;
+		}
+		object->set(p_member, p_value, &r_valid);
 		return;
 	}
 	r_valid = false;
@@ -414,9 +418,7 @@ Variant Variant::get_named(const StringName &p_member, bool &r_valid) const {
 			r_valid = false;
 			return "Instance base is null.";
 		}
-		// PENDING(objsig): Object::get
-		r_valid = false;
-		return result;
+		return object->get(p_member, &r_valid);
 	}
 	if (has_builtin_method(type, p_member)) {
 		r_valid = true;
@@ -432,7 +434,7 @@ void Variant::get_property_list(List<PropertyInfo> *p_list) const {
 	if (type == OBJECT) {
 		Object *obj = get_validated_object();
 		ERR_FAIL_NULL(obj);
-		// PENDING(objsig): Object::get_property_list(p_list, false)
+		obj->get_property_list(p_list, false);
 		return;
 	}
 	if (type == DICTIONARY) {

@@ -376,10 +376,84 @@ struct KeyedDictionary {
 		}
 	}
 
-	static bool ptr_checker(const void *p_base, const void *p_key) {
+	static bool ptr_has(const void *p_base, const void *p_key) {
 		return static_cast<const Dictionary *>(p_base)->has(*static_cast<const Variant *>(p_key));
 	}
 };
+
+// Keyed access to an object: its keyed properties, through the object registry so that a freed object
+// is never reached.
+struct KeyedObject {
+	static void setter(Variant *p_base, const Variant *p_key, const Variant *p_value, bool *r_valid) {
+		Object *object = p_base->get_validated_object();
+		if (object == nullptr) {
+			*r_valid = false;
+			return;
+		}
+		object->set_keyed(*p_key, *p_value, *r_valid);
+	}
+
+	static void getter(const Variant *p_base, const Variant *p_key, Variant *r_value, bool *r_valid) {
+		const Object *object = p_base->get_validated_object();
+		if (object == nullptr) {
+			*r_valid = false;
+			*r_value = Variant();
+			return;
+		}
+		*r_value = object->get_keyed(*p_key, *r_valid);
+	}
+
+	static bool checker(const Variant *p_base, const Variant *p_key, bool &r_valid) {
+		const Object *object = p_base->get_validated_object();
+		if (object == nullptr) {
+			r_valid = false;
+			return false;
+		}
+		r_valid = true;
+		bool found = false;
+		object->get_keyed(*p_key, found);
+		return found;
+	}
+
+	// The pointer forms take the slot's object pointer and trust it; a null one is left alone.
+	static void ptr_setter(void *p_base, const void *p_key, const void *p_value) {
+		Object *object = *static_cast<Object **>(p_base);
+		if (object == nullptr) {
+			return;
+		}
+		bool valid = false;
+		object->set_keyed(*static_cast<const Variant *>(p_key), *static_cast<const Variant *>(p_value), valid);
+	}
+
+	static void ptr_getter(const void *p_base, const void *p_key, void *r_value) {
+		const Object *object = *static_cast<Object *const *>(p_base);
+		if (object == nullptr) {
+			return;
+		}
+		bool valid = false;
+		*static_cast<Variant *>(r_value) = object->get_keyed(*static_cast<const Variant *>(p_key), valid);
+	}
+
+	static bool ptr_has(const void *p_base, const void *p_key) {
+		const Object *obj = *static_cast<Object *const *>(p_base);
+		ERR_FAIL_NULL_V(obj, false);
+		bool valid = false;
+		obj->get_keyed(*static_cast<const Variant *>(p_key), valid);
+		return valid;
+	}
+};
+
+template <typename T>
+void register_keyed(Variant::Type p_type) {
+	KeyedAccessors &accessors = keyed_accessors[p_type];
+	accessors.setter = &T::setter;
+	accessors.getter = &T::getter;
+	accessors.checker = &T::checker;
+	accessors.ptr_setter = &T::ptr_setter;
+	accessors.ptr_getter = &T::ptr_getter;
+	accessors.ptr_checker = &T::ptr_has;
+	accessors.valid = true;
+}
 
 } // namespace
 
@@ -412,14 +486,8 @@ void register_index_table() {
 }
 
 void register_keyed_table() {
-	KeyedAccessors &dictionary = keyed_accessors[Variant::DICTIONARY];
-	dictionary.setter = &KeyedDictionary::setter;
-	dictionary.getter = &KeyedDictionary::getter;
-	dictionary.checker = &KeyedDictionary::checker;
-	dictionary.ptr_setter = &KeyedDictionary::ptr_setter;
-	dictionary.ptr_getter = &KeyedDictionary::ptr_getter;
-	dictionary.ptr_checker = &KeyedDictionary::ptr_checker;
-	dictionary.valid = true;
+	register_keyed<KeyedDictionary>(Variant::DICTIONARY);
+	register_keyed<KeyedObject>(Variant::OBJECT);
 }
 
 const IndexedAccessors &get_indexed_accessors(Variant::Type p_type) {

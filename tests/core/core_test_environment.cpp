@@ -1,5 +1,6 @@
 // Fills the engine's value tables once for the whole test program, as engine start-up does: the name
 // table first, because every table is keyed by interned names.
+#include "core/object/class_db.h"
 #include "core/string/string_name.h"
 #include "core/variant/variant.h"
 
@@ -13,7 +14,10 @@ public:
 		StringName::setup();
 		Variant::register_types();
 	}
+	// The classes the tests registered go first: their records hold names and values.
 	void TearDown() override {
+		ClassDB::cleanup_defaults();
+		ClassDB::cleanup();
 		Variant::unregister_types();
 		StringName::cleanup();
 	}

@@ -1,5 +1,6 @@
-// A* path finding against a plain Dijkstra on the same data: a 256 x 256 grid with obstacles (plain
-// and jump searches) and a 10,000-point graph, plus building that graph against a hash map of lists.
+// A* path finding against a plain Dijkstra on the same data: a 256 x 256 grid with 5 % or 20 % of its
+// cells solid (plain and jump searches) and a 10,000-point graph, plus building that graph against a
+// hash map of lists.
 #include "core/math/a_star.h"
 #include "core/math/a_star_grid_2d.h"
 #include "core/string/string_name.h"
@@ -25,12 +26,13 @@ struct StringNameTable {
 constexpr int GRID_SIDE = 256;
 constexpr int GRAPH_SIDE = 100;
 
-// About a fifth of the cells solid, the two corners kept open; seeded so that the corners connect.
-std::vector<uint8_t> obstacle_grid() {
+// The given percentage of the cells solid, the two corners kept open; seeded so that the corners
+// connect at the densities measured.
+std::vector<uint8_t> obstacle_grid(int p_solid_percent) {
 	std::mt19937 random(3);
 	std::vector<uint8_t> solid(GRID_SIDE * GRID_SIDE);
 	for (uint8_t &cell : solid) {
-		cell = random() % 5 == 0 ? 1 : 0;
+		cell = int(random() % 100) < p_solid_percent ? 1 : 0;
 	}
 	solid.front() = 0;
 	solid.back() = 0;
@@ -56,7 +58,7 @@ Ref<AStarGrid2D> make_grid(const std::vector<uint8_t> &p_solid, bool p_jumping) 
 }
 
 void run_grid_path(benchmark::State &p_state, bool p_jumping) {
-	const Ref<AStarGrid2D> grid = make_grid(obstacle_grid(), p_jumping);
+	const Ref<AStarGrid2D> grid = make_grid(obstacle_grid(int(p_state.range(0))), p_jumping);
 	const Vector2i from(0, 0);
 	const Vector2i to(GRID_SIDE - 1, GRID_SIDE - 1);
 	if (grid->get_id_path(from, to).is_empty()) {
@@ -71,17 +73,17 @@ void run_grid_path(benchmark::State &p_state, bool p_jumping) {
 void BM_AStarGrid2DPath(benchmark::State &p_state) {
 	run_grid_path(p_state, false);
 }
-BENCHMARK(BM_AStarGrid2DPath)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AStarGrid2DPath)->Arg(5)->Arg(20)->Unit(benchmark::kMillisecond);
 
 void BM_AStarGrid2DJumpPath(benchmark::State &p_state) {
 	run_grid_path(p_state, true);
 }
-BENCHMARK(BM_AStarGrid2DJumpPath)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AStarGrid2DJumpPath)->Arg(5)->Arg(20)->Unit(benchmark::kMillisecond);
 
 // The same grid, the same neighbour rule (a diagonal only between two open cells) and the same
 // costs, searched by Dijkstra with a standard priority queue until the end is settled.
 void BM_GridDijkstra(benchmark::State &p_state) {
-	const std::vector<uint8_t> solid = obstacle_grid();
+	const std::vector<uint8_t> solid = obstacle_grid(int(p_state.range(0)));
 	const int target = GRID_SIDE * GRID_SIDE - 1;
 	const auto open = [&](int p_x, int p_y) {
 		return p_x >= 0 && p_y >= 0 && p_x < GRID_SIDE && p_y < GRID_SIDE && !solid[p_y * GRID_SIDE + p_x];
@@ -123,6 +125,10 @@ void BM_GridDijkstra(benchmark::State &p_state) {
 				}
 			}
 		}
+		if (std::isinf(distance[target])) {
+			p_state.SkipWithError("the corners are not connected");
+			return;
+		}
 		int length = 1;
 		for (int cell = target; cell != 0; cell = previous[cell]) {
 			length++;
@@ -130,7 +136,7 @@ void BM_GridDijkstra(benchmark::State &p_state) {
 		benchmark::DoNotOptimize(length);
 	}
 }
-BENCHMARK(BM_GridDijkstra)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GridDijkstra)->Arg(5)->Arg(20)->Unit(benchmark::kMillisecond);
 
 // 10,000 points on a jittered 100 x 100 lattice, each joined both ways to its right, lower and
 // lower-right neighbours, with weight scales between 1 and 2 and one point in twenty disabled.

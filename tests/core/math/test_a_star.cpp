@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <random>
 #include <set>
 #include <string>
@@ -366,4 +367,33 @@ TEST_F(AStar3DGraph, QueriesThatNeedNoPointNeverReport) {
 	EXPECT_EQ(graph->get_closest_point(Vector3(1, 2, 3), true), -1);
 	graph->clear();
 	EXPECT_EQ(capture.count(), 0u);
+}
+
+TEST_F(AStar3DGraph, ExtremeValuesNeitherCrashNorHang) {
+	const float nan = std::numeric_limits<float>::quiet_NaN();
+	const float infinity = std::numeric_limits<float>::infinity();
+	graph->add_point(INT64_MAX, Vector3(nan, 0, 0));
+	graph->add_point(0, Vector3(infinity, -infinity, 0), nan);
+	graph->add_point(1, Vector3(1, 1, 1), infinity);
+	graph->add_point(2, Vector3());
+	graph->connect_points(INT64_MAX, 0);
+	graph->connect_points(0, 1);
+	graph->connect_points(1, 2);
+	graph->connect_points(2, INT64_MAX);
+	for (int64_t from : { int64_t(0), int64_t(1), int64_t(2), INT64_MAX }) {
+		for (int64_t to : { int64_t(0), int64_t(1), int64_t(2), INT64_MAX }) {
+			const std::vector<int64_t> path = ids_of(graph->get_id_path(from, to, true));
+			ASSERT_FALSE(path.empty());
+			EXPECT_EQ(path.front(), from);
+			EXPECT_LE(path.size(), 4u);
+		}
+	}
+	EXPECT_NE(graph->get_closest_point(Vector3()), -1);
+	graph->get_closest_position_in_segment(Vector3(nan, nan, nan));
+
+	// The largest id taken and offered next: the search for a free id wraps around.
+	graph->remove_point(INT64_MAX);
+	EXPECT_EQ(graph->get_available_point_id(), INT64_MAX);
+	graph->add_point(INT64_MAX, Vector3());
+	EXPECT_EQ(graph->get_available_point_id(), 3);
 }

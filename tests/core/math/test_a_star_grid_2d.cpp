@@ -370,7 +370,8 @@ TEST_F(AStarGrid2DTest, PlainPathsOnRandomMapsAreShortest) {
 }
 
 // Jump searches return jump points joined by straight or diagonal runs; expanded into single steps
-// the runs must be allowed, and the path must exist exactly when a plain search finds one.
+// the runs must be allowed and as short as the shortest path, which must exist exactly when a plain
+// search finds one.
 TEST_F(AStarGrid2DTest, JumpPathsOnRandomMapsAreRunsOfAllowedSteps) {
 	std::mt19937 random(9);
 	const AStarGrid2D::DiagonalMode modes[] = { AStarGrid2D::DIAGONAL_MODE_ALWAYS, AStarGrid2D::DIAGONAL_MODE_NEVER,
@@ -395,6 +396,7 @@ TEST_F(AStarGrid2DTest, JumpPathsOnRandomMapsAreRunsOfAllowedSteps) {
 				}
 				EXPECT_EQ(jumps.front(), from);
 				EXPECT_EQ(jumps.back(), to);
+				double cost = 0;
 				for (size_t i = 1; i < jumps.size(); i++) {
 					const int dx = jumps[i].x - jumps[i - 1].x;
 					const int dy = jumps[i].y - jumps[i - 1].y;
@@ -402,8 +404,10 @@ TEST_F(AStarGrid2DTest, JumpPathsOnRandomMapsAreRunsOfAllowedSteps) {
 					const Vector2i step((dx > 0) - (dx < 0), (dy > 0) - (dy < 0));
 					for (Vector2i cell = jumps[i - 1]; cell != jumps[i]; cell = cell + step) {
 						ASSERT_TRUE(step_allowed(map, mode, cell, cell + step));
+						cost += step.x != 0 && step.y != 0 ? std::sqrt(2.0) : 1.0;
 					}
 				}
+				EXPECT_NEAR(cost, reference_costs(map, mode, from)[to.y * 12 + to.x], 1e-4);
 			}
 		}
 	}

@@ -156,6 +156,25 @@ TEST_F(AStar3DSearch, OneWayConnectionsAreFollowedInTheirDirectionOnly) {
 	EXPECT_TRUE(graph->get_id_path(2, 1).is_empty());
 }
 
+TEST_F(AStar3DSearch, WeightScalesPriceTheEnteredPoint) {
+	// 1 -> 2 -> 4 is the short route, 1 -> 3 -> 4 the detour.
+	graph->add_point(1, Vector3(0, 0, 0));
+	graph->add_point(2, Vector3(1, 0, 0));
+	graph->add_point(3, Vector3(1, 0.5f, 0));
+	graph->add_point(4, Vector3(2, 0, 0));
+	graph->connect_points(1, 2);
+	graph->connect_points(2, 4);
+	graph->connect_points(1, 3);
+	graph->connect_points(3, 4);
+	EXPECT_EQ(ids_of(graph->get_id_path(1, 4)), (std::vector<int64_t>{ 1, 2, 4 }));
+	graph->set_point_weight_scale(2, 10);
+	EXPECT_EQ(ids_of(graph->get_id_path(1, 4)), (std::vector<int64_t>{ 1, 3, 4 }));
+	// The start's weight never counts, and a weight of 0 makes entering free.
+	graph->set_point_weight_scale(1, 1000);
+	graph->set_point_weight_scale(3, 0);
+	graph->set_point_weight_scale(2, 1);
+	EXPECT_EQ(ids_of(graph->get_id_path(1, 4)), (std::vector<int64_t>{ 1, 3, 4 }));
+}
 
 TEST_F(AStar3DSearch, EqualRoutesFollowTheInsertionOrderOfTheConnections) {
 	const auto square = [](bool p_first_via_2) {

@@ -104,6 +104,41 @@ protected:
 	}
 };
 
+std::vector<std::string> hook_journal;
+
+// Hooks of the class block's chains: each level handles its own names and records that it was asked.
+class CDBHookBase : public Object {
+	ZMCLASS(CDBHookBase, Object);
+
+protected:
+	bool _set(const StringName &p_name, const Variant &) {
+		hook_journal.push_back("base set");
+		return p_name == StringName("shared") || p_name == StringName("base_only");
+	}
+	bool _get(const StringName &p_name, Variant &r_value) const {
+		hook_journal.push_back("base get");
+		r_value = "base";
+		return p_name == StringName("shared") || p_name == StringName("base_only");
+	}
+	void _validate_property(PropertyInfo &p_property) const { p_property.hint_string += "base;"; }
+};
+
+class CDBHookLeaf : public CDBHookBase {
+	ZMCLASS(CDBHookLeaf, CDBHookBase);
+
+protected:
+	bool _set(const StringName &p_name, const Variant &) {
+		hook_journal.push_back("leaf set");
+		return p_name == StringName("shared") || p_name == StringName("leaf_only");
+	}
+	bool _get(const StringName &p_name, Variant &r_value) const {
+		hook_journal.push_back("leaf get");
+		r_value = "leaf";
+		return p_name == StringName("shared") || p_name == StringName("leaf_only");
+	}
+	void _validate_property(PropertyInfo &p_property) const { p_property.hint_string += "leaf;"; }
+};
+
 } // namespace
 
 VARIANT_ENUM_CAST(CDBShape::Mode)
@@ -210,6 +245,10 @@ TEST_F(ClassDBTest, InheritanceQueriesFollowTheNameChain) {
 
 TEST_F(ClassDBTest, UnknownClassesAreReportedWithTheirName) {
 	ReportCapture capture;
+	EXPECT_FALSE(ClassDB::can_instantiate("CDBNowhere"));
+	EXPECT_EQ(capture.only().error, "Method/function failed. Returning: false");
+	EXPECT_EQ(capture.only().message, "Cannot get class 'CDBNowhere'.");
+	capture.clear();
 	EXPECT_EQ(ClassDB::get_parent_class("CDBNowhere"), StringName());
 	EXPECT_EQ(ClassDB::get_api_type("CDBNowhere"), ClassDB::API_NONE);
 	EXPECT_EQ(ClassDB::get_zmtype("CDBNowhere"), nullptr);
@@ -591,6 +630,62 @@ TEST_F(ClassDBTest, PropertyListChainAddsACategoryPerClass) {
 	expected.insert(expected.end(), shape_part.begin(), shape_part.end());
 	EXPECT_EQ(names_of(reversed), expected);
 	memdelete(square);
+}
+
+TEST_F(ClassDBTest, DefaultValuesComeFromAThrowAwayInstance) {
+	// Recorded before the first request: it survives the computation.
+	ClassDB::set_property_default_value("CDBSquare", "sides", 99);
+	bool valid = false;
+	EXPECT_EQ(ClassDB::class_get_default_property_value("CDBSquare", "sides", &valid), Variant(99));
+	EXPECT_TRUE(valid);
+	EXPECT_EQ(text_of(ClassDB::class_get_default_property_value("CDBSquare", "label", &valid)), "shape");
+	EXPECT_TRUE(valid);
+	EXPECT_EQ(ClassDB::class_get_default_property_value("CDBSquare", "weight_1"), Variant(1.5));
+	EXPECT_EQ(ClassDB::class_get_default_property_value("CDBSquare", "nothing", &valid).get_type(), Variant::NIL);
+	EXPECT_FALSE(valid);
+	// Recorded afterwards: it replaces the computed value.
+	ClassDB::set_property_default_value("CDBSquare", "label", "later");
+	EXPECT_EQ(text_of(ClassDB::class_get_default_property_value("CDBSquare", "label")), "later");
+
+	// A class that cannot be instantiated has no defaults, and is not tried again.
+	EXPECT_EQ(ClassDB::class_get_default_property_value("CDBOutline", "sides", &valid).get_type(), Variant::NIL);
+	EXPECT_FALSE(valid);
+}
+
+TEST_F(ClassDBTest, ChainHooksRunSettersBaseFirstAndGettersLeafFirst) {
+	CDBHookLeaf *leaf = memnew<CDBHookLeaf>();
+	struct Case {
+		const char *name;
+		bool valid;
+		std::vector<std::string> set_order;
+		std::vector<std::string> get_order;
+		const char *value;
+	};
+	const Case cases[] = {
+		{ "shared", true, { "base set" }, { "leaf get" }, "leaf" },
+		{ "leaf_only", true, { "base set", "leaf set" }, { "leaf get" }, "leaf" },
+		{ "base_only", true, { "base set" }, { "leaf get", "base get" }, "base" },
+		{ "neither", false, { "base set", "leaf set" }, { "leaf get", "base get" }, "" },
+	};
+	for (const Case &c : cases) {
+		SCOPED_TRACE(c.name);
+		bool valid = !c.valid;
+		hook_journal.clear();
+		leaf->set(c.name, 1, &valid);
+		EXPECT_EQ(valid, c.valid);
+		EXPECT_EQ(hook_journal, c.set_order);
+		hook_journal.clear();
+		const Variant value = leaf->get(c.name, &valid);
+		EXPECT_EQ(valid, c.valid);
+		EXPECT_EQ(hook_journal, c.get_order);
+		if (c.valid) {
+			EXPECT_EQ(text_of(value), c.value);
+		}
+	}
+	PropertyInfo property(Variant::INT, "any");
+	leaf->validate_property(property);
+	EXPECT_EQ(text_of(property.hint_string), "base;leaf;");
+	memdelete(leaf);
 }
 
 // ---- Signals ----

@@ -542,6 +542,58 @@ TEST_F(WorkerThreadPoolTest, ADedicatedTaskGetsAWorkerOfItsOwn) {
 	EXPECT_TRUE(take_reports().empty());
 }
 
+TEST_F(WorkerThreadPoolTest, TheSingletonReleasesDeclaredLocksWhileItWaits) {
+	make_pool(2, 0.3f, true);
+	ASSERT_EQ(WorkerThreadPool::get_singleton(), pool);
+	BinaryMutex shared;
+	Mutex recursive;
+	std::atomic<int> locked{ 0 };
+	struct Locks {
+		BinaryMutex *shared;
+		Mutex *recursive;
+		std::atomic<int> *locked;
+	} locks{ &shared, &recursive, &locked };
+	{
+		MutexLock shared_lock(shared);
+		MutexLock recursive_lock(recursive);
+		const uint32_t shared_zone = WorkerThreadPool::thread_enter_unlock_allowance_zone(shared_lock);
+		const uint32_t recursive_zone = WorkerThreadPool::thread_enter_unlock_allowance_zone(recursive_lock);
+		EXPECT_EQ(shared_zone, 0u);
+		EXPECT_EQ(recursive_zone, 1u);
+		// The same lock again shares its slot; a third lock finds none.
+		EXPECT_EQ(WorkerThreadPool::thread_enter_unlock_allowance_zone(shared_lock), 0u);
+		WorkerThreadPool::thread_exit_unlock_allowance_zone(0);
+		{
+			BinaryMutex third;
+			MutexLock third_lock(third);
+			EXPECT_EQ(WorkerThreadPool::thread_enter_unlock_allowance_zone(third_lock), 0xFFFFFFFFu);
+		}
+
+		// The group needs both locks this thread holds; waiting releases them.
+		const WorkerThreadPool::GroupID group = pool->add_function_group_task(
+				[](void *p_locks, uint32_t) {
+					Locks *locks = static_cast<Locks *>(p_locks);
+					MutexLock a(*locks->shared);
+					MutexLock b(*locks->recursive);
+					locks->locked->fetch_add(1);
+				},
+				&locks, 4, 2);
+		pool->wait_for_group_task_completion(group);
+		EXPECT_EQ(locked.load(), 4);
+		WorkerThreadPool::thread_exit_unlock_allowance_zone(recursive_zone);
+		WorkerThreadPool::thread_exit_unlock_allowance_zone(shared_zone);
+	}
+	// Both slots are free again.
+	BinaryMutex other;
+	MutexLock other_lock(other);
+	EXPECT_EQ(WorkerThreadPool::thread_enter_unlock_allowance_zone(other_lock), 0u);
+	WorkerThreadPool::thread_exit_unlock_allowance_zone(0);
+
+	const std::vector<RecordedReport> reports = take_reports();
+	ASSERT_EQ(reports.size(), 1u);
+	EXPECT_EQ(reports[0].error, "Method/function failed. Returning: 4294967295U");
+	EXPECT_EQ(reports[0].message, "No more unlockable lock slots available. Engine bug.");
+}
 
 TEST_F(WorkerThreadPoolTest, ShutdownNamesLowPriorityTasksThatNeverRan) {
 	make_pool(2, 0.3f);
@@ -569,6 +621,23 @@ TEST_F(WorkerThreadPoolTest, ShutdownNamesLowPriorityTasksThatNeverRan) {
 	EXPECT_NE(printed.find("Task waiting was never re-claimed: second in line\n"), std::string::npos) << printed;
 	EXPECT_EQ(printed.find("first"), std::string::npos);
 	EXPECT_EQ(pool->get_thread_count(), 0);
+}
+
+// A group's wait ends with its last element, while its surplus tasks may still be queued; a pool
+// shut down right then must still return every record.
+TEST_F(WorkerThreadPoolTest, ShutdownReturnsTheRecordsOfGroupTasksThatNeverRan) {
+	for (int round = 0; round < 50; round++) {
+		make_pool(1);
+		std::atomic<int> calls{ 0 };
+		const WorkerThreadPool::GroupID group = pool->add_function_group_task(
+				[](void *p_calls, uint32_t) { static_cast<std::atomic<int> *>(p_calls)->fetch_add(1); }, &calls, 1, 16,
+				true);
+		pool->wait_for_group_task_completion(group);
+		EXPECT_EQ(calls.load(), 1);
+		memdelete(pool);
+		pool = nullptr;
+	}
+	EXPECT_TRUE(take_reports().empty());
 }
 
 TEST_F(WorkerThreadPoolTest, ShuttingDownLanguagesWaitsForTheQueuesToDrain) {

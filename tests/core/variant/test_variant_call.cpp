@@ -289,6 +289,18 @@ TEST(VariantBuiltinMethods, ListsFollowRegistrationOrder) {
 	const std::vector<std::string> expected = { "size", "has", "get" };
 	EXPECT_EQ(names, expected);
 
+	Object *object = memnew<Object>();
+	const Variant value = object;
+	List<MethodInfo> from_value;
+	value.get_method_list(&from_value);
+	List<MethodInfo> from_object;
+	object->get_method_list(&from_object);
+	EXPECT_EQ(from_value.size(), from_object.size());
+	memdelete(object);
+	List<MethodInfo> freed;
+	value.get_method_list(&freed);
+	EXPECT_EQ(freed.size(), 0);
+
 	List<MethodInfo> nothing;
 	Variant().get_method_list(&nothing);
 	Variant(5).get_method_list(&nothing);

@@ -298,6 +298,31 @@ TEST(VariantSetgetNamed, TypesWithoutMembersRefuseWrites) {
 	}
 }
 
+// An object's metadata is reachable as "metadata/" properties, which needs no class of its own.
+TEST(VariantSetgetNamed, ObjectsAnswerThroughTheirProperties) {
+	Object *object = memnew<Object>();
+	Variant value = object;
+	bool valid = false;
+	value.set_named(StringName("metadata/speed"), 5, valid);
+	EXPECT_TRUE(valid);
+	EXPECT_TRUE(object->get_meta(StringName("speed")) == Variant(5));
+	EXPECT_TRUE(value.get_named(StringName("metadata/speed"), valid) == Variant(5));
+	EXPECT_TRUE(valid);
+	value.get_named(StringName("no_such_property"), valid);
+	EXPECT_FALSE(valid);
+
+	List<PropertyInfo> from_value;
+	value.get_property_list(&from_value);
+	List<PropertyInfo> from_object;
+	object->get_property_list(&from_object);
+	ASSERT_EQ(from_value.size(), from_object.size());
+	EXPECT_GT(from_value.size(), 0);
+	memdelete(object);
+
+	value.set_named(StringName("metadata/speed"), 6, valid);
+	EXPECT_FALSE(valid);
+}
+
 TEST(VariantSetgetNamed, FreedObjectsAnswerWithAText) {
 	Object *object = memnew<Object>();
 	const Variant value = object;

@@ -1,5 +1,7 @@
 // Indexed and keyed access to values: bounds, negative indexes, accepted values, the validated and
 // pointer forms, and the generic Variant::set/get.
+#include "core/object/object.h"
+#include "core/os/memory.h"
 #include "core/string/string_name.h"
 #include "core/variant/array.h"
 #include "core/variant/dictionary.h"
@@ -274,6 +276,49 @@ TEST(VariantKeyed, DictionaryKeys) {
 	EXPECT_FALSE(valid);
 	EXPECT_FALSE(not_keyed.has_key(1, valid));
 	EXPECT_FALSE(valid);
+}
+
+TEST(VariantKeyed, ObjectKeysAreItsPropertyNames) {
+	Object *object = memnew<Object>();
+	Variant value = object;
+	bool valid = false;
+	value.set_keyed("metadata/size", 3, valid);
+	EXPECT_TRUE(valid);
+	EXPECT_TRUE(value.get_keyed(StringName("metadata/size"), valid) == Variant(3));
+	EXPECT_TRUE(valid);
+	EXPECT_TRUE(value.has_key("metadata/size", valid));
+	EXPECT_TRUE(valid);
+	EXPECT_FALSE(value.has_key(1, valid));
+	EXPECT_TRUE(valid);
+
+	// Generic access on an object is keyed, also for names.
+	VariantAccessError error = ACCESS_OK;
+	EXPECT_TRUE(value.get("metadata/size", &valid, &error) == Variant(3));
+	value.get("absent", &valid, &error);
+	EXPECT_FALSE(valid);
+	EXPECT_EQ(error, ACCESS_KEYED_FAILED);
+
+	const Variant key = "metadata/size";
+	Variant read;
+	Variant::get_member_ptr_keyed_getter(Variant::OBJECT)(VariantInternal::get_opaque_pointer(&value), &key, &read);
+	EXPECT_TRUE(read == Variant(3));
+	EXPECT_TRUE(Variant::get_member_ptr_keyed_checker(Variant::OBJECT)(VariantInternal::get_opaque_pointer(&value), &key));
+	memdelete(object);
+
+	value.set_keyed("metadata/size", 4, valid);
+	EXPECT_FALSE(valid);
+	read = 1;
+	Variant::get_member_validated_keyed_getter(Variant::OBJECT)(&value, &key, &read, &valid);
+	EXPECT_FALSE(valid);
+	EXPECT_TRUE(read == Variant());
+	EXPECT_FALSE(value.has_key(key, valid));
+	EXPECT_FALSE(valid);
+
+	Object *none = nullptr;
+	ReportCapture capture;
+	EXPECT_FALSE(Variant::get_member_ptr_keyed_checker(Variant::OBJECT)(&none, &key));
+	EXPECT_EQ(capture.only().error, "Parameter \"obj\" is null.");
+	EXPECT_EQ(capture.only().function, "ptr_has");
 }
 
 struct AccessCase {

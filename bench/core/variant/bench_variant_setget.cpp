@@ -1,0 +1,181 @@
+// Member and element access on values: by name and index through the checked operations, through the
+// validated and pointer accessors a compiler fetches once, and as plain C++ member access.
+#include "core/math/transform_3d.h"
+#include "core/math/vector3.h"
+#include "core/string/string_name.h"
+#include "core/variant/variant.h"
+#include "core/variant/variant_internal.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+// Names need their table, and the accessor tables are filled once, as engine start-up does.
+struct StringNameTable {
+	StringNameTable() { StringName::setup(); }
+} string_name_table;
+
+void ensure_value_tables() {
+	static const bool registered = [] {
+		Variant::register_types();
+		return true;
+	}();
+	benchmark::DoNotOptimize(registered);
+}
+
+void get_named(benchmark::State &state) {
+	ensure_value_tables();
+	const Variant base = Vector3(1, 2, 3);
+	const StringName member("y");
+	bool valid = false;
+	for (auto _ : state) {
+		Variant value = base.get_named(member, valid);
+		benchmark::DoNotOptimize(value);
+	}
+}
+BENCHMARK(get_named);
+
+void get_validated_getter(benchmark::State &state) {
+	ensure_value_tables();
+	const Variant base = Vector3(1, 2, 3);
+	const Variant::ValidatedGetter getter = Variant::get_member_validated_getter(Variant::VECTOR3, StringName("y"));
+	Variant value = 0.0;
+	for (auto _ : state) {
+		getter(&base, &value);
+		benchmark::DoNotOptimize(value);
+	}
+}
+BENCHMARK(get_validated_getter);
+
+void get_ptr_getter(benchmark::State &state) {
+	ensure_value_tables();
+	const Vector3 base(1, 2, 3);
+	const Variant::PTRGetter getter = Variant::get_member_ptr_getter(Variant::VECTOR3, StringName("y"));
+	double value = 0;
+	for (auto _ : state) {
+		getter(&base, &value);
+		benchmark::DoNotOptimize(value);
+	}
+}
+BENCHMARK(get_ptr_getter);
+
+void get_plain_member(benchmark::State &state) {
+	Vector3 base(1, 2, 3);
+	for (auto _ : state) {
+		benchmark::DoNotOptimize(base);
+		double value = base.y;
+		benchmark::DoNotOptimize(value);
+	}
+}
+BENCHMARK(get_plain_member);
+
+void set_named(benchmark::State &state) {
+	ensure_value_tables();
+	Variant base = Vector3(1, 2, 3);
+	const StringName member("y");
+	const Variant value = 4.0;
+	bool valid = false;
+	for (auto _ : state) {
+		base.set_named(member, value, valid);
+		benchmark::DoNotOptimize(base);
+	}
+}
+BENCHMARK(set_named);
+
+void set_validated_setter(benchmark::State &state) {
+	ensure_value_tables();
+	Variant base = Vector3(1, 2, 3);
+	const Variant::ValidatedSetter setter = Variant::get_member_validated_setter(Variant::VECTOR3, StringName("y"));
+	const Variant value = 4.0;
+	for (auto _ : state) {
+		setter(&base, &value);
+		benchmark::DoNotOptimize(base);
+	}
+}
+BENCHMARK(set_validated_setter);
+
+void set_plain_member(benchmark::State &state) {
+	Vector3 base(1, 2, 3);
+	double value = 4.0;
+	for (auto _ : state) {
+		benchmark::DoNotOptimize(value);
+		base.y = real_t(value);
+		benchmark::DoNotOptimize(base);
+	}
+}
+BENCHMARK(set_plain_member);
+
+// A pooled value: the member lives in a cell behind the payload pointer.
+void get_named_pooled(benchmark::State &state) {
+	ensure_value_tables();
+	const Variant base = Transform3D(Basis(), Vector3(1, 2, 3));
+	const StringName member("origin");
+	bool valid = false;
+	for (auto _ : state) {
+		Variant value = base.get_named(member, valid);
+		benchmark::DoNotOptimize(value);
+	}
+}
+BENCHMARK(get_named_pooled);
+
+void get_validated_getter_pooled(benchmark::State &state) {
+	ensure_value_tables();
+	const Variant base = Transform3D(Basis(), Vector3(1, 2, 3));
+	const Variant::ValidatedGetter getter =
+			Variant::get_member_validated_getter(Variant::TRANSFORM3D, StringName("origin"));
+	Variant value = Vector3();
+	for (auto _ : state) {
+		getter(&base, &value);
+		benchmark::DoNotOptimize(value);
+	}
+}
+BENCHMARK(get_validated_getter_pooled);
+
+void get_plain_member_pooled(benchmark::State &state) {
+	Transform3D base(Basis(), Vector3(1, 2, 3));
+	for (auto _ : state) {
+		benchmark::DoNotOptimize(base);
+		Vector3 value = base.origin;
+		benchmark::DoNotOptimize(value);
+	}
+}
+BENCHMARK(get_plain_member_pooled);
+
+void get_indexed(benchmark::State &state) {
+	ensure_value_tables();
+	const Variant base = Vector3(1, 2, 3);
+	bool valid = false;
+	bool oob = false;
+	for (auto _ : state) {
+		Variant value = base.get_indexed(1, valid, oob);
+		benchmark::DoNotOptimize(value);
+	}
+}
+BENCHMARK(get_indexed);
+
+void get_validated_indexed_getter(benchmark::State &state) {
+	ensure_value_tables();
+	const Variant base = Vector3(1, 2, 3);
+	const Variant::ValidatedIndexedGetter getter = Variant::get_member_validated_indexed_getter(Variant::VECTOR3);
+	Variant value = 0.0;
+	bool oob = false;
+	for (auto _ : state) {
+		getter(&base, 1, &value, &oob);
+		benchmark::DoNotOptimize(value);
+	}
+}
+BENCHMARK(get_validated_indexed_getter);
+
+void get_plain_index(benchmark::State &state) {
+	Vector3 base(1, 2, 3);
+	int index = 1;
+	for (auto _ : state) {
+		benchmark::DoNotOptimize(base);
+		benchmark::DoNotOptimize(index);
+		double value = base[index];
+		benchmark::DoNotOptimize(value);
+	}
+}
+BENCHMARK(get_plain_index);
+
+} // namespace
