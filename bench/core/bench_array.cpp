@@ -12,11 +12,6 @@
 
 namespace {
 
-// Typed Arrays hold a class name; names need their table.
-struct StringNameTable {
-	StringNameTable() { StringName::setup(); }
-} string_name_table;
-
 void array_push_back(benchmark::State &state) {
 	const int count = int(state.range(0));
 	for (auto _ : state) {

@@ -39,7 +39,6 @@ void string_name_existing(benchmark::State &state) {
 	static std::vector<StringName> *held = nullptr;
 	const std::vector<String> &texts = name_texts();
 	if (state.thread_index() == 0) {
-		StringName::setup();
 		held = new std::vector<StringName>(texts.begin(), texts.end());
 	}
 	int i = state.thread_index() * 97;
@@ -50,7 +49,6 @@ void string_name_existing(benchmark::State &state) {
 	if (state.thread_index() == 0) {
 		delete held;
 		held = nullptr;
-		StringName::cleanup();
 	}
 	state.SetItemsProcessed(state.iterations());
 }
@@ -59,16 +57,10 @@ BENCHMARK(string_name_existing)->Threads(1)->Threads(4)->UseRealTime();
 // Names made and dropped again: every creation inserts a node and every release removes it.
 void string_name_fresh(benchmark::State &state) {
 	const std::vector<String> &texts = name_texts();
-	if (state.thread_index() == 0) {
-		StringName::setup();
-	}
 	int i = state.thread_index() * 97;
 	for (auto _ : state) {
 		StringName name(texts[i++ & (NAME_COUNT - 1)]);
 		benchmark::DoNotOptimize(name);
-	}
-	if (state.thread_index() == 0) {
-		StringName::cleanup();
 	}
 	state.SetItemsProcessed(state.iterations());
 }

@@ -18,11 +18,6 @@
 
 namespace {
 
-// Objects register their class, whose records are keyed by interned names.
-struct StringNameTable {
-	StringNameTable() { StringName::setup(); }
-} string_name_table;
-
 constexpr int GRID_SIDE = 256;
 constexpr int GRAPH_SIDE = 100;
 

@@ -30,9 +30,7 @@ protected:
 	static void _bind_methods() { ClassDB::bind_method(D_METHOD("add3", "a", "b", "c"), &BenchAdder::add3); }
 };
 
-// Registers once per process. The names table is the program's, set up by its static initialisers
-// (bench_array.cpp); run these with --benchmark_filter=method_bind, because the StringName
-// benchmarks tear the table down and rebuild it.
+// Registers once per process; the program's main has set up the tables.
 BenchAdder *bench_adder() {
 	static BenchAdder *adder = [] {
 		ClassDB::register_class<BenchAdder>();

@@ -10,21 +10,7 @@
 
 namespace {
 
-// Names need their table, and the accessor tables are filled once, as engine start-up does.
-struct StringNameTable {
-	StringNameTable() { StringName::setup(); }
-} string_name_table;
-
-void ensure_value_tables() {
-	static const bool registered = [] {
-		Variant::register_types();
-		return true;
-	}();
-	benchmark::DoNotOptimize(registered);
-}
-
 void get_named(benchmark::State &state) {
-	ensure_value_tables();
 	const Variant base = Vector3(1, 2, 3);
 	const StringName member("y");
 	bool valid = false;
@@ -36,7 +22,6 @@ void get_named(benchmark::State &state) {
 BENCHMARK(get_named);
 
 void get_validated_getter(benchmark::State &state) {
-	ensure_value_tables();
 	const Variant base = Vector3(1, 2, 3);
 	const Variant::ValidatedGetter getter = Variant::get_member_validated_getter(Variant::VECTOR3, StringName("y"));
 	Variant value = 0.0;
@@ -48,7 +33,6 @@ void get_validated_getter(benchmark::State &state) {
 BENCHMARK(get_validated_getter);
 
 void get_ptr_getter(benchmark::State &state) {
-	ensure_value_tables();
 	const Vector3 base(1, 2, 3);
 	const Variant::PTRGetter getter = Variant::get_member_ptr_getter(Variant::VECTOR3, StringName("y"));
 	double value = 0;
@@ -70,7 +54,6 @@ void get_plain_member(benchmark::State &state) {
 BENCHMARK(get_plain_member);
 
 void set_named(benchmark::State &state) {
-	ensure_value_tables();
 	Variant base = Vector3(1, 2, 3);
 	const StringName member("y");
 	const Variant value = 4.0;
@@ -83,7 +66,6 @@ void set_named(benchmark::State &state) {
 BENCHMARK(set_named);
 
 void set_validated_setter(benchmark::State &state) {
-	ensure_value_tables();
 	Variant base = Vector3(1, 2, 3);
 	const Variant::ValidatedSetter setter = Variant::get_member_validated_setter(Variant::VECTOR3, StringName("y"));
 	const Variant value = 4.0;
@@ -107,7 +89,6 @@ BENCHMARK(set_plain_member);
 
 // A pooled value: the member lives in a cell behind the payload pointer.
 void get_named_pooled(benchmark::State &state) {
-	ensure_value_tables();
 	const Variant base = Transform3D(Basis(), Vector3(1, 2, 3));
 	const StringName member("origin");
 	bool valid = false;
@@ -119,7 +100,6 @@ void get_named_pooled(benchmark::State &state) {
 BENCHMARK(get_named_pooled);
 
 void get_validated_getter_pooled(benchmark::State &state) {
-	ensure_value_tables();
 	const Variant base = Transform3D(Basis(), Vector3(1, 2, 3));
 	const Variant::ValidatedGetter getter =
 			Variant::get_member_validated_getter(Variant::TRANSFORM3D, StringName("origin"));
@@ -142,7 +122,6 @@ void get_plain_member_pooled(benchmark::State &state) {
 BENCHMARK(get_plain_member_pooled);
 
 void get_indexed(benchmark::State &state) {
-	ensure_value_tables();
 	const Variant base = Vector3(1, 2, 3);
 	bool valid = false;
 	bool oob = false;
@@ -154,7 +133,6 @@ void get_indexed(benchmark::State &state) {
 BENCHMARK(get_indexed);
 
 void get_validated_indexed_getter(benchmark::State &state) {
-	ensure_value_tables();
 	const Variant base = Vector3(1, 2, 3);
 	const Variant::ValidatedIndexedGetter getter = Variant::get_member_validated_indexed_getter(Variant::VECTOR3);
 	Variant value = 0.0;
