@@ -3,9 +3,11 @@
 #include "core/object/object.h"
 
 #include "core/object/class_db.h"
+#include "core/object/message_queue.h"
 #include "core/object/object_db.h"
-#include "core/object/zmtype.h"
+#include "core/object/object_zmextension.h"
 #include "core/object/script_instance.h"
+#include "core/object/zmtype.h"
 #include "core/os/error_macros.h"
 #include "core/os/memory.h"
 #include "core/string/string.h"
@@ -266,4 +268,22 @@ Object *Object::_finish_created_object(Object *p_object, bool p_notify_postiniti
 void Object::list_class_properties(const StringName &p_class, List<PropertyInfo> *p_list, bool p_no_inheritance,
 		const Object *p_validator) {
 	ClassDB::get_property_list(p_class, p_list, p_no_inheritance, p_validator);
+}
+
+void Object::queue_deferred_call(const StringName &p_method, const Variant **p_args, int p_argcount) {
+	CallQueue *queue = MessageQueue::get_singleton();
+	ERR_FAIL_NULL(queue);
+	queue->push_callp(this, p_method, p_args, p_argcount);
+}
+
+StringName Object::get_extension_class_name(const void *p_library) const {
+	if (extension_class != nullptr && extension_class->library == p_library) {
+		return extension_class->class_name;
+	}
+	for (StringName name = get_class_name(); name != StringName(); name = ClassDB::get_parent_class_nocheck(name)) {
+		if (ClassDB::class_exists(name) && ClassDB::is_class_exposed(name)) {
+			return name;
+		}
+	}
+	return StringName("Object");
 }

@@ -364,6 +364,13 @@ public:
 	ScriptInstance *get_script_instance() const { return script_instance; }
 	void set_script_instance(ScriptInstance *p_instance);
 
+	// A call of one of this object's methods, run when the calling thread's call queue (or the main
+	// queue) is flushed; a failed call is not reported.
+	void queue_deferred_call(const StringName &p_method, const Variant **p_args, int p_argcount);
+	// The name a native extension library knows this object by: its own extension class, else the
+	// nearest class scripts can see.
+	StringName get_extension_class_name(const void *p_library) const;
+
 	void set_instance_binding(void *p_token, void *p_binding, const InstanceBindingCallbacks *p_callbacks);
 	void *get_instance_binding(void *p_token, const InstanceBindingCallbacks *p_callbacks);
 	void free_instance_binding(void *p_token);

@@ -2,6 +2,9 @@
 // class naming and the per-language instance bindings.
 #include "core/object/object.h"
 
+#include "core/object/class_db.h"
+#include "core/object/message_queue.h"
+#include "core/object/method_bind_templates.h"
 #include "core/object/object_db.h"
 #include "core/object/ref_counted.h"
 #include "core/object/script_instance.h"
@@ -299,6 +302,49 @@ struct BindingJournal {
 		events.push_back("free " + std::to_string(index_of(p_token)));
 	}
 };
+
+TEST_F(ObjectNamingTest, ExtensionLibrariesSeeTheNearestExposedClass) {
+	ClassDB::register_class<Base>();
+	Leaf *leaf = memnew<Leaf>();
+	Unrelated *unrelated = memnew<Unrelated>();
+	int library = 0;
+	// Middle and Leaf are known to the class database but hidden from scripts.
+	EXPECT_EQ(leaf->get_extension_class_name(&library), StringName("Base"));
+	EXPECT_EQ(unrelated->get_extension_class_name(&library), StringName("Object"));
+	memdelete(leaf);
+	memdelete(unrelated);
+}
+
+class DeferredTarget : public Object {
+	ZMCLASS(DeferredTarget, Object);
+
+public:
+	int64_t value = 0;
+	void set_value(int64_t p_value) { value = p_value; }
+
+protected:
+	static void _bind_methods() { ClassDB::bind_method(D_METHOD("set_value", "value"), &DeferredTarget::set_value); }
+};
+
+class DeferredCallTest : public ObjectTest {
+protected:
+	MessageQueue queue;
+};
+
+TEST_F(DeferredCallTest, QueuedCallsRunAtTheFlushWithoutReportingFailures) {
+	ClassDB::register_class<DeferredTarget>();
+	DeferredTarget *object = memnew<DeferredTarget>();
+	const Variant value = 5;
+	const Variant *args[] = { &value };
+	object->queue_deferred_call("set_value", args, 1);
+	object->queue_deferred_call("no_such_method", nullptr, 0);
+	EXPECT_EQ(object->value, 0);
+	ReportCapture capture;
+	queue.flush();
+	EXPECT_EQ(object->value, 5);
+	EXPECT_EQ(capture.count(), 0u);
+	memdelete(object);
+}
 
 class InstanceBindingTest : public ObjectTest {
 protected:

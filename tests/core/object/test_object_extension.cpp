@@ -142,4 +142,21 @@ TEST(ObjectExtensionFreeTest, EngineObjectsHaveNoExtensionOverrides) {
 	memdelete(object);
 }
 
+// The same class, hidden from scripts.
+class HiddenExtensionTest : public ObjectExtensionTest {
+protected:
+	void SetUp() override {
+		extension.is_exposed = false;
+		ObjectExtensionTest::SetUp();
+	}
+};
+
+TEST_F(HiddenExtensionTest, OnlyItsOwnLibrarySeesTheHiddenClassName) {
+	int library = 0;
+	int other_library = 0;
+	extension.library = &library;
+	EXPECT_EQ(object->get_extension_class_name(&library), StringName("ExtensionProbe"));
+	EXPECT_EQ(object->get_extension_class_name(&other_library), StringName("Object"));
+}
+
 } // namespace
