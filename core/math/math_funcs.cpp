@@ -1,7 +1,22 @@
 // Scalar math functions that are not worth inlining.
 #include "core/math/math_funcs.h"
 
+#include "core/os/error_macros.h"
+
 namespace Math {
+
+int64_t posmod(int64_t p_x, int64_t p_y) {
+	ERR_FAIL_COND_V_MSG(p_y == 0, 0, "Division by zero in posmod is undefined. Returning 0 as fallback.");
+	// The one quotient that overflows; its remainder is 0.
+	if (p_y == -1) {
+		return 0;
+	}
+	int64_t value = p_x % p_y;
+	if ((p_y > 0 && value < 0) || (p_y < 0 && value > 0)) {
+		value += p_y;
+	}
+	return value;
+}
 
 double snapped(double p_value, double p_step) {
 	if (p_step == 0) {

@@ -131,6 +131,9 @@ constexpr T cubic_interpolate_in_time(T p_from, T p_to, T p_pre, T p_post, T p_w
 	return lerp(b1, b2, p_to_t == 0 ? T(0.5) : t / p_to_t);
 }
 
+// Integer remainder with the sign of the divisor; a zero divisor is reported and gives 0.
+int64_t posmod(int64_t p_x, int64_t p_y);
+
 // Nearest multiple of the step; a zero step leaves the value as it is.
 double snapped(double p_value, double p_step);
 // Easing curve: 0 < curve < 1 eases out, curve >= 1 eases in, a negative curve eases in and out.

@@ -53,3 +53,6 @@ enum Error {
 	ERR_PRINTER_ON_FIRE,
 	ERR_MAX,
 };
+
+// The text of each code, indexed by the code, for messages that name an error.
+extern const char *const error_code_texts[ERR_MAX];

@@ -499,4 +499,32 @@ public:
 
 	// What can be read by name from this value.
 	void get_property_list(List<PropertyInfo> *p_list) const;
+
+	// The global utility functions, registered last by register_types and found by name.
+	enum UtilityFunctionCategory : int32_t {
+		CATEGORY_MATH,
+		CATEGORY_RANDOM,
+		CATEGORY_GENERAL,
+	};
+	// The validated form trusts the argument count and types; the pointer form works on raw values.
+	using ValidatedUtilityFunction = void (*)(Variant *r_ret, const Variant **p_args, int p_argcount);
+	using PTRUtilityFunction = void (*)(void *r_ret, const void **p_args, int p_argcount);
+	static void register_utility_functions();
+	static void unregister_utility_functions();
+	static void call_utility_function(const StringName &p_name, Variant *r_ret, const Variant **p_args,
+			int p_argcount, CallableCallError &r_error);
+	static bool has_utility_function(const StringName &p_name);
+	static ValidatedUtilityFunction get_validated_utility_function(const StringName &p_name);
+	static PTRUtilityFunction get_ptr_utility_function(const StringName &p_name);
+	static UtilityFunctionCategory get_utility_function_category(const StringName &p_name);
+	static MethodInfo get_utility_function_info(const StringName &p_name);
+	static int get_utility_function_argument_count(const StringName &p_name);
+	static Type get_utility_function_argument_type(const StringName &p_name, int p_arg);
+	static bool has_utility_function_return_value(const StringName &p_name);
+	static Type get_utility_function_return_type(const StringName &p_name);
+	static bool is_utility_function_vararg(const StringName &p_name);
+	static uint32_t get_utility_function_hash(const StringName &p_name);
+	// The registered names in registration order.
+	static void get_utility_function_list(List<StringName> *r_functions);
+	static int get_utility_function_count();
 };

@@ -158,11 +158,13 @@ void Variant::register_types() {
 	register_value_accessors();
 	register_variant_constructors();
 	register_variant_destructors();
+	register_utility_functions();
 }
 
 void Variant::unregister_types() {
 	unregister_builtin_methods();
 	unregister_value_accessors();
+	unregister_utility_functions();
 }
 
 // Table queries.
