@@ -1,0 +1,270 @@
+// Expression: evaluation of the parsed tree and the script-visible interface.
+#include "core/math/expression.h"
+
+#include "core/math/expression_nodes.h"
+#include "core/object/class_db.h"
+#include "core/object/method_bind_templates.h"
+#include "core/os/error_macros.h"
+#include "core/templates/local_vector.h"
+#include "core/variant/dictionary.h"
+#include "core/variant/variant_format.h"
+
+namespace {
+
+// The children of a node in evaluation order; null past the last one.
+const Expression::ENode *get_child(const Expression::ENode *p_node, int p_index) {
+	using ENode = Expression::ENode;
+	const auto from_list = [p_index](const Vector<ENode *> &p_list) -> const ENode * {
+		return p_index < p_list.size() ? p_list[p_index] : nullptr;
+	};
+	switch (p_node->kind) {
+		case ENode::NODE_OPERATOR: {
+			// A unary operator's second operand is null, which ends its list.
+			const auto *node = static_cast<const Expression::OperatorNode *>(p_node);
+			return p_index < 2 ? node->operands[p_index] : nullptr;
+		}
+		case ENode::NODE_INDEX: {
+			const auto *node = static_cast<const Expression::IndexNode *>(p_node);
+			return p_index == 0 ? node->base : (p_index == 1 ? node->key : nullptr);
+		}
+		case ENode::NODE_NAMED_INDEX:
+			return p_index == 0 ? static_cast<const Expression::NamedIndexNode *>(p_node)->base : nullptr;
+		case ENode::NODE_ARRAY:
+			return from_list(static_cast<const Expression::ArrayNode *>(p_node)->elements);
+		case ENode::NODE_DICTIONARY:
+			return from_list(static_cast<const Expression::DictionaryNode *>(p_node)->entries);
+		case ENode::NODE_CONSTRUCTOR:
+			return from_list(static_cast<const Expression::ConstructorNode *>(p_node)->arguments);
+		case ENode::NODE_BUILTIN_FUNC:
+			return from_list(static_cast<const Expression::BuiltinFuncNode *>(p_node)->arguments);
+		case ENode::NODE_CALL: {
+			const auto *node = static_cast<const Expression::CallNode *>(p_node);
+			if (p_index == 0) {
+				return node->base;
+			}
+			return p_index - 1 < node->arguments.size() ? node->arguments[p_index - 1] : nullptr;
+		}
+		case ENode::NODE_INPUT:
+		case ENode::NODE_CONSTANT:
+		case ENode::NODE_SELF:
+			break;
+	}
+	return nullptr;
+}
+
+String translated(const char *p_message) {
+	return runtime_translate(String(p_message));
+}
+
+struct EvaluationFrame {
+	const Expression::ENode *node = nullptr;
+	int next_child = 0;
+	// Where this node's child values begin on the value stack.
+	uint32_t first_value = 0;
+};
+
+// Evaluates one node from its children's values, which lie in `p_values` in evaluation order.
+// Returns true on failure, with the message in `r_error_text`. `argument_pointers` is scratch space.
+bool evaluate_from_children(const Expression::ENode *p_node, Variant *p_values, uint32_t p_value_count,
+		const Array &p_inputs, Object *p_instance, bool p_const_calls_only,
+		LocalVector<const Variant *> &r_argument_pointers, Variant &r_ret, String &r_error_text) {
+	using ENode = Expression::ENode;
+	const auto point_at = [&](uint32_t p_from) {
+		r_argument_pointers.resize(p_value_count - p_from);
+		for (uint32_t i = p_from; i < p_value_count; i++) {
+			r_argument_pointers[i - p_from] = &p_values[i];
+		}
+	};
+
+	switch (p_node->kind) {
+		case ENode::NODE_INPUT: {
+			const int32_t index = static_cast<const Expression::InputNode *>(p_node)->index;
+			if (index < 0 || index >= p_inputs.size()) {
+				r_error_text = vformat(translated("Invalid input %d (not passed) in expression"), index);
+				return true;
+			}
+			r_ret = p_inputs[index];
+			return false;
+		}
+		case ENode::NODE_CONSTANT:
+			r_ret = static_cast<const Expression::ConstantNode *>(p_node)->value;
+			return false;
+		case ENode::NODE_SELF:
+			if (p_instance == nullptr) {
+				r_error_text = translated("self can't be used because instance is null (not passed)");
+				return true;
+			}
+			r_ret = Variant(p_instance);
+			return false;
+		case ENode::NODE_OPERATOR: {
+			const auto *node = static_cast<const Expression::OperatorNode *>(p_node);
+			const Variant nil;
+			const Variant &left = p_values[0];
+			const Variant &right = p_value_count > 1 ? p_values[1] : nil;
+			bool valid = true;
+			Variant::evaluate(node->op, left, right, r_ret, valid);
+			if (!valid) {
+				r_error_text = vformat(translated("Invalid operands to operator %s, %s and %s."),
+						Variant::get_operator_name(node->op), Variant::get_type_name(left.get_type()),
+						Variant::get_type_name(right.get_type()));
+				return true;
+			}
+			return false;
+		}
+		case ENode::NODE_INDEX: {
+			bool valid = false;
+			r_ret = p_values[0].get(p_values[1], &valid);
+			if (!valid) {
+				r_error_text = vformat(translated("Invalid index of type %s for base type %s"),
+						Variant::get_type_name(p_values[1].get_type()), Variant::get_type_name(p_values[0].get_type()));
+				return true;
+			}
+			return false;
+		}
+		case ENode::NODE_NAMED_INDEX: {
+			const StringName &name = static_cast<const Expression::NamedIndexNode *>(p_node)->name;
+			bool valid = false;
+			r_ret = p_values[0].get_named(name, valid);
+			if (!valid) {
+				r_error_text = vformat(translated("Invalid named index '%s' for base type %s"), String(name),
+						Variant::get_type_name(p_values[0].get_type()));
+				return true;
+			}
+			return false;
+		}
+		case ENode::NODE_ARRAY: {
+			Array array;
+			array.resize(int(p_value_count));
+			for (uint32_t i = 0; i < p_value_count; i++) {
+				array[int(i)] = p_values[i];
+			}
+			r_ret = array;
+			return false;
+		}
+		case ENode::NODE_DICTIONARY: {
+			Dictionary dictionary;
+			for (uint32_t i = 0; i + 1 < p_value_count; i += 2) {
+				dictionary[p_values[i]] = p_values[i + 1];
+			}
+			r_ret = dictionary;
+			return false;
+		}
+		case ENode::NODE_CONSTRUCTOR: {
+			const Variant::Type type = static_cast<const Expression::ConstructorNode *>(p_node)->type;
+			point_at(0);
+			CallableCallError error;
+			Variant::construct(type, r_ret, r_argument_pointers.ptr(), int(r_argument_pointers.size()), error);
+			if (error.error != CallableCallError::CALL_OK) {
+				r_error_text = vformat(translated("Invalid arguments to construct '%s'"), Variant::get_type_name(type));
+				return true;
+			}
+			return false;
+		}
+		case ENode::NODE_BUILTIN_FUNC: {
+			const StringName &function = static_cast<const Expression::BuiltinFuncNode *>(p_node)->function;
+			point_at(0);
+			r_ret = Variant();
+			CallableCallError error;
+			Variant::call_utility_function(function, &r_ret, r_argument_pointers.ptr(), int(r_argument_pointers.size()),
+					error);
+			if (error.error != CallableCallError::CALL_OK) {
+				r_error_text = "Builtin call failed: " +
+						Variant::get_call_error_text(function, r_argument_pointers.ptr(), int(r_argument_pointers.size()),
+								error);
+				return true;
+			}
+			return false;
+		}
+		case ENode::NODE_CALL: {
+			const StringName &method = static_cast<const Expression::CallNode *>(p_node)->method;
+			point_at(1);
+			CallableCallError error;
+			if (p_const_calls_only) {
+				p_values[0].call_const(method, r_argument_pointers.ptr(), int(r_argument_pointers.size()), r_ret, error);
+			} else {
+				p_values[0].callp(method, r_argument_pointers.ptr(), int(r_argument_pointers.size()), r_ret, error);
+			}
+			if (error.error != CallableCallError::CALL_OK) {
+				r_error_text = vformat(translated("On call to '%s':"), String(method));
+				return true;
+			}
+			return false;
+		}
+	}
+	return false;
+}
+
+} // namespace
+
+// Depth-first, left to right, on an explicit stack: a tree as deep as its text is long (a long chain of
+// unary minuses, or of additions) must not exhaust the thread's stack. The first failure stops the walk.
+bool Expression::_evaluate_node(const Array &p_inputs, Object *p_instance, const ENode *p_node, Variant &r_ret,
+		String &r_error_text, bool p_const_calls_only) {
+	LocalVector<EvaluationFrame> frames;
+	LocalVector<Variant> values;
+	LocalVector<const Variant *> argument_pointers;
+	// Room for a typical line's depth and width, so that short expressions grow none of them.
+	frames.reserve(16);
+	values.reserve(16);
+	argument_pointers.reserve(8);
+	EvaluationFrame first;
+	first.node = p_node;
+	frames.push_back(first);
+
+	while (!frames.is_empty()) {
+		EvaluationFrame &frame = frames[frames.size() - 1];
+		const ENode *child = get_child(frame.node, frame.next_child);
+		if (child != nullptr) {
+			frame.next_child++;
+			EvaluationFrame next;
+			next.node = child;
+			next.first_value = values.size();
+			frames.push_back(next);
+			continue;
+		}
+
+		const uint32_t first_value = frame.first_value;
+		const bool is_root = frames.size() == 1;
+		Variant result;
+		if (evaluate_from_children(frame.node, values.ptr() + first_value, values.size() - first_value, p_inputs,
+					p_instance, p_const_calls_only, argument_pointers, result, r_error_text)) {
+			// Only the failing step's own output reaches the caller, and only when it is the root's.
+			if (is_root) {
+				r_ret = result;
+			}
+			return true;
+		}
+		values.resize(first_value);
+		values.push_back(std::move(result));
+		frames.resize(frames.size() - 1);
+	}
+	r_ret = values[0];
+	return false;
+}
+
+Variant Expression::execute(const Array &p_inputs, Object *p_base, bool p_show_error, bool p_const_calls_only) {
+	ERR_FAIL_COND_V_MSG(error_set, Variant(), vformat("There was previously a parse error: %s.", error_text));
+
+	execution_failed = false;
+	Variant output;
+	String evaluation_error;
+	if (_evaluate_node(p_inputs, p_base, root, output, evaluation_error, p_const_calls_only)) {
+		execution_failed = true;
+		error_text = evaluation_error;
+		ERR_FAIL_COND_V_MSG(p_show_error, Variant(), error_text);
+	}
+	return output;
+}
+
+Expression::~Expression() {
+	_free_nodes();
+}
+
+void Expression::_bind_methods() {
+	ClassDB::bind_method(D_METHOD("parse", "expression", "input_names"), &Expression::parse,
+			DEFVAL(PackedStringArray()));
+	ClassDB::bind_method(D_METHOD("execute", "inputs", "base_instance", "show_error", "const_calls_only"),
+			&Expression::execute, DEFVAL(Array()), DEFVAL(Variant()), DEFVAL(true), DEFVAL(false));
+	ClassDB::bind_method(D_METHOD("has_execute_failed"), &Expression::has_execute_failed);
+	ClassDB::bind_method(D_METHOD("get_error_text"), &Expression::get_error_text);
+}
