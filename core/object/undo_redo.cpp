@@ -136,6 +136,41 @@ void UndoRedo::create_action(const String &p_name, MergeMode p_mode, bool p_reve
 	force_keep_in_merge_ends = false;
 }
 
+UndoRedo::Operation UndoRedo::_operation_on(Operation::Type p_type, Object *p_object, ObjectID p_id, bool p_undo) const {
+	Operation operation;
+	operation.type = p_type;
+	// Only undo operations can outlive a merge at the ends.
+	operation.force_keep_in_merge_ends = p_undo && force_keep_in_merge_ends;
+	operation.object = p_id;
+	_take_reference(operation, p_object);
+	return operation;
+}
+
+bool UndoRedo::_drops_undo_operations() const {
+	// Merging at the ends keeps the first action's undo operations, unless asked otherwise.
+	return !force_keep_in_merge_ends && merge_mode == MERGE_ENDS;
+}
+
+void UndoRedo::_record(Operation &&p_operation, bool p_undo) {
+	Action &action = actions.write[current_action + 1];
+	(p_undo ? action.undo_ops : action.do_ops).push_back(std::move(p_operation));
+}
+
+void UndoRedo::_record_method(const Callable &p_callable, Object *p_object, bool p_undo) {
+	Operation operation = _operation_on(Operation::OP_METHOD, p_object, p_callable.get_object_id(), p_undo);
+	operation.callable = p_callable;
+	const StringName method = p_callable.get_method();
+	operation.name = method != StringName() ? method : StringName(String(p_callable));
+	_record(std::move(operation), p_undo);
+}
+
+void UndoRedo::_record_property(Object *p_object, const StringName &p_property, const Variant &p_value, bool p_undo) {
+	Operation operation = _operation_on(Operation::OP_PROPERTY, p_object, p_object->get_instance_id(), p_undo);
+	operation.name = p_property;
+	operation.value = p_value;
+	_record(std::move(operation), p_undo);
+}
+
 void UndoRedo::add_do_method(const Callable &p_callable) {
 	ERR_FAIL_COND(!p_callable.is_valid());
 	ERR_FAIL_COND(action_level <= 0);
@@ -144,102 +179,55 @@ void UndoRedo::add_do_method(const Callable &p_callable) {
 	const ObjectID object_id = p_callable.get_object_id();
 	Object *object = ObjectDB::get_instance(object_id);
 	ERR_FAIL_COND(object_id.is_valid() && object == nullptr);
-
-	Operation operation;
-	operation.type = Operation::OP_METHOD;
-	operation.callable = p_callable;
-	operation.object = object_id;
-	_take_reference(operation, object);
-	const StringName method = p_callable.get_method();
-	operation.name = method != StringName() ? method : StringName(String(p_callable));
-	actions.write[current_action + 1].do_ops.push_back(operation);
+	_record_method(p_callable, object, false);
 }
 
 void UndoRedo::add_undo_method(const Callable &p_callable) {
 	ERR_FAIL_COND(!p_callable.is_valid());
 	ERR_FAIL_COND(action_level <= 0);
 	ERR_FAIL_COND((current_action + 1) >= actions.size());
-
-	// Merging at the ends keeps the first action's undo operations, unless asked otherwise.
-	if (!force_keep_in_merge_ends && merge_mode == MERGE_ENDS) {
+	if (_drops_undo_operations()) {
 		return;
 	}
 
 	const ObjectID object_id = p_callable.get_object_id();
 	Object *object = ObjectDB::get_instance(object_id);
 	ERR_FAIL_COND(object_id.is_valid() && object == nullptr);
-
-	Operation operation;
-	operation.type = Operation::OP_METHOD;
-	operation.force_keep_in_merge_ends = force_keep_in_merge_ends;
-	operation.callable = p_callable;
-	operation.object = object_id;
-	_take_reference(operation, object);
-	const StringName method = p_callable.get_method();
-	operation.name = method != StringName() ? method : StringName(String(p_callable));
-	actions.write[current_action + 1].undo_ops.push_back(operation);
+	_record_method(p_callable, object, true);
 }
 
 void UndoRedo::add_do_property(Object *p_object, const StringName &p_property, const Variant &p_value) {
 	ERR_FAIL_NULL(p_object);
 	ERR_FAIL_COND(action_level <= 0);
 	ERR_FAIL_COND((current_action + 1) >= actions.size());
-
-	Operation operation;
-	operation.type = Operation::OP_PROPERTY;
-	operation.object = p_object->get_instance_id();
-	_take_reference(operation, p_object);
-	operation.name = p_property;
-	operation.value = p_value;
-	actions.write[current_action + 1].do_ops.push_back(operation);
+	_record_property(p_object, p_property, p_value, false);
 }
 
 void UndoRedo::add_undo_property(Object *p_object, const StringName &p_property, const Variant &p_value) {
 	ERR_FAIL_NULL(p_object);
 	ERR_FAIL_COND(action_level <= 0);
 	ERR_FAIL_COND((current_action + 1) >= actions.size());
-
-	if (!force_keep_in_merge_ends && merge_mode == MERGE_ENDS) {
+	if (_drops_undo_operations()) {
 		return;
 	}
-
-	Operation operation;
-	operation.type = Operation::OP_PROPERTY;
-	operation.force_keep_in_merge_ends = force_keep_in_merge_ends;
-	operation.object = p_object->get_instance_id();
-	_take_reference(operation, p_object);
-	operation.name = p_property;
-	operation.value = p_value;
-	actions.write[current_action + 1].undo_ops.push_back(operation);
+	_record_property(p_object, p_property, p_value, true);
 }
 
 void UndoRedo::add_do_reference(Object *p_object) {
 	ERR_FAIL_NULL(p_object);
 	ERR_FAIL_COND(action_level <= 0);
 	ERR_FAIL_COND((current_action + 1) >= actions.size());
-
-	Operation operation;
-	operation.type = Operation::OP_REFERENCE;
-	operation.object = p_object->get_instance_id();
-	_take_reference(operation, p_object);
-	actions.write[current_action + 1].do_ops.push_back(operation);
+	_record(_operation_on(Operation::OP_REFERENCE, p_object, p_object->get_instance_id(), false), false);
 }
 
 void UndoRedo::add_undo_reference(Object *p_object) {
 	ERR_FAIL_NULL(p_object);
 	ERR_FAIL_COND(action_level <= 0);
 	ERR_FAIL_COND((current_action + 1) >= actions.size());
-
-	if (!force_keep_in_merge_ends && merge_mode == MERGE_ENDS) {
+	if (_drops_undo_operations()) {
 		return;
 	}
-
-	Operation operation;
-	operation.type = Operation::OP_REFERENCE;
-	operation.force_keep_in_merge_ends = force_keep_in_merge_ends;
-	operation.object = p_object->get_instance_id();
-	_take_reference(operation, p_object);
-	actions.write[current_action + 1].undo_ops.push_back(operation);
+	_record(_operation_on(Operation::OP_REFERENCE, p_object, p_object->get_instance_id(), true), true);
 }
 
 void UndoRedo::start_force_keep_in_merge_ends() {

@@ -65,6 +65,12 @@ private:
 	int32_t committing = 0;
 
 	static void _take_reference(Operation &r_operation, Object *p_object);
+	// Recording into the open action: the operation's target, flags and held reference, then its list.
+	Operation _operation_on(Operation::Type p_type, Object *p_object, ObjectID p_id, bool p_undo) const;
+	bool _drops_undo_operations() const;
+	void _record(Operation &&p_operation, bool p_undo);
+	void _record_method(const Callable &p_callable, Object *p_object, bool p_undo);
+	void _record_property(Object *p_object, const StringName &p_property, const Variant &p_value, bool p_undo);
 	static void _reverse_operations(List<Operation> &r_operations);
 	void _emit_version_changed();
 

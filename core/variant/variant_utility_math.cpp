@@ -133,70 +133,40 @@ int64_t utility_signi(int64_t p_x) {
 	return p_x > 0 ? 1 : (p_x < 0 ? -1 : 0);
 }
 
-Variant utility_floor(CallableCallError &r_error, const Variant &p_x) {
+// Rounds a float or each component of a float vector in one direction; integers are already whole.
+template <double (*ROUND)(double), Vector2 (Vector2::*ROUND2)() const, Vector3 (Vector3::*ROUND3)() const,
+		Vector4 (Vector4::*ROUND4)() const>
+Variant round_number_or_vector(CallableCallError &r_error, const Variant &p_x) {
 	r_error.error = CallableCallError::CALL_OK;
 	switch (p_x.get_type()) {
 		case Variant::INT:
-			return p_x;
-		case Variant::FLOAT:
-			return Variant(std::floor(double(p_x)));
-		case Variant::VECTOR2:
-			return Variant(Vector2(p_x).floor());
-		case Variant::VECTOR3:
-			return Variant(Vector3(p_x).floor());
-		case Variant::VECTOR4:
-			return Variant(Vector4(p_x).floor());
 		case Variant::VECTOR2I:
 		case Variant::VECTOR3I:
 		case Variant::VECTOR4I:
 			return p_x;
+		case Variant::FLOAT:
+			return Variant(ROUND(double(p_x)));
+		case Variant::VECTOR2:
+			return Variant((Vector2(p_x).*ROUND2)());
+		case Variant::VECTOR3:
+			return Variant((Vector3(p_x).*ROUND3)());
+		case Variant::VECTOR4:
+			return Variant((Vector4(p_x).*ROUND4)());
 		default:
 			return refuse_number_or_vector(r_error);
 	}
+}
+
+Variant utility_floor(CallableCallError &r_error, const Variant &p_x) {
+	return round_number_or_vector<utility_floorf, &Vector2::floor, &Vector3::floor, &Vector4::floor>(r_error, p_x);
 }
 
 Variant utility_ceil(CallableCallError &r_error, const Variant &p_x) {
-	r_error.error = CallableCallError::CALL_OK;
-	switch (p_x.get_type()) {
-		case Variant::INT:
-			return p_x;
-		case Variant::FLOAT:
-			return Variant(std::ceil(double(p_x)));
-		case Variant::VECTOR2:
-			return Variant(Vector2(p_x).ceil());
-		case Variant::VECTOR3:
-			return Variant(Vector3(p_x).ceil());
-		case Variant::VECTOR4:
-			return Variant(Vector4(p_x).ceil());
-		case Variant::VECTOR2I:
-		case Variant::VECTOR3I:
-		case Variant::VECTOR4I:
-			return p_x;
-		default:
-			return refuse_number_or_vector(r_error);
-	}
+	return round_number_or_vector<utility_ceilf, &Vector2::ceil, &Vector3::ceil, &Vector4::ceil>(r_error, p_x);
 }
 
 Variant utility_round(CallableCallError &r_error, const Variant &p_x) {
-	r_error.error = CallableCallError::CALL_OK;
-	switch (p_x.get_type()) {
-		case Variant::INT:
-			return p_x;
-		case Variant::FLOAT:
-			return Variant(std::round(double(p_x)));
-		case Variant::VECTOR2:
-			return Variant(Vector2(p_x).round());
-		case Variant::VECTOR3:
-			return Variant(Vector3(p_x).round());
-		case Variant::VECTOR4:
-			return Variant(Vector4(p_x).round());
-		case Variant::VECTOR2I:
-		case Variant::VECTOR3I:
-		case Variant::VECTOR4I:
-			return p_x;
-		default:
-			return refuse_number_or_vector(r_error);
-	}
+	return round_number_or_vector<utility_roundf, &Vector2::round, &Vector3::round, &Vector4::round>(r_error, p_x);
 }
 
 Variant utility_abs(CallableCallError &r_error, const Variant &p_x) {
