@@ -4,8 +4,9 @@ add_library(zemlo_options INTERFACE)
 target_include_directories(zemlo_options INTERFACE ${PROJECT_SOURCE_DIR})
 target_compile_options(zemlo_options INTERFACE
   -Wall -Wextra
-  # Error reports name source files relative to the checkout.
-  -fmacro-prefix-map=${PROJECT_SOURCE_DIR}/=)
+  # Error reports and debug information name source files relative to the checkout, so that
+  # objects do not depend on where the checkout is (and ccache can share them between checkouts).
+  -ffile-prefix-map=${PROJECT_SOURCE_DIR}/=)
 
 if(ZEMLO_SANITIZE)
   target_compile_options(zemlo_options INTERFACE
