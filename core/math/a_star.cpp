@@ -72,6 +72,38 @@ MethodInfo hook_info(Variant::Type p_result, const char *p_name, const char *p_s
 	return info;
 }
 
+// A hook as a native extension overrides it: by name and by the signature hash of its declared form.
+struct HookSignature {
+	const StringName &(*name)();
+	uint32_t hash;
+};
+
+const HookSignature &filter_neighbor_hook() {
+	static const HookSignature hook = { &filter_neighbor_name,
+		hook_info(Variant::BOOL, "_filter_neighbor", "neighbor_id").compute_signature_hash() };
+	return hook;
+}
+
+const HookSignature &estimate_cost_hook() {
+	static const HookSignature hook = { &estimate_cost_name,
+		hook_info(Variant::FLOAT, "_estimate_cost", "end_id").compute_signature_hash() };
+	return hook;
+}
+
+const HookSignature &compute_cost_hook() {
+	static const HookSignature hook = { &compute_cost_name,
+		hook_info(Variant::FLOAT, "_compute_cost", "to_id").compute_signature_hash() };
+	return hook;
+}
+
+// Asks the object's native extension for its override of a hook, after the script: the ids in, the
+// result in its native form (a bool verdict, a double cost). False when the extension has none.
+bool call_extension_hook(const Object *p_owner, void *&r_slot, const HookSignature &p_hook, int64_t p_first_id,
+		int64_t p_second_id, void *r_result) {
+	const void *arguments[2] = { &p_first_id, &p_second_id };
+	return p_owner->call_extension_override(r_slot, p_hook.name(), p_hook.hash, arguments, r_result);
+}
+
 void declare_hooks(const StringName &p_class) {
 	ClassDB::add_virtual_method(p_class, hook_info(Variant::BOOL, "_filter_neighbor", "neighbor_id"), true,
 			Vector<String>{ "from_id", "neighbor_id" });
@@ -388,13 +420,21 @@ bool AStar3D::_filter_neighbor_hook(int64_t p_from_id, int64_t p_neighbor_id) co
 	if (call_script_hook(this, &filter_neighbor_name, p_from_id, p_neighbor_id, verdict)) {
 		return Variant::is_truthy(verdict);
 	}
-	return false;
+	bool extension_verdict = false;
+	call_extension_hook(this, extension_hooks[HOOK_FILTER_NEIGHBOR], filter_neighbor_hook(), p_from_id, p_neighbor_id,
+			&extension_verdict);
+	return extension_verdict;
 }
 
 real_t AStar3D::_estimate_cost(int64_t p_from_id, int64_t p_end_id) const {
 	Variant cost;
 	if (call_script_hook(this, &estimate_cost_name, p_from_id, p_end_id, cost)) {
 		return float(cost);
+	}
+	double extension_cost = 0.0;
+	if (call_extension_hook(this, extension_hooks[HOOK_ESTIMATE_COST], estimate_cost_hook(), p_from_id, p_end_id,
+				&extension_cost)) {
+		return real_t(extension_cost);
 	}
 	const GraphPoint *from_entry = _find_point(p_from_id);
 	ERR_FAIL_COND_V_MSG(!from_entry, 0, vformat("Can't estimate cost. Point with id: %d doesn't exist.", p_from_id));
@@ -407,6 +447,11 @@ real_t AStar3D::_compute_cost(int64_t p_from_id, int64_t p_to_id) const {
 	Variant cost;
 	if (call_script_hook(this, &compute_cost_name, p_from_id, p_to_id, cost)) {
 		return float(cost);
+	}
+	double extension_cost = 0.0;
+	if (call_extension_hook(this, extension_hooks[HOOK_COMPUTE_COST], compute_cost_hook(), p_from_id, p_to_id,
+				&extension_cost)) {
+		return real_t(extension_cost);
 	}
 	const GraphPoint *from_entry = _find_point(p_from_id);
 	ERR_FAIL_COND_V_MSG(!from_entry, 0, vformat("Can't compute cost. Point with id: %d doesn't exist.", p_from_id));
@@ -677,13 +722,21 @@ bool AStar2D::_filter_neighbor_hook(int64_t p_from_id, int64_t p_neighbor_id) co
 	if (call_script_hook(this, &filter_neighbor_name, p_from_id, p_neighbor_id, verdict)) {
 		return Variant::is_truthy(verdict);
 	}
-	return false;
+	bool extension_verdict = false;
+	call_extension_hook(this, extension_hooks[AStar3D::HOOK_FILTER_NEIGHBOR], filter_neighbor_hook(), p_from_id,
+			p_neighbor_id, &extension_verdict);
+	return extension_verdict;
 }
 
 real_t AStar2D::_estimate_cost(int64_t p_from_id, int64_t p_end_id) const {
 	Variant cost;
 	if (call_script_hook(this, &estimate_cost_name, p_from_id, p_end_id, cost)) {
 		return float(cost);
+	}
+	double extension_cost = 0.0;
+	if (call_extension_hook(this, extension_hooks[AStar3D::HOOK_ESTIMATE_COST], estimate_cost_hook(), p_from_id,
+				p_end_id, &extension_cost)) {
+		return real_t(extension_cost);
 	}
 	const AStar3D::GraphPoint *from_entry = graph._find_point(p_from_id);
 	ERR_FAIL_COND_V_MSG(!from_entry, 0, vformat("Can't estimate cost. Point with id: %d doesn't exist.", p_from_id));
@@ -696,6 +749,11 @@ real_t AStar2D::_compute_cost(int64_t p_from_id, int64_t p_to_id) const {
 	Variant cost;
 	if (call_script_hook(this, &compute_cost_name, p_from_id, p_to_id, cost)) {
 		return float(cost);
+	}
+	double extension_cost = 0.0;
+	if (call_extension_hook(this, extension_hooks[AStar3D::HOOK_COMPUTE_COST], compute_cost_hook(), p_from_id,
+				p_to_id, &extension_cost)) {
+		return real_t(extension_cost);
 	}
 	const AStar3D::GraphPoint *from_entry = graph._find_point(p_from_id);
 	ERR_FAIL_COND_V_MSG(!from_entry, 0, vformat("Can't compute cost. Point with id: %d doesn't exist.", p_from_id));

@@ -77,6 +77,15 @@ class AStar3D : public RefCounted {
 	GraphPoint *_search_path_end(const Owner &p_owner, GraphPoint *p_begin, GraphPoint *p_end,
 			bool p_allow_partial_path);
 	bool _filter_neighbor_hook(int64_t p_from_id, int64_t p_neighbor_id) const;
+	// The overridable hooks, in the order of the extension-override cache below.
+	enum Hook {
+		HOOK_FILTER_NEIGHBOR,
+		HOOK_ESTIMATE_COST,
+		HOOK_COMPUTE_COST,
+		HOOK_COUNT,
+	};
+	// The native extension's override of each hook, looked up at its first use.
+	mutable void *extension_hooks[HOOK_COUNT] = {};
 
 	PackedInt64Array _get_id_path_two_points(int64_t p_from_id, int64_t p_to_id);
 	PackedVector3Array _get_point_path_two_points(int64_t p_from_id, int64_t p_to_id);
@@ -138,6 +147,8 @@ class AStar2D : public RefCounted {
 	AStar3D graph;
 
 	bool _filter_neighbor_hook(int64_t p_from_id, int64_t p_neighbor_id) const;
+	// The native extension's override of each hook, looked up at its first use.
+	mutable void *extension_hooks[AStar3D::HOOK_COUNT] = {};
 
 	PackedInt64Array _get_id_path_two_points(int64_t p_from_id, int64_t p_to_id);
 	PackedVector2Array _get_point_path_two_points(int64_t p_from_id, int64_t p_to_id);

@@ -32,33 +32,48 @@ const StringName &compute_cost_name() {
 	return name;
 }
 
-// Asks the attached script for its override of a cost function. False when there is no script, or
-// when the call did not succeed (the script does not define it): the caller then falls back. The
-// name is only interned once a script asks for it.
-bool call_script_cost(const Object *p_owner, const StringName &(*p_name)(), const Vector2i &p_from_id,
-		const Vector2i &p_to_id, real_t &r_cost) {
-	ScriptInstance *script = p_owner->get_script_instance();
-	if (script == nullptr) {
-		return false;
-	}
-	const Variant from(p_from_id);
-	const Variant to(p_to_id);
-	const Variant *arguments[2] = { &from, &to };
-	CallableCallError call_error;
-	const Variant result = script->callp(p_name(), arguments, 2, call_error);
-	if (call_error.error != CallableCallError::CALL_OK) {
-		return false;
-	}
-	r_cost = float(result);
-	return true;
-}
-
 // The declared form of a cost override: two cell ids in, a cost out, const.
 MethodInfo cost_hook_info(const char *p_name, const char *p_second_argument) {
 	MethodInfo info(Variant::FLOAT, p_name, PropertyInfo(Variant::VECTOR2I, "from_id"),
 			PropertyInfo(Variant::VECTOR2I, p_second_argument));
 	info.flags = METHOD_FLAG_CONST | METHOD_FLAG_VIRTUAL;
 	return info;
+}
+
+uint32_t estimate_cost_hash() {
+	static const uint32_t hash = cost_hook_info("_estimate_cost", "end_id").compute_signature_hash();
+	return hash;
+}
+
+uint32_t compute_cost_hash() {
+	static const uint32_t hash = cost_hook_info("_compute_cost", "to_id").compute_signature_hash();
+	return hash;
+}
+
+// A cost override: the attached script's method by name first (a failed call means the script has
+// none), then the native extension's, looked up by name and signature hash at the object's first
+// use and cached in r_slot. False when neither overrides it: the caller then uses the built-in
+// cost. The name is only interned once someone asks for it.
+bool call_cost_override(const Object *p_owner, const StringName &(*p_name)(), uint32_t (*p_hash)(), void *&r_slot,
+		const Vector2i &p_from_id, const Vector2i &p_to_id, real_t &r_cost) {
+	if (ScriptInstance *script = p_owner->get_script_instance()) {
+		const Variant from(p_from_id);
+		const Variant to(p_to_id);
+		const Variant *arguments[2] = { &from, &to };
+		CallableCallError call_error;
+		const Variant result = script->callp(p_name(), arguments, 2, call_error);
+		if (call_error.error == CallableCallError::CALL_OK) {
+			r_cost = float(result);
+			return true;
+		}
+	}
+	const void *arguments[2] = { &p_from_id, &p_to_id };
+	double cost = 0.0;
+	if (!p_owner->call_extension_override(r_slot, p_name(), p_hash(), arguments, &cost)) {
+		return false;
+	}
+	r_cost = real_t(cost);
+	return true;
 }
 
 // |p_to - p_from| in 32-bit integer arithmetic, wrapping instead of overflowing.
@@ -188,7 +203,8 @@ real_t AStarGrid2D::_heuristic_distance(Heuristic p_heuristic, const Vector2i &p
 
 real_t AStarGrid2D::_estimate_cost(const Vector2i &p_from_id, const Vector2i &p_end_id) const {
 	real_t cost = 0;
-	if (call_script_cost(this, &estimate_cost_name, p_from_id, p_end_id, cost)) {
+	if (call_cost_override(this, &estimate_cost_name, &estimate_cost_hash, extension_costs[0], p_from_id, p_end_id,
+				cost)) {
 		return cost;
 	}
 	return _heuristic_distance(default_estimate_heuristic, p_from_id, p_end_id);
@@ -196,7 +212,8 @@ real_t AStarGrid2D::_estimate_cost(const Vector2i &p_from_id, const Vector2i &p_
 
 real_t AStarGrid2D::_compute_cost(const Vector2i &p_from_id, const Vector2i &p_to_id) const {
 	real_t cost = 0;
-	if (call_script_cost(this, &compute_cost_name, p_from_id, p_to_id, cost)) {
+	if (call_cost_override(this, &compute_cost_name, &compute_cost_hash, extension_costs[1], p_from_id, p_to_id,
+				cost)) {
 		return cost;
 	}
 	return _heuristic_distance(default_compute_heuristic, p_from_id, p_to_id);

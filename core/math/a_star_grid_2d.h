@@ -108,6 +108,9 @@ private:
 
 	static real_t _heuristic_distance(Heuristic p_heuristic, const Vector2i &p_from, const Vector2i &p_to);
 
+	// The native extension's overrides of _estimate_cost and _compute_cost, looked up at first use.
+	mutable void *extension_costs[2] = {};
+
 	Array _get_id_path_two_points(const Vector2i &p_from_id, const Vector2i &p_to_id);
 	PackedVector2Array _get_point_path_two_points(const Vector2i &p_from_id, const Vector2i &p_to_id);
 

@@ -501,6 +501,13 @@ public:
 	// implementation (found by signature hash), or with EXTENSION_VIRTUAL_ABSENT.
 	void find_extension_virtual(uint32_t p_hash, void *&r_slot, const StringName &p_name,
 			bool p_compatibility = false) const;
+	// How an override is called when the extension's class record has no call callback.
+	using ExtensionVirtualCall = void (*)(void *p_instance, const void **p_args, void *r_ret);
+	// Calls the native extension's override of an overridable method, with arguments and result
+	// in native form. r_slot is the object's cache for that method, null until the first call.
+	// False when the object has no extension or the extension no override.
+	bool call_extension_override(void *&r_slot, const StringName &p_name, uint32_t p_hash, const void **p_args,
+			void *r_ret) const;
 	void get_method_list(List<MethodInfo> *p_list) const;
 	template <typename... Args>
 	Variant call(const StringName &p_method, const Args &...p_args) {

@@ -238,3 +238,22 @@ void Object::find_extension_virtual(uint32_t p_hash, void *&r_slot, const String
 		r_slot = EXTENSION_VIRTUAL_ABSENT;
 	}
 }
+
+bool Object::call_extension_override(void *&r_slot, const StringName &p_name, uint32_t p_hash, const void **p_args,
+		void *r_ret) const {
+	if (extension_class == nullptr) {
+		return false;
+	}
+	if (r_slot == nullptr) {
+		find_extension_virtual(p_hash, r_slot, p_name);
+	}
+	if (r_slot == EXTENSION_VIRTUAL_ABSENT) {
+		return false;
+	}
+	if (extension_class->call_virtual_with_data != nullptr) {
+		extension_class->call_virtual_with_data(extension_instance, &p_name, r_slot, p_args, r_ret);
+	} else {
+		reinterpret_cast<ExtensionVirtualCall>(r_slot)(extension_instance, p_args, r_ret);
+	}
+	return true;
+}
