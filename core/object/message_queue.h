@@ -14,7 +14,7 @@ class Callable;
 class Object;
 class StringName;
 class Variant;
-struct ObjectID;
+class ObjectID;
 
 // Messages are packed back to back into fixed pages, so a push is a copy into the current page and
 // a flush recycles the pages instead of freeing them.

@@ -151,7 +151,7 @@ struct GetTypeInfo<Ref<T>> {
 #define VARIANT_ENUM_CAST(m_enum)                                                                 \
 	template <>                                                                                   \
 	struct GetTypeInfo<m_enum> {                                                                  \
-		static constexpr Variant::Type VARIANT_TYPE = Variant::INT;                               \
+		[[maybe_unused]] static constexpr Variant::Type VARIANT_TYPE = Variant::INT;              \
 		static PropertyInfo get_class_info() {                                                    \
 			return PropertyInfo(Variant::INT, String(), PROPERTY_HINT_NONE, String(),             \
 					PROPERTY_USAGE_DEFAULT | PROPERTY_USAGE_CLASS_IS_ENUM,                        \
@@ -163,7 +163,7 @@ struct GetTypeInfo<Ref<T>> {
 #define VARIANT_BITFIELD_CAST(m_enum)                                                             \
 	template <>                                                                                   \
 	struct GetTypeInfo<BitField<m_enum>> {                                                        \
-		static constexpr Variant::Type VARIANT_TYPE = Variant::INT;                               \
+		[[maybe_unused]] static constexpr Variant::Type VARIANT_TYPE = Variant::INT;              \
 		static PropertyInfo get_class_info() {                                                    \
 			return PropertyInfo(Variant::INT, String(), PROPERTY_HINT_NONE, String(),             \
 					PROPERTY_USAGE_DEFAULT | PROPERTY_USAGE_CLASS_IS_BITFIELD,                    \

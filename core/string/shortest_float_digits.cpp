@@ -135,7 +135,7 @@ constexpr CachedPower CACHED_POWERS[] = {
 // Target window of the scaled binary exponent: the integral part of the scaled upper boundary then fits in
 // 32 bits and the fraction leaves room for one more decimal digit without overflow.
 constexpr int ALPHA = -60;
-constexpr int GAMMA = -32;
+[[maybe_unused]] constexpr int GAMMA = -32;
 
 // The cached power c = 10^q with the smallest q such that ALPHA <= p_exponent + c.e + 64 <= GAMMA.
 const CachedPower &cached_power_for(int p_exponent) {

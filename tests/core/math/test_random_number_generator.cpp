@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,10 @@ TEST_F(RandomNumberGeneratorTest, RegistersItsMethodsAndProperties) {
 TEST_F(RandomNumberGeneratorTest, NewGeneratorsStartFromTheClock) {
 	EXPECT_NE(uint64_t(generator->get_seed()), 0u);
 	EXPECT_NE(generator->get_seed(), RandomPCG::DEFAULT_SEED);
+	// The clock counts microseconds: the second generator is made at a later one.
+	const auto first_made = std::chrono::steady_clock::now();
+	while (std::chrono::steady_clock::now() - first_made < std::chrono::microseconds(2)) {
+	}
 	Ref<RandomNumberGenerator> later;
 	later.instantiate();
 	EXPECT_NE(later->get_seed(), generator->get_seed());

@@ -269,7 +269,8 @@ TEST_F(NodePathTest, CopiesShareAndOutliveTheOriginal) {
 	{
 		const NodePath original(String("/a/b:c"));
 		copy = original;
-		copy = copy;
+		const NodePath &same = copy;
+		copy = same;
 	}
 	EXPECT_EQ(text_of(String(copy)), "/a/b:c");
 	copy = NodePath();

@@ -297,7 +297,7 @@ TEST(StringFormat, ReplacesPlaceholders) {
 		{ "{0} {1}", Array{ "x", "y" }, "{_}", "x y" },
 		{ "{} {}", Array{ "x", "y" }, "{}", "x y" },
 		{ "{} {} {}", Array{ "x", "y" }, "{}", "x y {}" },
-		{ "{name}", Array{ Array{ "name", "N" } }, "{_}", "N" },
+		{ "{name}", Array{ Variant(Array{ "name", "N" }) }, "{_}", "N" },
 		{ "{1}{0}", Array{ Array{ 0, "zero" }, "one" }, "{_}", "onezero" },
 		// Replacements are searched again by the later ones.
 		{ "{0}", Array{ "{1}", "z" }, "{_}", "z" },

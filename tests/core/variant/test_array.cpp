@@ -64,7 +64,8 @@ TEST_F(ArrayTest, CopiesOfAHandleShareTheData) {
 	EXPECT_EQ(first.size(), 4);
 
 	// Self-assignment keeps the data.
-	first = first;
+	const Array &same = first;
+	first = same;
 	EXPECT_EQ(first.size(), 4);
 	EXPECT_EQ(capture.count(), 0u);
 }
@@ -604,7 +605,7 @@ TEST_F(ArrayTest, EqualityIsStrictAndBounded) {
 	EXPECT_EQ(nan_a, nan_a);
 
 	// Nested containers compare by content.
-	EXPECT_EQ((Array{ Array{ 1, 2 } }), (Array{ Array{ 1, 2 } }));
+	EXPECT_EQ((Array{ Variant(Array{ 1, 2 }) }), (Array{ Variant(Array{ 1, 2 }) }));
 	EXPECT_EQ(capture.count(), 0u);
 }
 

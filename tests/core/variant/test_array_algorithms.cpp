@@ -396,7 +396,7 @@ TEST_F(ArrayAlgorithmsTest, SliceKeepsTheTypeAndCopiesDeepOnRequest) {
 	capture.clear();
 
 	Array nested = { 1 };
-	const Array holder = { nested };
+	const Array holder = { Variant(nested) };
 	const Array shallow = holder.slice(0, 1, 1, false);
 	const Array deep = holder.slice(0, 1, 1, true);
 	nested.push_back(2);

@@ -394,7 +394,8 @@ TEST(VariantBuiltinMethods, SecondRegistrationOfANameIsRefused) {
 }
 
 struct Method_String_three_arguments : BuiltinMethodKind<Variant::STRING, true> {
-	static constexpr const char *name = "three_arguments";
+	// Read only when registered; this test builds the record alone.
+	[[maybe_unused]] static constexpr const char *name = "three_arguments";
 	static bool op(const String &, const String &, int32_t, const Variant &) { return true; }
 };
 

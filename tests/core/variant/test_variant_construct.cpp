@@ -151,8 +151,8 @@ const char *const registered_signatures[] = {
 	"Signal(object: Object, signal: StringName)",
 	"Dictionary()",
 	"Dictionary(from: Dictionary)",
-	"Dictionary(base: Dictionary, key_type: int, key_class_name: StringName, key_script: Nil, value_type: int, "
-	"value_class_name: StringName, value_script: Nil)",
+	("Dictionary(base: Dictionary, key_type: int, key_class_name: StringName, key_script: Nil, value_type: int, "
+	 "value_class_name: StringName, value_script: Nil)"),
 	"Array()",
 	"Array(from: Array)",
 	"Array(base: Array, type: int, class_name: StringName, script: Nil)",
