@@ -9,8 +9,10 @@
 #include "core/templates/local_vector.h"
 #include "core/variant/variant_callable.h"
 #include "core/variant/variant_internal.h"
+#include "core/variant/variant_setget_accept.h"
 
 #include <algorithm>
+#include <type_traits>
 
 namespace {
 
@@ -19,38 +21,12 @@ namespace {
 LocalVector<MemberAccessors> member_accessors[Variant::VARIANT_MAX];
 LocalVector<StringName> member_names[Variant::VARIANT_MAX];
 
-// What a checked member write accepts: numbers for number members (floats as 32-bit floats, ints
-// as 32-bit integers, truncated from floats), exactly the member's type for the others.
+// Members store 32-bit floats and integers.
 template <typename V>
 bool accept_member_value(const Variant *p_value, V &r_value) {
-	const Variant::Type type = VariantInternal::get_type(p_value);
-	if constexpr (std::is_same_v<V, double>) {
-		if (type == Variant::INT) {
-			r_value = double(float(*VariantInternal::get<int64_t>(p_value)));
-			return true;
-		}
-		if (type == Variant::FLOAT) {
-			r_value = *VariantInternal::get<double>(p_value);
-			return true;
-		}
-		return false;
-	} else if constexpr (std::is_same_v<V, int64_t>) {
-		if (type == Variant::INT) {
-			r_value = *VariantInternal::get<int64_t>(p_value);
-			return true;
-		}
-		if (type == Variant::FLOAT) {
-			r_value = variant_setget::truncate_to_int32(*VariantInternal::get<double>(p_value));
-			return true;
-		}
-		return false;
-	} else {
-		if (type != variant_type_of<V>) {
-			return false;
-		}
-		r_value = *VariantInternal::get<V>(p_value);
-		return true;
-	}
+	using variant_setget::NumberStorage;
+	constexpr NumberStorage storage = std::is_same_v<V, double> ? NumberStorage::FLOAT32 : NumberStorage::INT32;
+	return variant_setget::accept_written_value<V, storage>(p_value, r_value);
 }
 
 // The six accessor forms of one member, from its read and write rules. Numbers travel as 64-bit

@@ -4,55 +4,15 @@
 #include "core/object/object.h"
 #include "core/os/error_macros.h"
 #include "core/variant/variant_internal.h"
+#include "core/variant/variant_setget_accept.h"
 
 namespace {
 
+using variant_setget::NumberStorage;
+using variant_setget::accept_written_value;
+
 IndexedAccessors indexed_accessors[Variant::VARIANT_MAX];
 KeyedAccessors keyed_accessors[Variant::VARIANT_MAX];
-
-// What a checked element write accepts, by the element's storage: numbers convert into number
-// elements (truncating toward zero into integers), the other types must match exactly.
-enum class NumberStorage {
-	FLOAT32,
-	FLOAT64,
-	INT32,
-	INT64,
-};
-
-template <typename V, NumberStorage S>
-bool accept_element(const Variant *p_value, V &r_value) {
-	const Variant::Type type = VariantInternal::get_type(p_value);
-	if constexpr (std::is_same_v<V, double>) {
-		if (type == Variant::INT) {
-			const int64_t value = *VariantInternal::get<int64_t>(p_value);
-			r_value = S == NumberStorage::FLOAT32 ? double(float(value)) : double(value);
-			return true;
-		}
-		if (type == Variant::FLOAT) {
-			r_value = *VariantInternal::get<double>(p_value);
-			return true;
-		}
-		return false;
-	} else if constexpr (std::is_same_v<V, int64_t>) {
-		if (type == Variant::INT) {
-			r_value = *VariantInternal::get<int64_t>(p_value);
-			return true;
-		}
-		if (type == Variant::FLOAT) {
-			const double value = *VariantInternal::get<double>(p_value);
-			r_value = S == NumberStorage::INT64 ? variant_setget::truncate_to_int64(value)
-												: variant_setget::truncate_to_int32(value);
-			return true;
-		}
-		return false;
-	} else {
-		if (type != variant_type_of<V>) {
-			return false;
-		}
-		r_value = *VariantInternal::get<V>(p_value);
-		return true;
-	}
-}
 
 // Fixed-size math types: every negative index is out of bounds.
 template <int64_t N>
@@ -167,7 +127,7 @@ struct IndexedBase {
 	static constexpr bool type_first = TTypeFirst;
 	static constexpr Variant::Type element_type = variant_type_of<V>;
 
-	static bool accept(const Variant *p_value, V &r_value) { return accept_element<V, S>(p_value, r_value); }
+	static bool accept(const Variant *p_value, V &r_value) { return accept_written_value<V, S>(p_value, r_value); }
 };
 
 // Components of the vectors, quaternions and colours.
