@@ -5,6 +5,7 @@
 #include "core/os/error_macros.h"
 #include "core/string/string_name.h"
 #include "core/templates/a_hash_map.h"
+#include "core/templates/hashfuncs.h"
 #include "core/templates/list.h"
 #include "core/variant/variant_format.h"
 
@@ -16,29 +17,6 @@ List<StringName> utility_function_names;
 
 const UtilityFunctionInfo *find_utility_function(const StringName &p_name) {
 	return utility_function_table.getptr(p_name);
-}
-
-// One block step of the 32-bit MurmurHash3.
-constexpr uint32_t rotl32(uint32_t p_value, int p_shift) {
-	return (p_value << p_shift) | (p_value >> (32 - p_shift));
-}
-
-constexpr uint32_t signature_mix(uint32_t p_hash, uint32_t p_key) {
-	p_key *= 0xCC9E2D51u;
-	p_key = rotl32(p_key, 15);
-	p_key *= 0x1B873593u;
-	p_hash ^= p_key;
-	p_hash = rotl32(p_hash, 13);
-	return p_hash * 5 + 0xE6546B64u;
-}
-
-constexpr uint32_t signature_finish(uint32_t p_hash) {
-	p_hash ^= p_hash >> 16;
-	p_hash *= 0x85EBCA6Bu;
-	p_hash ^= p_hash >> 13;
-	p_hash *= 0xC2B2AE35u;
-	p_hash ^= p_hash >> 16;
-	return p_hash;
 }
 
 } // namespace
@@ -202,17 +180,16 @@ uint32_t Variant::get_utility_function_hash(const StringName &p_name) {
 	const UtilityFunctionInfo *bfi = find_utility_function(p_name);
 	ERR_FAIL_NULL_V(bfi, 0);
 
-	uint32_t hash = 0x7F07C65u;
-	hash = signature_mix(hash, bfi->is_vararg ? 1 : 0);
-	hash = signature_mix(hash, bfi->returns_value ? 1 : 0);
+	uint32_t hash = hash_murmur3_one_32(bfi->is_vararg ? 1 : 0);
+	hash = hash_murmur3_one_32(bfi->returns_value ? 1 : 0, hash);
 	if (bfi->returns_value) {
-		hash = signature_mix(hash, uint32_t(bfi->return_type));
+		hash = hash_murmur3_one_32(uint32_t(bfi->return_type), hash);
 	}
-	hash = signature_mix(hash, uint32_t(bfi->argcount));
+	hash = hash_murmur3_one_32(uint32_t(bfi->argcount), hash);
 	for (int i = 0; i < bfi->argcount; i++) {
-		hash = signature_mix(hash, uint32_t(bfi->get_argument_type(i)));
+		hash = hash_murmur3_one_32(uint32_t(bfi->get_argument_type(i)), hash);
 	}
-	return signature_finish(hash);
+	return hash_fmix32(hash);
 }
 
 void Variant::get_utility_function_list(List<StringName> *r_functions) {
