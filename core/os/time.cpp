@@ -144,6 +144,19 @@ String format_datetime(int64_t p_year, int32_t p_month, int32_t p_day, int32_t p
 	return vformat(format, p_year, p_month, p_day, p_hour, p_minute, p_second);
 }
 
+// The date and time fields of the dictionaries scripts read, in the order they list them.
+void put_date(Dictionary &r_datetime, int64_t p_year, int64_t p_month, int64_t p_day) {
+	r_datetime[YEAR_KEY] = p_year;
+	r_datetime[MONTH_KEY] = p_month;
+	r_datetime[DAY_KEY] = p_day;
+}
+
+void put_time(Dictionary &r_datetime, int64_t p_hour, int64_t p_minute, int64_t p_second) {
+	r_datetime[HOUR_KEY] = p_hour;
+	r_datetime[MINUTE_KEY] = p_minute;
+	r_datetime[SECOND_KEY] = p_second;
+}
+
 } // namespace
 
 // The readers and validators below are macros so that their reports name the operation that failed.
@@ -251,22 +264,16 @@ Dictionary Time::get_datetime_dict_from_unix_time(int64_t p_unix_time_val) const
 	const CalendarDate date = date_from_unix_time(p_unix_time_val);
 	const TimeOfDay time = time_from_unix_time(p_unix_time_val);
 	Dictionary datetime;
-	datetime[YEAR_KEY] = date.year;
-	datetime[MONTH_KEY] = date.month;
-	datetime[DAY_KEY] = date.day;
+	put_date(datetime, date.year, date.month, date.day);
 	datetime[WEEKDAY_KEY] = date.weekday;
-	datetime[HOUR_KEY] = time.hour;
-	datetime[MINUTE_KEY] = time.minute;
-	datetime[SECOND_KEY] = time.second;
+	put_time(datetime, time.hour, time.minute, time.second);
 	return datetime;
 }
 
 Dictionary Time::get_date_dict_from_unix_time(int64_t p_unix_time_val) const {
 	const CalendarDate date = date_from_unix_time(p_unix_time_val);
 	Dictionary datetime;
-	datetime[YEAR_KEY] = date.year;
-	datetime[MONTH_KEY] = date.month;
-	datetime[DAY_KEY] = date.day;
+	put_date(datetime, date.year, date.month, date.day);
 	datetime[WEEKDAY_KEY] = date.weekday;
 	return datetime;
 }
@@ -274,9 +281,7 @@ Dictionary Time::get_date_dict_from_unix_time(int64_t p_unix_time_val) const {
 Dictionary Time::get_time_dict_from_unix_time(int64_t p_unix_time_val) const {
 	const TimeOfDay time = time_from_unix_time(p_unix_time_val);
 	Dictionary datetime;
-	datetime[HOUR_KEY] = time.hour;
-	datetime[MINUTE_KEY] = time.minute;
-	datetime[SECOND_KEY] = time.second;
+	put_time(datetime, time.hour, time.minute, time.second);
 	return datetime;
 }
 
@@ -299,17 +304,13 @@ String Time::get_time_string_from_unix_time(int64_t p_unix_time_val) const {
 Dictionary Time::get_datetime_dict_from_datetime_string(const String &p_datetime, bool p_weekday) const {
 	PARSE_ISO8601_STRING(Dictionary())
 	Dictionary datetime;
-	datetime[YEAR_KEY] = year;
-	datetime[MONTH_KEY] = month;
-	datetime[DAY_KEY] = day;
+	put_date(datetime, year, month, day);
 	if (p_weekday) {
 		// Not validated: a day past the month's end simply runs on into the next days of the week.
 		const int64_t day_number = year_start_day(year) + days_before_month(year, month) + int64_t(day) - 1;
 		datetime[WEEKDAY_KEY] = positive_modulo(day_number - DAYS_FROM_YEAR_0_TO_A_SUNDAY, 7);
 	}
-	datetime[HOUR_KEY] = hour;
-	datetime[MINUTE_KEY] = minute;
-	datetime[SECOND_KEY] = second;
+	put_time(datetime, hour, minute, second);
 	return datetime;
 }
 
@@ -343,13 +344,9 @@ String Time::get_offset_string_from_offset_minutes(int64_t p_offset_minutes) con
 Dictionary Time::get_datetime_dict_from_system(bool p_utc) const {
 	const OS::DateTime now = OS::get_singleton()->get_datetime(p_utc);
 	Dictionary datetime;
-	datetime[YEAR_KEY] = now.year;
-	datetime[MONTH_KEY] = int64_t(now.month);
-	datetime[DAY_KEY] = int64_t(now.day);
+	put_date(datetime, now.year, now.month, now.day);
 	datetime[WEEKDAY_KEY] = int64_t(now.weekday);
-	datetime[HOUR_KEY] = int64_t(now.hour);
-	datetime[MINUTE_KEY] = int64_t(now.minute);
-	datetime[SECOND_KEY] = int64_t(now.second);
+	put_time(datetime, now.hour, now.minute, now.second);
 	datetime[DST_KEY] = now.dst;
 	return datetime;
 }
@@ -357,9 +354,7 @@ Dictionary Time::get_datetime_dict_from_system(bool p_utc) const {
 Dictionary Time::get_date_dict_from_system(bool p_utc) const {
 	const OS::DateTime now = OS::get_singleton()->get_datetime(p_utc);
 	Dictionary datetime;
-	datetime[YEAR_KEY] = now.year;
-	datetime[MONTH_KEY] = int64_t(now.month);
-	datetime[DAY_KEY] = int64_t(now.day);
+	put_date(datetime, now.year, now.month, now.day);
 	datetime[WEEKDAY_KEY] = int64_t(now.weekday);
 	return datetime;
 }
@@ -367,9 +362,7 @@ Dictionary Time::get_date_dict_from_system(bool p_utc) const {
 Dictionary Time::get_time_dict_from_system(bool p_utc) const {
 	const OS::DateTime now = OS::get_singleton()->get_datetime(p_utc);
 	Dictionary datetime;
-	datetime[HOUR_KEY] = int64_t(now.hour);
-	datetime[MINUTE_KEY] = int64_t(now.minute);
-	datetime[SECOND_KEY] = int64_t(now.second);
+	put_time(datetime, now.hour, now.minute, now.second);
 	return datetime;
 }
 
