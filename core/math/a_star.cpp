@@ -1,6 +1,7 @@
 // AStar3D and AStar2D: the point graph, its A* search and the script-visible interface.
 #include "core/math/a_star.h"
 
+#include "core/math/a_star_hook_names.h"
 #include "core/math/a_star_open_list.h"
 #include "core/object/class_db.h"
 #include "core/object/method_bind_templates.h"
@@ -11,22 +12,6 @@
 #include <climits>
 
 namespace {
-
-// The hook names are interned once and kept for the life of the program.
-const StringName &estimate_cost_name() {
-	static const StringName name("_estimate_cost", true);
-	return name;
-}
-
-const StringName &compute_cost_name() {
-	static const StringName name("_compute_cost", true);
-	return name;
-}
-
-const StringName &filter_neighbor_name() {
-	static const StringName name("_filter_neighbor", true);
-	return name;
-}
 
 // Asks the attached script for its override of a hook. False when there is no script, or when the
 // call did not succeed (the script does not define the hook): the caller then falls back. The name
@@ -79,19 +64,19 @@ struct HookSignature {
 };
 
 const HookSignature &filter_neighbor_hook() {
-	static const HookSignature hook = { &filter_neighbor_name,
+	static const HookSignature hook = { &a_star_filter_neighbor_name,
 		hook_info(Variant::BOOL, "_filter_neighbor", "neighbor_id").compute_signature_hash() };
 	return hook;
 }
 
 const HookSignature &estimate_cost_hook() {
-	static const HookSignature hook = { &estimate_cost_name,
+	static const HookSignature hook = { &a_star_estimate_cost_name,
 		hook_info(Variant::FLOAT, "_estimate_cost", "end_id").compute_signature_hash() };
 	return hook;
 }
 
 const HookSignature &compute_cost_hook() {
-	static const HookSignature hook = { &compute_cost_name,
+	static const HookSignature hook = { &a_star_compute_cost_name,
 		hook_info(Variant::FLOAT, "_compute_cost", "to_id").compute_signature_hash() };
 	return hook;
 }
@@ -417,7 +402,7 @@ Vector3 AStar3D::get_closest_position_in_segment(const Vector3 &p_point) const {
 
 bool AStar3D::_filter_neighbor_hook(int64_t p_from_id, int64_t p_neighbor_id) const {
 	Variant verdict;
-	if (call_script_hook(this, &filter_neighbor_name, p_from_id, p_neighbor_id, verdict)) {
+	if (call_script_hook(this, &a_star_filter_neighbor_name, p_from_id, p_neighbor_id, verdict)) {
 		return Variant::is_truthy(verdict);
 	}
 	bool extension_verdict = false;
@@ -428,7 +413,7 @@ bool AStar3D::_filter_neighbor_hook(int64_t p_from_id, int64_t p_neighbor_id) co
 
 real_t AStar3D::_estimate_cost(int64_t p_from_id, int64_t p_end_id) const {
 	Variant cost;
-	if (call_script_hook(this, &estimate_cost_name, p_from_id, p_end_id, cost)) {
+	if (call_script_hook(this, &a_star_estimate_cost_name, p_from_id, p_end_id, cost)) {
 		return float(cost);
 	}
 	double extension_cost = 0.0;
@@ -445,7 +430,7 @@ real_t AStar3D::_estimate_cost(int64_t p_from_id, int64_t p_end_id) const {
 
 real_t AStar3D::_compute_cost(int64_t p_from_id, int64_t p_to_id) const {
 	Variant cost;
-	if (call_script_hook(this, &compute_cost_name, p_from_id, p_to_id, cost)) {
+	if (call_script_hook(this, &a_star_compute_cost_name, p_from_id, p_to_id, cost)) {
 		return float(cost);
 	}
 	double extension_cost = 0.0;
@@ -719,7 +704,7 @@ Vector2 AStar2D::get_closest_position_in_segment(const Vector2 &p_point) const {
 
 bool AStar2D::_filter_neighbor_hook(int64_t p_from_id, int64_t p_neighbor_id) const {
 	Variant verdict;
-	if (call_script_hook(this, &filter_neighbor_name, p_from_id, p_neighbor_id, verdict)) {
+	if (call_script_hook(this, &a_star_filter_neighbor_name, p_from_id, p_neighbor_id, verdict)) {
 		return Variant::is_truthy(verdict);
 	}
 	bool extension_verdict = false;
@@ -730,7 +715,7 @@ bool AStar2D::_filter_neighbor_hook(int64_t p_from_id, int64_t p_neighbor_id) co
 
 real_t AStar2D::_estimate_cost(int64_t p_from_id, int64_t p_end_id) const {
 	Variant cost;
-	if (call_script_hook(this, &estimate_cost_name, p_from_id, p_end_id, cost)) {
+	if (call_script_hook(this, &a_star_estimate_cost_name, p_from_id, p_end_id, cost)) {
 		return float(cost);
 	}
 	double extension_cost = 0.0;
@@ -747,7 +732,7 @@ real_t AStar2D::_estimate_cost(int64_t p_from_id, int64_t p_end_id) const {
 
 real_t AStar2D::_compute_cost(int64_t p_from_id, int64_t p_to_id) const {
 	Variant cost;
-	if (call_script_hook(this, &compute_cost_name, p_from_id, p_to_id, cost)) {
+	if (call_script_hook(this, &a_star_compute_cost_name, p_from_id, p_to_id, cost)) {
 		return float(cost);
 	}
 	double extension_cost = 0.0;

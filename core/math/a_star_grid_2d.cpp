@@ -2,6 +2,7 @@
 // variant and the script-visible interface.
 #include "core/math/a_star_grid_2d.h"
 
+#include "core/math/a_star_hook_names.h"
 #include "core/math/a_star_open_list.h"
 #include "core/object/class_db.h"
 #include "core/object/method_bind_templates.h"
@@ -21,16 +22,6 @@ template <typename T>
 struct TypedArray : Array {
 	TypedArray() { set_typed(GetTypeInfo<T>::VARIANT_TYPE, StringName(), Variant()); }
 };
-
-const StringName &estimate_cost_name() {
-	static const StringName name("_estimate_cost", true);
-	return name;
-}
-
-const StringName &compute_cost_name() {
-	static const StringName name("_compute_cost", true);
-	return name;
-}
 
 // The declared form of a cost override: two cell ids in, a cost out, const.
 MethodInfo cost_hook_info(const char *p_name, const char *p_second_argument) {
@@ -203,7 +194,7 @@ real_t AStarGrid2D::_heuristic_distance(Heuristic p_heuristic, const Vector2i &p
 
 real_t AStarGrid2D::_estimate_cost(const Vector2i &p_from_id, const Vector2i &p_end_id) const {
 	real_t cost = 0;
-	if (call_cost_override(this, &estimate_cost_name, &estimate_cost_hash, extension_costs[0], p_from_id, p_end_id,
+	if (call_cost_override(this, &a_star_estimate_cost_name, &estimate_cost_hash, extension_costs[0], p_from_id, p_end_id,
 				cost)) {
 		return cost;
 	}
@@ -212,7 +203,7 @@ real_t AStarGrid2D::_estimate_cost(const Vector2i &p_from_id, const Vector2i &p_
 
 real_t AStarGrid2D::_compute_cost(const Vector2i &p_from_id, const Vector2i &p_to_id) const {
 	real_t cost = 0;
-	if (call_cost_override(this, &compute_cost_name, &compute_cost_hash, extension_costs[1], p_from_id, p_to_id,
+	if (call_cost_override(this, &a_star_compute_cost_name, &compute_cost_hash, extension_costs[1], p_from_id, p_to_id,
 				cost)) {
 		return cost;
 	}

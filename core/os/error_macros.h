@@ -116,7 +116,10 @@ inline constexpr ReportedSourcePath<sizeof(FILE.text)> reported_source_path{ FIL
 
 } // namespace error_detail
 
-#define ERR_SOURCE_PATH (::error_detail::reported_source_path<__FILE__>.text)
+// The source path reports name: the current file's, unless a file files its reports under another
+// source (and restores this default at its end, for unity builds that join files).
+#define ERR_FILE_SOURCE_PATH (::error_detail::reported_source_path<__FILE__>.text)
+#define ERR_SOURCE_PATH ERR_FILE_SOURCE_PATH
 
 #define ERR_REPORT(...) ::report_error(__FUNCTION__, ERR_SOURCE_PATH, __LINE__, __VA_ARGS__)
 

@@ -11,6 +11,7 @@
 #include "core/templates/sort_array.h"
 #include "core/templates/vector.h"
 #include "core/variant/callable.h"
+#include "core/variant/container_limits.h"
 #include "core/variant/container_type_validate.h"
 
 #include <utility>
@@ -26,8 +27,6 @@ struct ArrayPrivate {
 
 namespace {
 
-// Walks of nested containers stop below this depth, so an Array that contains itself ends.
-constexpr int MAX_RECURSION = 100;
 
 // The order of `sort`, `bsearch`: the less-than operator, false where the two types have none.
 struct ArrayVariantLess {
@@ -864,7 +863,7 @@ Array Array::recursive_duplicate(bool p_deep, DeepDuplicateMode p_deep_subresour
 	Array copy;
 	copy._p->typed = _p->typed;
 
-	if (p_recursion_count > MAX_RECURSION) {
+	if (p_recursion_count > CONTAINER_MAX_RECURSION) {
 		ERR_PRINT("Max recursion reached");
 		return copy;
 	}
@@ -903,7 +902,7 @@ bool Array::recursive_equal(const Array &p_array, int p_recursion_count) const {
 	if (count != theirs.size()) {
 		return false;
 	}
-	if (p_recursion_count > MAX_RECURSION) {
+	if (p_recursion_count > CONTAINER_MAX_RECURSION) {
 		ERR_PRINT("Max recursion reached");
 		return true;
 	}
@@ -948,7 +947,7 @@ uint32_t Array::hash() const {
 }
 
 uint32_t Array::recursive_hash(int p_recursion_count) const {
-	if (p_recursion_count > MAX_RECURSION) {
+	if (p_recursion_count > CONTAINER_MAX_RECURSION) {
 		ERR_PRINT("Max recursion reached");
 		return 0;
 	}

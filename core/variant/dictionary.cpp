@@ -9,6 +9,7 @@
 #include "core/templates/local_vector.h"
 #include "core/templates/safe_refcount.h"
 #include "core/variant/array.h"
+#include "core/variant/container_limits.h"
 #include "core/variant/container_type_validate.h"
 #include "core/variant/variant_format.h"
 
@@ -17,7 +18,6 @@
 namespace {
 
 // Nested containers are walked at most this deep, so that a container holding itself ends.
-constexpr int MAX_RECURSION = 100;
 
 struct VariantKeyHasher {
 	static uint32_t hash(const Variant &p_key) { return p_key.hash(); }
@@ -762,7 +762,7 @@ bool Dictionary::recursive_equal(const Dictionary &p_dictionary, int p_recursion
 	if (_p->variant_map.size() != other.size()) {
 		return false;
 	}
-	if (p_recursion_count > MAX_RECURSION) [[unlikely]] {
+	if (p_recursion_count > CONTAINER_MAX_RECURSION) [[unlikely]] {
 		ERR_PRINT("Max recursion reached");
 		return true;
 	}
@@ -781,7 +781,7 @@ uint32_t Dictionary::hash() const {
 }
 
 uint32_t Dictionary::recursive_hash(int p_recursion_count) const {
-	if (p_recursion_count > MAX_RECURSION) [[unlikely]] {
+	if (p_recursion_count > CONTAINER_MAX_RECURSION) [[unlikely]] {
 		ERR_PRINT("Max recursion reached");
 		return 0;
 	}
@@ -807,7 +807,7 @@ Dictionary Dictionary::recursive_duplicate(bool p_deep, DeepDuplicateMode p_deep
 	Dictionary copy;
 	copy._p->typed_key = _p->typed_key;
 	copy._p->typed_value = _p->typed_value;
-	if (p_recursion_count > MAX_RECURSION) [[unlikely]] {
+	if (p_recursion_count > CONTAINER_MAX_RECURSION) [[unlikely]] {
 		ERR_PRINT("Max recursion reached");
 		return copy;
 	}

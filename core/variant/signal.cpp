@@ -98,3 +98,6 @@ Array Signal::get_connections() const {
 	}
 	return result;
 }
+
+#undef ERR_SOURCE_PATH
+#define ERR_SOURCE_PATH ERR_FILE_SOURCE_PATH

@@ -198,3 +198,6 @@ String Variant::stringify_quoted(const Variant &p_value, int p_recursion_count) 
 			return text;
 	}
 }
+
+#undef ERR_SOURCE_PATH
+#define ERR_SOURCE_PATH ERR_FILE_SOURCE_PATH

@@ -1,4 +1,5 @@
-// Test support for the math types: special float values and component-wise approximate comparisons.
+// Test support for the math types: special float values, the unit axes and component-wise
+// approximate comparisons.
 #pragma once
 
 #include "core/math/vector2.h"
@@ -10,6 +11,10 @@
 
 inline constexpr float nan32 = std::numeric_limits<float>::quiet_NaN();
 inline constexpr float inf32 = std::numeric_limits<float>::infinity();
+
+inline const Vector3 axis_x(1, 0, 0);
+inline const Vector3 axis_y(0, 1, 0);
+inline const Vector3 axis_z(0, 0, 1);
 
 inline void expect_vector_near(const Vector2 &p_actual, const Vector2 &p_expected, float p_tolerance = 1e-5f) {
 	EXPECT_NEAR(p_actual.x, p_expected.x, p_tolerance);

@@ -24,10 +24,6 @@ void expect_basis_near(const Basis &p_actual, const Basis &p_expected, float p_t
 	}
 }
 
-const Vector3 axis_x(1, 0, 0);
-const Vector3 axis_y(0, 1, 0);
-const Vector3 axis_z(0, 0, 1);
-
 struct OrderCase {
 	EulerOrder order;
 	const char *name;

@@ -180,14 +180,14 @@ TEST(Fixed128, ComparisonAndFloor) {
 	EXPECT_EQ(to_double(floored), 2.0);
 }
 
-struct ParseCase {
+struct Fixed128ParseCase {
 	const char *text;
 	double value;
 	int consumed;
 };
 
 TEST(Fixed128, ParsesDecimalAndHexadecimalText) {
-	const ParseCase cases[] = {
+	const Fixed128ParseCase cases[] = {
 		{ "0x1.8", 1.5, 5 },
 		{ "  \t\n-2.25", -2.25, 9 },
 		{ "1.5e3", 1.5, 3 },
@@ -200,7 +200,7 @@ TEST(Fixed128, ParsesDecimalAndHexadecimalText) {
 		{ "\f1", 0, 0 },
 		{ "0.000000000000000000000000000001", 0, 32 },
 	};
-	for (const ParseCase &c : cases) {
+	for (const Fixed128ParseCase &c : cases) {
 		SCOPED_TRACE(c.text);
 		Fixed128 value;
 		const char *end = nullptr;

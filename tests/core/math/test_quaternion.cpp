@@ -4,6 +4,7 @@
 
 #include "core/math/basis.h"
 #include "core/string/string.h"
+#include "tests/core/math/math_test_support.h"
 #include "tests/test_support/text_of.h"
 
 #include <gtest/gtest.h>
@@ -24,8 +25,6 @@ void expect_quaternion_near(const Quaternion &p_actual, const Quaternion &p_expe
 void expect_same_rotation(const Quaternion &p_actual, const Quaternion &p_expected, float p_tolerance = 1e-5f) {
 	expect_quaternion_near(p_actual.dot(p_expected) < 0 ? -p_actual : p_actual, p_expected, p_tolerance);
 }
-
-const Vector3 axis_y(0, 1, 0);
 
 Quaternion about_y(float p_angle) {
 	return Quaternion(axis_y, p_angle);

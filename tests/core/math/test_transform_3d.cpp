@@ -21,9 +21,6 @@ void expect_transform_near(const Transform3D &p_actual, const Transform3D &p_exp
 	expect_vector_near(p_actual.origin, p_expected.origin, p_tolerance);
 }
 
-const Vector3 axis_y(0, 1, 0);
-const Vector3 axis_z(0, 0, 1);
-
 // A rotation with a translation, and the same with a non-uniform scale on top.
 const Transform3D rigid(Basis(Vector3(1, 2, 2) / 3.0f, 0.9f), Vector3(1, -2, 3));
 const Transform3D scaled_rigid(Basis(Vector3(1, 2, 2) / 3.0f, 0.9f).scaled_local(Vector3(2, 0.5f, 3)), Vector3(1, -2, 3));

@@ -5,6 +5,7 @@
 #include "core/variant/array.h"
 #include "core/variant/dictionary.h"
 #include "tests/core/os/recorded_reports.h"
+#include "tests/test_support/text_of.h"
 
 #include <gtest/gtest.h>
 
@@ -14,10 +15,6 @@
 #include <string>
 
 namespace {
-
-std::string to_std(const String &p_text) {
-	return p_text.utf8().get_data();
-}
 
 // An independent civil-calendar oracle (days since 1970-01-01 <-> proleptic Gregorian date), built on
 // eras of 400 years starting in March, so it shares no arithmetic with the engine's.
@@ -105,12 +102,12 @@ TEST_F(TimeCalendar, UnixTimesGiveTheirDatesTextsAndWeekdays) {
 	for (const UnixTimeCase &entry : unix_time_cases) {
 		SCOPED_TRACE(entry.datetime);
 		const std::string expected = entry.datetime;
-		EXPECT_EQ(to_std(time->get_datetime_string_from_unix_time(entry.unix_time)), expected);
+		EXPECT_EQ(text_of(time->get_datetime_string_from_unix_time(entry.unix_time)), expected);
 		std::string with_space = expected;
 		with_space[with_space.find('T')] = ' ';
-		EXPECT_EQ(to_std(time->get_datetime_string_from_unix_time(entry.unix_time, true)), with_space);
-		EXPECT_EQ(to_std(time->get_date_string_from_unix_time(entry.unix_time)), expected.substr(0, expected.find('T')));
-		EXPECT_EQ(to_std(time->get_time_string_from_unix_time(entry.unix_time)), expected.substr(expected.find('T') + 1));
+		EXPECT_EQ(text_of(time->get_datetime_string_from_unix_time(entry.unix_time, true)), with_space);
+		EXPECT_EQ(text_of(time->get_date_string_from_unix_time(entry.unix_time)), expected.substr(0, expected.find('T')));
+		EXPECT_EQ(text_of(time->get_time_string_from_unix_time(entry.unix_time)), expected.substr(expected.find('T') + 1));
 
 		const Dictionary datetime = time->get_datetime_dict_from_unix_time(entry.unix_time);
 		EXPECT_EQ(int64_t(datetime["weekday"]), entry.weekday);
@@ -118,7 +115,7 @@ TEST_F(TimeCalendar, UnixTimesGiveTheirDatesTextsAndWeekdays) {
 		// Both readers give the Unix time back, the text one through the same text.
 		EXPECT_EQ(time->get_unix_time_from_datetime_dict(datetime), entry.unix_time);
 		EXPECT_EQ(time->get_unix_time_from_datetime_string(String::utf8(entry.datetime)), entry.unix_time);
-		EXPECT_EQ(to_std(time->get_datetime_string_from_datetime_dict(datetime, false)), expected);
+		EXPECT_EQ(text_of(time->get_datetime_string_from_datetime_dict(datetime, false)), expected);
 	}
 	EXPECT_TRUE(take_reports().empty());
 }
@@ -130,16 +127,16 @@ TEST_F(TimeCalendar, DictionariesAreBuiltInKeyOrder) {
 	const Array keys = datetime.keys();
 	ASSERT_EQ(keys.size(), 7);
 	for (int i = 0; i < 7; i++) {
-		EXPECT_EQ(to_std(String(keys[i])), full_keys[i]);
+		EXPECT_EQ(text_of(String(keys[i])), full_keys[i]);
 		EXPECT_EQ(int64_t(datetime[full_keys[i]]), full_values[i]);
 	}
 	const Array date_keys = time->get_date_dict_from_unix_time(0).keys();
 	ASSERT_EQ(date_keys.size(), 4);
-	EXPECT_EQ(to_std(String(date_keys[3])), "weekday");
+	EXPECT_EQ(text_of(String(date_keys[3])), "weekday");
 	const Array time_keys = time->get_time_dict_from_unix_time(0).keys();
 	ASSERT_EQ(time_keys.size(), 3);
-	EXPECT_EQ(to_std(String(time_keys[0])), "hour");
-	EXPECT_EQ(to_std(String(time_keys[2])), "second");
+	EXPECT_EQ(text_of(String(time_keys[0])), "hour");
+	EXPECT_EQ(text_of(String(time_keys[2])), "second");
 }
 
 // Every 7919th day over 12000 years either side of year 0, at a time of day that moves too.
@@ -149,7 +146,7 @@ TEST_F(TimeCalendar, AgreesWithAnIndependentCalendarAcrossTwentyFourMillennia) {
 	int checked = 0;
 	for (int64_t day = first_day; day <= last_day; day += 7919) {
 		const int64_t unix_time = day * 86400 + (day * 7907 % 86400 + 86400) % 86400;
-		ASSERT_EQ(to_std(time->get_datetime_string_from_unix_time(unix_time)), oracle_datetime_text(unix_time))
+		ASSERT_EQ(text_of(time->get_datetime_string_from_unix_time(unix_time)), oracle_datetime_text(unix_time))
 				<< "at " << unix_time;
 		ASSERT_EQ(time->get_unix_time_from_datetime_dict(time->get_datetime_dict_from_unix_time(unix_time)), unix_time);
 		checked++;
@@ -158,8 +155,8 @@ TEST_F(TimeCalendar, AgreesWithAnIndependentCalendarAcrossTwentyFourMillennia) {
 	// The days either side of every year boundary are where the year estimate is least sure.
 	for (int64_t year = -2000; year <= 2400; year++) {
 		const int64_t new_year = oracle_days_from_civil({ year, 1, 1 }) * 86400;
-		ASSERT_EQ(to_std(time->get_datetime_string_from_unix_time(new_year)), oracle_datetime_text(new_year));
-		ASSERT_EQ(to_std(time->get_datetime_string_from_unix_time(new_year - 1)), oracle_datetime_text(new_year - 1));
+		ASSERT_EQ(text_of(time->get_datetime_string_from_unix_time(new_year)), oracle_datetime_text(new_year));
+		ASSERT_EQ(text_of(time->get_datetime_string_from_unix_time(new_year - 1)), oracle_datetime_text(new_year - 1));
 	}
 	EXPECT_TRUE(take_reports().empty());
 }
@@ -171,9 +168,9 @@ TEST_F(TimeCalendar, TheWholeSixtyFourBitRangeConvertsAndComesBack) {
 		SCOPED_TRACE(unix_time);
 		const Dictionary datetime = time->get_datetime_dict_from_unix_time(unix_time);
 		EXPECT_EQ(time->get_unix_time_from_datetime_dict(datetime), unix_time);
-		EXPECT_EQ(to_std(time->get_datetime_string_from_unix_time(unix_time)), oracle_datetime_text(unix_time));
+		EXPECT_EQ(text_of(time->get_datetime_string_from_unix_time(unix_time)), oracle_datetime_text(unix_time));
 	}
-	EXPECT_EQ(to_std(time->get_datetime_string_from_unix_time(std::numeric_limits<int64_t>::max())),
+	EXPECT_EQ(text_of(time->get_datetime_string_from_unix_time(std::numeric_limits<int64_t>::max())),
 			"292277026596-12-04T15:30:07");
 	// A year whose Unix time leaves the 64-bit range has no defined result, but is no failure.
 	time->get_unix_time_from_datetime_dict(make_dict({ { "year", std::numeric_limits<int64_t>::max() } }));
@@ -190,8 +187,8 @@ TEST_F(TimeCalendar, DictionaryReadersDefaultMissingKeysAndNeverTestTheYear) {
 	Dictionary only_dst;
 	only_dst["dst"] = true;
 	EXPECT_EQ(time->get_unix_time_from_datetime_dict(only_dst), 0);
-	EXPECT_EQ(to_std(time->get_datetime_string_from_datetime_dict(only_dst, true)), "1970-01-01 00:00:00");
-	EXPECT_EQ(to_std(time->get_datetime_string_from_datetime_dict(
+	EXPECT_EQ(text_of(time->get_datetime_string_from_datetime_dict(only_dst, true)), "1970-01-01 00:00:00");
+	EXPECT_EQ(text_of(time->get_datetime_string_from_datetime_dict(
 					  make_dict({ { "year", -12345 }, { "month", 6 }, { "day", 7 }, { "hour", 8 } }), false)),
 			"-12345-06-07T08:00:00");
 	EXPECT_TRUE(take_reports().empty());
@@ -237,7 +234,7 @@ TEST_F(TimeCalendar, InvalidFieldsAreReportedInCheckingOrder) {
 	for (const ValidationCase &entry : cases) {
 		SCOPED_TRACE(entry.message);
 		EXPECT_EQ(time->get_unix_time_from_datetime_dict(entry.datetime), 0);
-		EXPECT_EQ(to_std(time->get_datetime_string_from_datetime_dict(entry.datetime, false)), "");
+		EXPECT_EQ(text_of(time->get_datetime_string_from_datetime_dict(entry.datetime, false)), "");
 		const std::vector<RecordedReport> reports = take_reports();
 		ASSERT_EQ(reports.size(), 2u);
 		EXPECT_EQ(reports[0].function, "get_unix_time_from_datetime_dict");
@@ -251,7 +248,7 @@ TEST_F(TimeCalendar, InvalidFieldsAreReportedInCheckingOrder) {
 
 TEST_F(TimeCalendar, EmptyDictionariesAreRefused) {
 	EXPECT_EQ(time->get_unix_time_from_datetime_dict(Dictionary()), 0);
-	EXPECT_EQ(to_std(time->get_datetime_string_from_datetime_dict(Dictionary(), true)), "");
+	EXPECT_EQ(text_of(time->get_datetime_string_from_datetime_dict(Dictionary(), true)), "");
 	const std::vector<RecordedReport> reports = take_reports();
 	ASSERT_EQ(reports.size(), 2u);
 	EXPECT_EQ(reports[0].error, "Condition \"p_datetime.is_empty()\" is true. Returning: 0");
@@ -260,14 +257,14 @@ TEST_F(TimeCalendar, EmptyDictionariesAreRefused) {
 	EXPECT_EQ(reports[1].message, "Invalid datetime Dictionary: Dictionary is empty.");
 }
 
-struct ParseCase {
+struct DateParseCase {
 	const char *text;
 	int64_t year, month, day, hour, minute, second;
 	int64_t weekday;
 };
 
 TEST_F(TimeCalendar, IsoTextsParseIntoFields) {
-	const ParseCase cases[] = {
+	const DateParseCase cases[] = {
 		// Zones, fractions and anything after the seconds' digits are ignored, never applied.
 		{ "2024-05-01T10:20:30Z", 2024, 5, 1, 10, 20, 30, 3 },
 		{ "2024-05-01 10:20:30.750+02:00", 2024, 5, 1, 10, 20, 30, 3 },
@@ -287,7 +284,7 @@ TEST_F(TimeCalendar, IsoTextsParseIntoFields) {
 		{ "2023-02-30T25:61:61", 2023, 2, 30, 25, 61, 61, 4 },
 		{ "12000-01-01", 12000, 1, 1, 0, 0, 0, 6 },
 	};
-	for (const ParseCase &entry : cases) {
+	for (const DateParseCase &entry : cases) {
 		SCOPED_TRACE(entry.text);
 		const Dictionary parsed = time->get_datetime_dict_from_datetime_string(String::utf8(entry.text), true);
 		const char *const keys[] = { "year", "month", "day", "weekday", "hour", "minute", "second" };
@@ -296,7 +293,7 @@ TEST_F(TimeCalendar, IsoTextsParseIntoFields) {
 		const Array parsed_keys = parsed.keys();
 		ASSERT_EQ(parsed_keys.size(), 7);
 		for (int i = 0; i < 7; i++) {
-			EXPECT_EQ(to_std(String(parsed_keys[i])), keys[i]);
+			EXPECT_EQ(text_of(String(parsed_keys[i])), keys[i]);
 			EXPECT_EQ(int64_t(parsed[keys[i]]), values[i]) << keys[i];
 		}
 		const Dictionary without_weekday = time->get_datetime_dict_from_datetime_string(String::utf8(entry.text), false);
@@ -363,7 +360,7 @@ TEST_F(TimeCalendar, OffsetsInMinutesBecomeSignedHoursAndMinutes) {
 		{ std::numeric_limits<int64_t>::min(), "-153722867280912930:08" },
 	};
 	for (const auto &entry : cases) {
-		EXPECT_EQ(to_std(time->get_offset_string_from_offset_minutes(entry.minutes)), entry.text);
+		EXPECT_EQ(text_of(time->get_offset_string_from_offset_minutes(entry.minutes)), entry.text);
 	}
 }
 

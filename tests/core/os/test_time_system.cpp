@@ -6,6 +6,7 @@
 #include "core/variant/array.h"
 #include "core/variant/dictionary.h"
 #include "tests/test_support/test_os.h"
+#include "tests/test_support/text_of.h"
 
 #include <gtest/gtest.h>
 
@@ -13,10 +14,6 @@
 #include <vector>
 
 namespace {
-
-std::string to_std(const String &p_text) {
-	return p_text.utf8().get_data();
-}
 
 // Answers local time and UTC differently, so that the flag's effect shows.
 class ClockOS : public TestOS {
@@ -61,10 +58,10 @@ protected:
 };
 
 TEST_F(TimeSystem, TextsAndDictionariesComeFromOneReadingOfTheClock) {
-	EXPECT_EQ(to_std(time->get_datetime_string_from_system()), "2024-05-01T15:04:05");
-	EXPECT_EQ(to_std(time->get_datetime_string_from_system(true, true)), "2024-05-01 13:04:05");
-	EXPECT_EQ(to_std(time->get_date_string_from_system()), "2024-05-01");
-	EXPECT_EQ(to_std(time->get_time_string_from_system(true)), "13:04:05");
+	EXPECT_EQ(text_of(time->get_datetime_string_from_system()), "2024-05-01T15:04:05");
+	EXPECT_EQ(text_of(time->get_datetime_string_from_system(true, true)), "2024-05-01 13:04:05");
+	EXPECT_EQ(text_of(time->get_date_string_from_system()), "2024-05-01");
+	EXPECT_EQ(text_of(time->get_time_string_from_system(true)), "13:04:05");
 	EXPECT_EQ(os->utc_requests, (std::vector<bool>{ false, true, false, true }));
 
 	const Dictionary local = time->get_datetime_dict_from_system();
@@ -72,7 +69,7 @@ TEST_F(TimeSystem, TextsAndDictionariesComeFromOneReadingOfTheClock) {
 	const Array local_keys = local.keys();
 	ASSERT_EQ(local_keys.size(), 8);
 	for (int i = 0; i < 8; i++) {
-		EXPECT_EQ(to_std(String(local_keys[i])), keys[i]);
+		EXPECT_EQ(text_of(String(local_keys[i])), keys[i]);
 	}
 	EXPECT_EQ(local["dst"].get_type(), Variant::BOOL);
 	EXPECT_TRUE(bool(local["dst"]));
@@ -100,9 +97,9 @@ TEST_F(TimeSystem, TimeZonesTicksAndUnixTimeAreThePlatformsAnswers) {
 		const Dictionary info = time->get_time_zone_from_system();
 		const Array info_keys = info.keys();
 		ASSERT_EQ(info_keys.size(), 2);
-		EXPECT_EQ(to_std(String(info_keys[0])), "bias");
+		EXPECT_EQ(text_of(String(info_keys[0])), "bias");
 		EXPECT_EQ(int64_t(info["bias"]), zone.bias);
-		EXPECT_EQ(to_std(String(info["name"])), zone.name);
+		EXPECT_EQ(text_of(String(info["name"])), zone.name);
 	}
 
 	for (uint64_t ticks : { uint64_t(0), uint64_t(999), uint64_t(1000), uint64_t(1234567), uint64_t(1) << 50 }) {
@@ -138,18 +135,18 @@ TEST_F(TimeSystem, ScriptsReachEveryMethodWithItsDefaults) {
 	ASSERT_EQ(bound.size(), 21);
 	int index = 0;
 	for (const MethodInfo &method : bound) {
-		EXPECT_EQ(to_std(method.name), methods[index]);
+		EXPECT_EQ(text_of(method.name), methods[index]);
 		index++;
 	}
 
 	Callable::CallError error;
-	EXPECT_EQ(to_std(String(call_time(time, "get_datetime_string_from_unix_time", { int64_t(86400) }, error))),
+	EXPECT_EQ(text_of(String(call_time(time, "get_datetime_string_from_unix_time", { int64_t(86400) }, error))),
 			"1970-01-02T00:00:00");
 	EXPECT_EQ(error.error, Callable::CallError::CALL_OK);
-	EXPECT_EQ(to_std(String(call_time(time, "get_datetime_string_from_unix_time", { int64_t(86400), true }, error))),
+	EXPECT_EQ(text_of(String(call_time(time, "get_datetime_string_from_unix_time", { int64_t(86400), true }, error))),
 			"1970-01-02 00:00:00");
-	EXPECT_EQ(to_std(String(call_time(time, "get_datetime_string_from_system", {}, error))), "2024-05-01T15:04:05");
-	EXPECT_EQ(to_std(String(call_time(time, "get_datetime_string_from_system", { true, true }, error))),
+	EXPECT_EQ(text_of(String(call_time(time, "get_datetime_string_from_system", {}, error))), "2024-05-01T15:04:05");
+	EXPECT_EQ(text_of(String(call_time(time, "get_datetime_string_from_system", { true, true }, error))),
 			"2024-05-01 13:04:05");
 	EXPECT_EQ(int64_t(call_time(time, "get_unix_time_from_datetime_string", { String("2024-05-01T10:20:30Z") }, error)),
 			1714558830);
@@ -176,7 +173,7 @@ TEST_F(TimeSystem, MonthsAndWeekdaysAreClassConstantsInTheirEnumerations) {
 	List<StringName> weekdays;
 	ClassDB::get_enum_constants("Time", "Weekday", &weekdays);
 	EXPECT_EQ(weekdays.size(), 7);
-	EXPECT_EQ(to_std(String(weekdays.front()->get())), "WEEKDAY_SUNDAY");
+	EXPECT_EQ(text_of(String(weekdays.front()->get())), "WEEKDAY_SUNDAY");
 	EXPECT_FALSE(ClassDB::is_enum_bitfield("Time", "Month"));
 }
 

@@ -19,7 +19,7 @@ protected:
 	const std::vector<ReportCapture::Report> &reports = capture.reports();
 };
 
-struct ParseCase {
+struct NodePathParseCase {
 	const char *text;
 	bool empty;
 	bool absolute;
@@ -29,7 +29,7 @@ struct ParseCase {
 };
 
 TEST_F(NodePathTest, ParsesAndPrints) {
-	const ParseCase cases[] = {
+	const NodePathParseCase cases[] = {
 		{ "", true, false, {}, {}, "" },
 		{ ":", true, false, {}, {}, "" },
 		{ "/", false, true, {}, {}, "/" },
@@ -44,7 +44,7 @@ TEST_F(NodePathTest, ParsesAndPrints) {
 		{ "../x/./ y ", false, false, { "..", "x", ".", " y " }, {}, "../x/./ y " },
 		{ "a/b:c/d", false, false, { "a", "b" }, { "c/d" }, "a/b:c/d" },
 	};
-	for (const ParseCase &test_case : cases) {
+	for (const NodePathParseCase &test_case : cases) {
 		SCOPED_TRACE(test_case.text);
 		const NodePath path{ String(test_case.text) };
 		EXPECT_EQ(path.is_empty(), test_case.empty);

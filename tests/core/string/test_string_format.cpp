@@ -12,6 +12,7 @@
 #include "core/variant/variant_format.h"
 #include "tests/test_support/report_capture.h"
 #include "tests/test_support/text_of.h"
+#include "tests/test_support/special_floats.h"
 
 #include <gtest/gtest.h>
 
@@ -40,8 +41,6 @@ struct SprintfCase {
 	std::string expected;
 };
 
-constexpr double INF = std::numeric_limits<double>::infinity();
-constexpr double NAN_VALUE = std::numeric_limits<double>::quiet_NaN();
 
 TEST(StringSprintf, FormatsTheDirectiveTable) {
 	const SprintfCase cases[] = {
@@ -92,8 +91,8 @@ TEST(StringSprintf, FormatsTheDirectiveTable) {
 		{ "%f", { -0.0 }, "-0.000000" },
 		{ "%f", { INF }, "inf" },
 		{ "%f", { -INF }, "-inf" },
-		{ "%f", { NAN_VALUE }, "nan" },
-		{ "%f", { -NAN_VALUE }, "-nan" },
+		{ "%f", { NAN_DOUBLE }, "nan" },
+		{ "%f", { -NAN_DOUBLE }, "-nan" },
 		// Infinity is never padded with zeros, but the sign still goes to the front.
 		{ "%05f", { INF }, "  inf" },
 		{ "%+05f", { INF }, "+ inf" },

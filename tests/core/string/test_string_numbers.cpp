@@ -3,6 +3,7 @@
 #include "core/string/string.h"
 #include "tests/test_support/report_capture.h"
 #include "tests/test_support/text_of.h"
+#include "tests/test_support/special_floats.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -23,8 +24,6 @@ using testing::HasSubstr;
 
 constexpr int64_t INT64_MAX_VALUE = std::numeric_limits<int64_t>::max();
 constexpr int64_t INT64_MIN_VALUE = std::numeric_limits<int64_t>::min();
-constexpr double INF = std::numeric_limits<double>::infinity();
-constexpr double NOT_A_NUMBER = std::numeric_limits<double>::quiet_NaN();
 
 // What the handlers and standard error receive while the action runs after engine set-up.
 struct CapturedReports {
@@ -133,8 +132,8 @@ TEST(StringNum, AutomaticAndChosenDecimals) {
 		// Clamped to 32 decimals.
 		{ 0.1, 40, "0.10000000000000000555111512312578" },
 		{ 0.1, 32, "0.10000000000000000555111512312578" },
-		{ NOT_A_NUMBER, -1, "nan" },
-		{ -NOT_A_NUMBER, 3, "nan" },
+		{ NAN_DOUBLE, -1, "nan" },
+		{ -NAN_DOUBLE, 3, "nan" },
 		{ INF, -1, "inf" },
 		{ -INF, 2, "-inf" },
 	};
@@ -176,7 +175,7 @@ TEST(StringNumDecimal, DoubleForms) {
 		// 2^63 is integral but beyond the 64-bit range: printed through num.
 		{ 9223372036854775808.0, false, "9223372036854775808.0" },
 		{ 1e20, false, "100000000000000000000.0" },
-		{ NOT_A_NUMBER, true, "nan" },
+		{ NAN_DOUBLE, true, "nan" },
 		{ INF, true, "inf" },
 		{ -INF, false, "-inf" },
 	};
@@ -237,7 +236,7 @@ TEST(StringNumScientific, DoubleForms) {
 		{ 5e-324, "5e-324" },
 		{ 2.2250738585072014e-308, "2.2250738585072014e-308" },
 		{ 1.7976931348623157e308, "1.7976931348623157e+308" },
-		{ NOT_A_NUMBER, "nan" },
+		{ NAN_DOUBLE, "nan" },
 		{ INF, "inf" },
 		{ -INF, "-inf" },
 	};

@@ -1,6 +1,7 @@
 // AHashMap removal, clearing and reservation: lookups after backward-shift deletion, the dense order
 // after the last element moves into a freed place, and the capacities that reservation gives.
 #include "core/templates/a_hash_map.h"
+#include "tests/core/templates/hash_map_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -14,15 +15,6 @@ namespace {
 struct CollidingHasher {
 	static uint32_t hash(int p_key) { return uint32_t(p_key % 4) * 3 + 1; }
 };
-
-template <typename Map>
-std::vector<int> keys_in_order(const Map &p_map) {
-	std::vector<int> keys;
-	for (const auto &element : p_map) {
-		keys.push_back(element.key);
-	}
-	return keys;
-}
 
 // The order the dense array must have: appended on insertion, the last moved into a removed slot.
 struct OrderModel {

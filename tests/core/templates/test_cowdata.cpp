@@ -18,7 +18,7 @@ void expect_cowdata_report(const std::string &p_output, const std::string &p_tex
 }
 
 // An element type that counts its lives and notices destruction of anything not alive.
-struct Tracked {
+struct TrackedElement {
 	static constexpr uint32_t ALIVE = 0x5AFE5AFE;
 	static inline int live = 0;
 	static inline int bad_destroys = 0;
@@ -26,45 +26,45 @@ struct Tracked {
 	uint32_t marker = ALIVE;
 	int value = 0;
 
-	Tracked() { live++; }
-	Tracked(int p_value) : value(p_value) { live++; }
-	Tracked(const Tracked &p_other) : value(p_other.value) { live++; }
-	Tracked &operator=(const Tracked &p_other) {
+	TrackedElement() { live++; }
+	TrackedElement(int p_value) : value(p_value) { live++; }
+	TrackedElement(const TrackedElement &p_other) : value(p_other.value) { live++; }
+	TrackedElement &operator=(const TrackedElement &p_other) {
 		value = p_other.value;
 		return *this;
 	}
-	~Tracked() {
+	~TrackedElement() {
 		if (marker != ALIVE) {
 			bad_destroys++;
 		}
 		marker = 0;
 		live--;
 	}
-	bool operator==(const Tracked &p_other) const { return value == p_other.value; }
+	bool operator==(const TrackedElement &p_other) const { return value == p_other.value; }
 };
 
 // Every test leaves no element alive and destroys nothing twice.
 class TrackedElements : public ::testing::Test {
 protected:
 	void SetUp() override {
-		Tracked::live = 0;
-		Tracked::bad_destroys = 0;
+		TrackedElement::live = 0;
+		TrackedElement::bad_destroys = 0;
 	}
 	void TearDown() override {
-		EXPECT_EQ(Tracked::live, 0) << "elements leaked or destroyed too often";
-		EXPECT_EQ(Tracked::bad_destroys, 0);
+		EXPECT_EQ(TrackedElement::live, 0) << "elements leaked or destroyed too often";
+		EXPECT_EQ(TrackedElement::bad_destroys, 0);
 	}
 
-	static Vector<Tracked> make(int p_count) {
-		Vector<Tracked> result;
+	static Vector<TrackedElement> make(int p_count) {
+		Vector<TrackedElement> result;
 		for (int i = 0; i < p_count; i++) {
-			result.push_back(Tracked(i));
+			result.push_back(TrackedElement(i));
 		}
 		return result;
 	}
-	static std::vector<int> values(const Vector<Tracked> &p_vector) {
+	static std::vector<int> values(const Vector<TrackedElement> &p_vector) {
 		std::vector<int> result;
-		for (const Tracked &element : p_vector) {
+		for (const TrackedElement &element : p_vector) {
 			result.push_back(element.value);
 		}
 		return result;
@@ -260,15 +260,15 @@ TEST(CowData, ReferenceCountsFollowTheHolders) {
 }
 
 TEST_F(TrackedElements, ConstructionsAndDestructionsBalance) {
-	Vector<Tracked> vector = make(10);
-	EXPECT_EQ(Tracked::live, 10);
+	Vector<TrackedElement> vector = make(10);
+	EXPECT_EQ(TrackedElement::live, 10);
 	vector.resize(30);
-	EXPECT_EQ(Tracked::live, 30);
+	EXPECT_EQ(TrackedElement::live, 30);
 	vector.resize(3);
-	EXPECT_EQ(Tracked::live, 3);
+	EXPECT_EQ(TrackedElement::live, 3);
 	EXPECT_EQ(values(vector), (std::vector<int>{ 0, 1, 2 }));
 	vector.resize(0);
-	EXPECT_EQ(Tracked::live, 0);
+	EXPECT_EQ(TrackedElement::live, 0);
 }
 
 TEST_F(TrackedElements, InsertIntoAnUnsharedBuffer) {
@@ -284,20 +284,20 @@ TEST_F(TrackedElements, InsertIntoAnUnsharedBuffer) {
 	for (const Case &c : cases) {
 		SCOPED_TRACE(c.position);
 		// Capacity 5 after four pushes: the first insert fits, the second must grow.
-		Vector<Tracked> vector = make(4);
+		Vector<TrackedElement> vector = make(4);
 		ASSERT_EQ(vector.capacity(), 5u);
-		ASSERT_EQ(vector.insert(c.position, Tracked(99)), OK);
+		ASSERT_EQ(vector.insert(c.position, TrackedElement(99)), OK);
 		EXPECT_EQ(values(vector), c.expected);
-		EXPECT_EQ(Tracked::live, 5);
-		ASSERT_EQ(vector.insert(vector.size(), Tracked(7)), OK);
+		EXPECT_EQ(TrackedElement::live, 5);
+		ASSERT_EQ(vector.insert(vector.size(), TrackedElement(7)), OK);
 		EXPECT_EQ(vector.capacity(), 8u);
 		EXPECT_EQ(vector[5].value, 7);
-		EXPECT_EQ(Tracked::live, 6);
+		EXPECT_EQ(TrackedElement::live, 6);
 	}
 }
 
 TEST_F(TrackedElements, InsertingAnElementOfTheSameBufferWhileGrowing) {
-	Vector<Tracked> vector = make(3);
+	Vector<TrackedElement> vector = make(3);
 	ASSERT_EQ(vector.capacity(), 3u);
 	// The buffer is reallocated by this insert, so the argument must be copied before it moves.
 	ASSERT_EQ(vector.insert(0, vector[2]), OK);
@@ -307,21 +307,21 @@ TEST_F(TrackedElements, InsertingAnElementOfTheSameBufferWhileGrowing) {
 }
 
 TEST_F(TrackedElements, InsertIntoASharedBufferCopiesAroundTheGap) {
-	const Vector<Tracked> source = make(5);
+	const Vector<TrackedElement> source = make(5);
 	ASSERT_EQ(source.capacity(), 5u);
 	for (int position = 0; position <= 5; position++) {
 		SCOPED_TRACE(position);
-		Vector<Tracked> copy = source;
-		ASSERT_EQ(copy.insert(position, Tracked(-1)), OK);
+		Vector<TrackedElement> copy = source;
+		ASSERT_EQ(copy.insert(position, TrackedElement(-1)), OK);
 		EXPECT_NE(copy.ptr(), source.ptr());
 		EXPECT_EQ(copy.capacity(), 8u);
 		std::vector<int> expected = { 0, 1, 2, 3, 4 };
 		expected.insert(expected.begin() + position, -1);
 		EXPECT_EQ(values(copy), expected);
 		EXPECT_EQ(values(source), (std::vector<int>{ 0, 1, 2, 3, 4 }));
-		EXPECT_EQ(Tracked::live, 11);
+		EXPECT_EQ(TrackedElement::live, 11);
 	}
-	EXPECT_EQ(Tracked::live, 5);
+	EXPECT_EQ(TrackedElement::live, 5);
 }
 
 TEST_F(TrackedElements, RemoveAtOnSharedAndUnsharedBuffers) {
@@ -330,34 +330,34 @@ TEST_F(TrackedElements, RemoveAtOnSharedAndUnsharedBuffers) {
 		std::vector<int> expected = { 0, 1, 2, 3 };
 		expected.erase(expected.begin() + index);
 
-		Vector<Tracked> unshared = make(4);
+		Vector<TrackedElement> unshared = make(4);
 		unshared.remove_at(index);
 		EXPECT_EQ(values(unshared), expected);
-		EXPECT_EQ(Tracked::live, 3);
+		EXPECT_EQ(TrackedElement::live, 3);
 
-		const Vector<Tracked> source = make(4);
-		Vector<Tracked> copy = source;
+		const Vector<TrackedElement> source = make(4);
+		Vector<TrackedElement> copy = source;
 		copy.remove_at(index);
 		EXPECT_NE(copy.ptr(), source.ptr());
 		EXPECT_EQ(values(copy), expected);
 		EXPECT_EQ(values(source), (std::vector<int>{ 0, 1, 2, 3 }));
-		EXPECT_EQ(Tracked::live, 3 + 4 + 3);
+		EXPECT_EQ(TrackedElement::live, 3 + 4 + 3);
 	}
 }
 
 TEST_F(TrackedElements, SharedGrowthAndShrinkKeepTheSource) {
-	const Vector<Tracked> source = make(6);
-	Vector<Tracked> grown = source;
+	const Vector<TrackedElement> source = make(6);
+	Vector<TrackedElement> grown = source;
 	grown.resize(9);
-	Vector<Tracked> shrunk = source;
+	Vector<TrackedElement> shrunk = source;
 	shrunk.resize(2);
-	Vector<Tracked> emptied = source;
+	Vector<TrackedElement> emptied = source;
 	emptied.resize(0);
 	EXPECT_EQ(values(source), (std::vector<int>{ 0, 1, 2, 3, 4, 5 }));
 	EXPECT_EQ(values(grown), (std::vector<int>{ 0, 1, 2, 3, 4, 5, 0, 0, 0 }));
 	EXPECT_EQ(values(shrunk), (std::vector<int>{ 0, 1 }));
 	EXPECT_EQ(emptied.ptr(), nullptr);
-	EXPECT_EQ(Tracked::live, 6 + 9 + 2);
+	EXPECT_EQ(TrackedElement::live, 6 + 9 + 2);
 }
 
 TEST(CowData, ReserveRules) {

@@ -3,6 +3,7 @@
 #include "core/templates/hash_map.h"
 
 #include "core/string/string.h"
+#include "tests/core/templates/hash_map_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -17,15 +18,6 @@
 #include <vector>
 
 namespace {
-
-template <typename TMap>
-std::vector<int> keys_in_order(const TMap &p_map) {
-	std::vector<int> keys;
-	for (const auto &key_value : p_map) {
-		keys.push_back(key_value.key);
-	}
-	return keys;
-}
 
 // Puts keys into few homes, so that probe chains are long and Robin-Hood swaps and backward
 // shifts happen on almost every operation.

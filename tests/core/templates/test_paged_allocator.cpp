@@ -18,18 +18,18 @@
 namespace {
 
 // Counts constructions and destructions to show the pool builds and tears down each record.
-struct Tracked {
+struct TrackedAllocation {
 	static inline int live = 0;
 	int value = 7;
-	Tracked() { live++; }
-	explicit Tracked(int p_value) :
+	TrackedAllocation() { live++; }
+	explicit TrackedAllocation(int p_value) :
 			value(p_value) { live++; }
-	~Tracked() { live--; }
+	~TrackedAllocation() { live--; }
 };
 
 TEST(PagedAllocator, AFreshPageHandsOutItsSlotsFromTheLast) {
-	PagedAllocator<Tracked> allocator(4);
-	std::vector<Tracked *> records;
+	PagedAllocator<TrackedAllocation> allocator(4);
+	std::vector<TrackedAllocation *> records;
 	for (int i = 0; i < 4; i++) {
 		records.push_back(allocator.alloc());
 	}
@@ -37,23 +37,23 @@ TEST(PagedAllocator, AFreshPageHandsOutItsSlotsFromTheLast) {
 	for (int i = 1; i < 4; i++) {
 		EXPECT_EQ(records[i], records[0] - i);
 	}
-	Tracked *fifth = allocator.alloc();
+	TrackedAllocation *fifth = allocator.alloc();
 	EXPECT_TRUE(fifth < records[3] || fifth > records[0]) << "the fifth record needs a second page";
-	Tracked *sixth = allocator.alloc();
+	TrackedAllocation *sixth = allocator.alloc();
 	EXPECT_EQ(sixth, fifth - 1);
-	EXPECT_EQ(Tracked::live, 6);
-	for (Tracked *record : records) {
+	EXPECT_EQ(TrackedAllocation::live, 6);
+	for (TrackedAllocation *record : records) {
 		allocator.free(record);
 	}
 	allocator.free(fifth);
 	allocator.free(sixth);
-	EXPECT_EQ(Tracked::live, 0);
+	EXPECT_EQ(TrackedAllocation::live, 0);
 }
 
 TEST(PagedAllocator, FreedRecordsAreReusedLastFreedFirst) {
-	PagedAllocator<Tracked> allocator(8);
-	Tracked *a = allocator.alloc(1);
-	Tracked *b = allocator.alloc(2);
+	PagedAllocator<TrackedAllocation> allocator(8);
+	TrackedAllocation *a = allocator.alloc(1);
+	TrackedAllocation *b = allocator.alloc(2);
 	EXPECT_EQ(a->value, 1);
 	EXPECT_EQ(b->value, 2);
 	allocator.free(a);
@@ -68,8 +68,8 @@ TEST(PagedAllocator, FreedRecordsAreReusedLastFreedFirst) {
 }
 
 TEST(PagedAllocator, RecyclesAcrossManyPages) {
-	PagedAllocator<Tracked> allocator(16);
-	std::vector<Tracked *> records;
+	PagedAllocator<TrackedAllocation> allocator(16);
+	std::vector<TrackedAllocation *> records;
 	for (int i = 0; i < 100; i++) {
 		records.push_back(allocator.alloc(i));
 	}
@@ -77,7 +77,7 @@ TEST(PagedAllocator, RecyclesAcrossManyPages) {
 		allocator.free(records[i]);
 	}
 	// Every freed address comes back before a new page is needed.
-	std::vector<Tracked *> again;
+	std::vector<TrackedAllocation *> again;
 	for (int i = 0; i < 50; i++) {
 		again.push_back(allocator.alloc(-i));
 	}
@@ -88,15 +88,15 @@ TEST(PagedAllocator, RecyclesAcrossManyPages) {
 		EXPECT_EQ(records[i]->value, i);
 		allocator.free(records[i]);
 	}
-	for (Tracked *record : again) {
+	for (TrackedAllocation *record : again) {
 		allocator.free(record);
 	}
-	EXPECT_EQ(Tracked::live, 0);
+	EXPECT_EQ(TrackedAllocation::live, 0);
 }
 
 TEST(PagedAllocator, ResetRefusesWhileRecordsAreInUse) {
-	PagedAllocator<Tracked> allocator(4);
-	Tracked *record = allocator.alloc(5);
+	PagedAllocator<TrackedAllocation> allocator(4);
+	TrackedAllocation *record = allocator.alloc(5);
 	testing::internal::CaptureStderr();
 	allocator.reset();
 	const std::string output = testing::internal::GetCapturedStderr();
@@ -108,7 +108,7 @@ TEST(PagedAllocator, ResetRefusesWhileRecordsAreInUse) {
 	allocator.reset();
 	EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 	// Usable again after a reset.
-	Tracked *fresh = allocator.alloc(9);
+	TrackedAllocation *fresh = allocator.alloc(9);
 	EXPECT_EQ(fresh->value, 9);
 	allocator.free(fresh);
 }

@@ -8,7 +8,19 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+
+// Short constructors for the operand tables.
+inline Variant i(int64_t p_value) {
+	return Variant(p_value);
+}
+inline Variant f(double p_value) {
+	return Variant(p_value);
+}
+inline Variant s(const char *p_text) {
+	return Variant(String(p_text));
+}
 
 inline std::string describe(Variant::Operator p_operator, const Variant &p_left, const Variant &p_right) {
 	return text_of(p_left.stringify()) + " " + text_of(Variant::get_operator_name(p_operator)) + " " +

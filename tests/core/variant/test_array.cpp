@@ -7,6 +7,7 @@
 #include "core/templates/hashfuncs.h"
 #include "core/variant/callable.h"
 #include "core/variant/container_type_validate.h"
+#include "tests/core/variant/variant_test_support.h"
 #include "tests/test_support/report_capture.h"
 #include "tests/test_support/text_of.h"
 
@@ -20,10 +21,6 @@
 namespace {
 
 // The text form of an Array, for comparisons with readable failure output.
-std::string describe(const Array &p_array) {
-	return text_of(Variant(p_array));
-}
-
 Array typed_array(Variant::Type p_type, std::initializer_list<Variant> p_values = {}) {
 	Array array;
 	array.set_typed(p_type, StringName(), Variant());

@@ -5,6 +5,7 @@
 #include "core/string/string_name.h"
 #include "core/templates/sort_array.h"
 #include "core/variant/callable.h"
+#include "tests/core/variant/variant_test_support.h"
 #include "tests/test_support/report_capture.h"
 #include "tests/test_support/text_of.h"
 
@@ -16,10 +17,6 @@
 #include <vector>
 
 namespace {
-
-std::string describe(const Array &p_array) {
-	return text_of(Variant(p_array));
-}
 
 // A Callable over a C++ function that counts its calls.
 class FunctionCallable : public CallableCustom {

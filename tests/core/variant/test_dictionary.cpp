@@ -6,6 +6,7 @@
 #include "core/templates/hashfuncs.h"
 #include "core/templates/local_vector.h"
 #include "core/variant/array.h"
+#include "tests/core/variant/variant_test_support.h"
 #include "tests/test_support/report_capture.h"
 #include "tests/test_support/text_of.h"
 
@@ -22,22 +23,6 @@ namespace {
 class DictionaryTest : public testing::Test {};
 
 // The keys as text in entry order, read through the iterator.
-std::vector<std::string> key_texts(const Dictionary &p_dictionary) {
-	std::vector<std::string> texts;
-	for (const KeyValue<Variant, Variant> &entry : p_dictionary) {
-		texts.push_back(text_of(entry.key));
-	}
-	return texts;
-}
-
-std::vector<std::string> value_texts(const Dictionary &p_dictionary) {
-	std::vector<std::string> texts;
-	for (const KeyValue<Variant, Variant> &entry : p_dictionary) {
-		texts.push_back(text_of(entry.value));
-	}
-	return texts;
-}
-
 using Texts = std::vector<std::string>;
 
 const double NaN = std::numeric_limits<double>::quiet_NaN();

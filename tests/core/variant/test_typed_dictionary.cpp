@@ -5,6 +5,7 @@
 #include "core/string/string_name.h"
 #include "core/variant/array.h"
 #include "core/variant/container_type_validate.h"
+#include "tests/core/variant/variant_test_support.h"
 #include "tests/test_support/report_capture.h"
 #include "tests/test_support/text_of.h"
 
@@ -26,14 +27,6 @@ protected:
 		return dictionary;
 	}
 };
-
-std::vector<std::string> key_texts(const Dictionary &p_dictionary) {
-	return texts_of(p_dictionary.keys());
-}
-
-std::vector<std::string> value_texts(const Dictionary &p_dictionary) {
-	return texts_of(p_dictionary.values());
-}
 
 using Texts = std::vector<std::string>;
 

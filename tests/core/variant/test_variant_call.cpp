@@ -12,6 +12,7 @@
 #include "core/variant/variant_builtin_methods.h"
 #include "core/variant/variant_internal.h"
 #include "tests/test_support/report_capture.h"
+#include "tests/test_support/text_of.h"
 
 #include <gtest/gtest.h>
 
@@ -19,10 +20,6 @@
 #include <vector>
 
 namespace {
-
-std::string text(const String &p_string) {
-	return p_string.utf8().get_data();
-}
 
 // Calls `p_method` on a copy of `p_base` and keeps what came back.
 struct CallOutcome {
@@ -80,7 +77,7 @@ TEST(VariantCall, BuiltinMethodsByName) {
 		const CallOutcome outcome = call(c.base, c.method, c.arguments);
 		EXPECT_EQ(outcome.error.error, c.error);
 		EXPECT_EQ(outcome.result.get_type(), c.result.get_type());
-		EXPECT_TRUE(outcome.result == c.result) << text(outcome.result.stringify());
+		EXPECT_TRUE(outcome.result == c.result) << text_of(outcome.result.stringify());
 	}
 }
 
@@ -221,14 +218,14 @@ TEST(VariantCall, ValidatedAndPointerCallsSkipConversion) {
 
 TEST(VariantBuiltinMethods, DescriptionsNumberTheArguments) {
 	const MethodInfo find = Variant::get_builtin_method_info(Variant::STRING, StringName("find"));
-	EXPECT_EQ(text(find.name), "find");
+	EXPECT_EQ(text_of(find.name), "find");
 	EXPECT_EQ(find.return_val.type, Variant::INT);
 	EXPECT_EQ(find.return_val.usage, uint32_t(PROPERTY_USAGE_DEFAULT));
 	EXPECT_EQ(find.flags, uint32_t(METHOD_FLAG_NORMAL | METHOD_FLAG_CONST));
 	ASSERT_EQ(find.arguments.size(), 2);
-	EXPECT_EQ(text(find.arguments[0].name), "arg1");
+	EXPECT_EQ(text_of(find.arguments[0].name), "arg1");
 	EXPECT_EQ(find.arguments[0].type, Variant::STRING);
-	EXPECT_EQ(text(find.arguments[1].name), "arg2");
+	EXPECT_EQ(text_of(find.arguments[1].name), "arg2");
 	EXPECT_EQ(find.arguments[1].type, Variant::INT);
 	ASSERT_EQ(find.default_arguments.size(), 1);
 	EXPECT_TRUE(find.default_arguments[0] == Variant(0));
@@ -284,7 +281,7 @@ TEST(VariantBuiltinMethods, ListsFollowRegistrationOrder) {
 	Variant(Dictionary()).get_method_list(&methods);
 	std::vector<std::string> names;
 	for (const MethodInfo &method : methods) {
-		names.push_back(text(method.name));
+		names.push_back(text_of(method.name));
 	}
 	const std::vector<std::string> expected = { "size", "has", "get" };
 	EXPECT_EQ(names, expected);

@@ -26,15 +26,13 @@
 #include "core/variant/dictionary.h"
 #include "core/variant/signal.h"
 #include "tests/test_support/text_of.h"
+#include "tests/test_support/special_floats.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
 
 namespace {
-
-constexpr double NAN_DOUBLE = std::numeric_limits<double>::quiet_NaN();
-constexpr float NAN_FLOAT = std::numeric_limits<float>::quiet_NaN();
 
 class VariantCompare : public testing::Test {};
 

@@ -695,9 +695,9 @@ TEST(VariantConstruct, ValidatedAndPointerFormsAgreeWithTheCheckedForm) {
 		const Variant validated = construct_validated(test_case, Variant(String("old")));
 		const Variant pointer = construct_pointer(test_case);
 		EXPECT_EQ(checked.get_type(), test_case.type) << label;
-		EXPECT_TRUE(same_value(checked, validated))
+		EXPECT_TRUE(same_typed_value(checked, validated))
 				<< label << ": checked " << text_of(checked.stringify()) << ", validated " << text_of(validated.stringify());
-		EXPECT_TRUE(same_value(checked, pointer))
+		EXPECT_TRUE(same_typed_value(checked, pointer))
 				<< label << ": checked " << text_of(checked.stringify()) << ", pointer " << text_of(pointer.stringify());
 	}
 	memdelete(object);

@@ -16,17 +16,6 @@
 
 namespace {
 
-std::string text(const Variant &p_value) {
-	return text_of(p_value.stringify());
-}
-
-Variant checked(Variant::Type p_type, const std::vector<Variant> &p_arguments, const Variant &p_initial = Variant()) {
-	CallableCallError error;
-	const Variant result = construct_checked(p_type, p_arguments, error, p_initial);
-	EXPECT_EQ(error.error, CallableCallError::CALL_OK) << text_of(Variant::get_type_name(p_type));
-	return result;
-}
-
 Variant typed_array(const Array &p_base, Variant::Type p_type, const Variant &p_class_name) {
 	return checked(Variant::ARRAY, { Variant(p_base), Variant(int64_t(p_type)), p_class_name, Variant() });
 }
@@ -146,7 +135,7 @@ TEST(VariantConstructContainers, ArraysFromPackedArrays) {
 		EXPECT_FALSE(array.is_typed());
 		EXPECT_EQ(text(built), test_case.expected);
 		EXPECT_EQ(array[0].get_type(), test_case.element_type) << test_case.expected;
-		EXPECT_TRUE(same_value(built, checked(Variant::ARRAY, { test_case.packed })));
+		EXPECT_TRUE(same_typed_value(built, checked(Variant::ARRAY, { test_case.packed })));
 
 		const Variant empty = construct_validated(
 				{ Variant::ARRAY, test_case.constructor, { construct_validated({ test_case.packed.get_type(), 0, {} }) } });
@@ -193,8 +182,8 @@ TEST(VariantConstructContainers, PackedArraysConvertEachElement) {
 		const Variant validated = construct_validated(from_array, Variant(String("x")));
 		EXPECT_EQ(validated.get_type(), test_case.type);
 		EXPECT_EQ(text(validated), test_case.expected);
-		EXPECT_TRUE(same_value(validated, construct_pointer(from_array))) << test_case.expected;
-		EXPECT_TRUE(same_value(validated, checked(test_case.type, { Variant(test_case.elements) }))) << test_case.expected;
+		EXPECT_TRUE(same_typed_value(validated, construct_pointer(from_array))) << test_case.expected;
+		EXPECT_TRUE(same_typed_value(validated, checked(test_case.type, { Variant(test_case.elements) }))) << test_case.expected;
 		EXPECT_EQ(construct_validated({ test_case.type, 2, { Variant(Array()) } }).get_type(), test_case.type);
 		EXPECT_TRUE(construct_validated({ test_case.type, 2, { Variant(Array()) } }).is_zero());
 	}

@@ -21,17 +21,6 @@ namespace {
 
 constexpr double PI_64 = 3.14159265358979323846;
 
-std::string text(const Variant &p_value) {
-	return text_of(p_value.stringify());
-}
-
-Variant checked(Variant::Type p_type, const std::vector<Variant> &p_arguments) {
-	CallableCallError error;
-	const Variant result = construct_checked(p_type, p_arguments, error);
-	EXPECT_EQ(error.error, CallableCallError::CALL_OK) << text_of(Variant::get_type_name(p_type));
-	return result;
-}
-
 template <typename T>
 T checked_as(Variant::Type p_type, const std::vector<Variant> &p_arguments) {
 	const Variant result = checked(p_type, p_arguments);

@@ -26,6 +26,7 @@
 #include "core/variant/callable.h"
 #include "core/variant/dictionary.h"
 #include "core/variant/signal.h"
+#include "tests/core/variant/variant_test_support.h"
 #include "tests/test_support/text_of.h"
 
 #include <gtest/gtest.h>
@@ -37,12 +38,6 @@
 #include <vector>
 
 namespace {
-
-// Conversions by name: several math types have single-argument constructors that make a cast ambiguous.
-template <typename T>
-T to(const Variant &p_value) {
-	return p_value.operator T();
-}
 
 std::string type_name(int p_type) {
 	return text_of(Variant::get_type_name(Variant::Type(p_type)));

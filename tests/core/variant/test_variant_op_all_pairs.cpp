@@ -26,6 +26,7 @@
 #include "core/variant/signal.h"
 #include "tests/core/variant/operator_test_support.h"
 #include "tests/test_support/report_capture.h"
+#include "tests/test_support/special_floats.h"
 
 #include <gtest/gtest.h>
 
@@ -34,9 +35,6 @@
 #include <vector>
 
 namespace {
-
-constexpr float NAN_FLOAT = std::numeric_limits<float>::quiet_NaN();
-constexpr float INF_FLOAT = std::numeric_limits<float>::infinity();
 
 // One value of every type, in type order: ordinary values, with content.
 std::vector<Variant> ordinary_samples(Object *p_object) {

@@ -15,6 +15,7 @@
 #include "core/variant/array.h"
 #include "core/variant/container_type_validate.h"
 #include "tests/core/variant/operator_test_support.h"
+#include "tests/test_support/special_floats.h"
 
 #include <gtest/gtest.h>
 
@@ -23,16 +24,6 @@
 #include <limits>
 
 namespace {
-
-constexpr double INF = std::numeric_limits<double>::infinity();
-constexpr double NAN_DOUBLE = std::numeric_limits<double>::quiet_NaN();
-
-Variant i(int64_t p_value) {
-	return Variant(p_value);
-}
-Variant f(double p_value) {
-	return Variant(p_value);
-}
 
 TEST(VariantOpArithmetic, IntegerSumsAndDifferencesWrap) {
 	expect_in_all_forms({

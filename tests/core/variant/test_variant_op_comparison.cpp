@@ -15,6 +15,7 @@
 #include "core/variant/dictionary.h"
 #include "tests/core/variant/operator_test_support.h"
 #include "tests/test_support/report_capture.h"
+#include "tests/test_support/special_floats.h"
 
 #include <gtest/gtest.h>
 
@@ -23,16 +24,6 @@
 #include <limits>
 
 namespace {
-
-constexpr double NAN_DOUBLE = std::numeric_limits<double>::quiet_NaN();
-constexpr float NAN_FLOAT = std::numeric_limits<float>::quiet_NaN();
-
-Variant i(int64_t p_value) {
-	return Variant(p_value);
-}
-Variant f(double p_value) {
-	return Variant(p_value);
-}
 
 // Each case is checked for both operators: != is always the negation of ==.
 void expect_equality(std::initializer_list<OperatorCase> p_cases) {

@@ -11,6 +11,7 @@
 #include "core/variant/dictionary.h"
 #include "tests/core/variant/operator_test_support.h"
 #include "tests/test_support/report_capture.h"
+#include "tests/test_support/special_floats.h"
 
 #include <gtest/gtest.h>
 
@@ -19,17 +20,6 @@
 
 namespace {
 
-constexpr double NAN_DOUBLE = std::numeric_limits<double>::quiet_NaN();
-
-Variant i(int64_t p_value) {
-	return Variant(p_value);
-}
-Variant f(double p_value) {
-	return Variant(p_value);
-}
-Variant s(const char *p_text) {
-	return Variant(String(p_text));
-}
 Variant n(const char *p_text) {
 	return Variant(StringName(p_text));
 }

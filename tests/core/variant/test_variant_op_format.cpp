@@ -12,10 +12,6 @@
 
 namespace {
 
-Variant s(const char *p_text) {
-	return Variant(String(p_text));
-}
-
 TEST(VariantOpFormat, ValuesFromTheRightOperand) {
 	expect_in_all_forms({
 			{ Variant::OP_MODULE, s("%d apples"), Variant(int64_t(3)), s("3 apples") },

@@ -16,6 +16,7 @@
 #include "core/variant/dictionary.h"
 #include "core/variant/signal.h"
 #include "tests/core/variant/operator_test_support.h"
+#include "tests/test_support/special_floats.h"
 
 #include <gtest/gtest.h>
 
@@ -24,15 +25,6 @@
 
 namespace {
 
-constexpr double NAN_DOUBLE = std::numeric_limits<double>::quiet_NaN();
-constexpr float NAN_FLOAT = std::numeric_limits<float>::quiet_NaN();
-
-Variant i(int64_t p_value) {
-	return Variant(p_value);
-}
-Variant f(double p_value) {
-	return Variant(p_value);
-}
 Variant b(bool p_value) {
 	return Variant(p_value);
 }

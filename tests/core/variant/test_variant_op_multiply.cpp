@@ -21,13 +21,6 @@
 
 namespace {
 
-Variant i(int64_t p_value) {
-	return Variant(p_value);
-}
-Variant f(double p_value) {
-	return Variant(p_value);
-}
-
 TEST(VariantOpMultiply, Numbers) {
 	expect_in_all_forms({
 			{ Variant::OP_MULTIPLY, i(4611686018427387904), i(2), i(INT64_MIN) },

@@ -12,6 +12,7 @@
 #include "core/templates/rid.h"
 #include "core/variant/array.h"
 #include "core/variant/dictionary.h"
+#include "tests/core/variant/variant_test_support.h"
 #include "tests/test_support/text_of.h"
 
 #include <gtest/gtest.h>
@@ -21,11 +22,6 @@
 #include <vector>
 
 namespace {
-
-template <typename T>
-T to(const Variant &p_value) {
-	return p_value.operator T();
-}
 
 template <typename T>
 std::vector<T> elements(const Vector<T> &p_vector) {

@@ -176,7 +176,7 @@ TEST(VariantSetgetMembers, WritesThroughAllThreeFormsRoundTrip) {
 	}
 }
 
-struct WriteCase {
+struct MemberWriteCase {
 	const char *description;
 	Variant base;
 	const char *member;
@@ -186,7 +186,7 @@ struct WriteCase {
 };
 
 TEST(VariantSetgetMembers, CheckedWritesAcceptNumbersAndExactTypesOnly) {
-	const WriteCase cases[] = {
+	const MemberWriteCase cases[] = {
 		{ "int into float", Vector2(1, 1), "x", 3, true, Vector2(3, 1) },
 		{ "String into float", Vector2(1, 1), "x", "3", false, Vector2(1, 1) },
 		{ "float into int truncates", Vector2i(1, 1), "x", -2.7, true, Vector2i(-2, 1) },
@@ -204,7 +204,7 @@ TEST(VariantSetgetMembers, CheckedWritesAcceptNumbersAndExactTypesOnly) {
 		{ "basis column", Basis(), "y", Vector3(7, 8, 9), true, Basis(1, 7, 0, 0, 8, 0, 0, 9, 1) },
 		{ "unknown member", Vector2(1, 1), "size", Vector2(1, 1), false, Vector2(1, 1) },
 	};
-	for (const WriteCase &c : cases) {
+	for (const MemberWriteCase &c : cases) {
 		SCOPED_TRACE(c.description);
 		Variant value = c.base;
 		bool valid = !c.valid;

@@ -82,7 +82,7 @@ TEST(VariantIndexed, TypesWithoutElementsAreNotIndexable) {
 	}
 }
 
-struct WriteCase {
+struct IndexedWriteCase {
 	const char *description;
 	Variant base;
 	int64_t index;
@@ -108,7 +108,7 @@ TEST(VariantIndexed, WritesCheckTypeAndBoundsInTheTypesOrder) {
 	Array read_only = { 1 };
 	read_only.make_read_only();
 
-	const WriteCase cases[] = {
+	const IndexedWriteCase cases[] = {
 		{ "character replaced by the first of the value", String("abc"), 1, String("xyz"), true, false, String("axc") },
 		{ "empty value removes the character", String("abc"), 1, String(), true, false, String("ac") },
 		{ "character from the end", String("abc"), -1, String("z"), true, false, String("abz") },
@@ -131,7 +131,7 @@ TEST(VariantIndexed, WritesCheckTypeAndBoundsInTheTypesOrder) {
 		{ "array past the end", Array({ 1 }), 1, 2, false, true, Array({ 1 }) },
 		{ "not indexable", Rect2(), 0, 1.0, false, false, Rect2() },
 	};
-	for (const WriteCase &c : cases) {
+	for (const IndexedWriteCase &c : cases) {
 		SCOPED_TRACE(c.description);
 		Variant value = c.base;
 		bool valid = !c.valid;

@@ -151,7 +151,7 @@ inline Variant call_utility_ptr(const char *p_name, const std::vector<Variant> &
 }
 
 // Same type and value; NaN equals any NaN, and the sign of a zero float counts.
-inline bool same_value(const Variant &p_a, const Variant &p_b) {
+inline bool same_value_and_sign(const Variant &p_a, const Variant &p_b) {
 	if (p_a.get_type() != p_b.get_type() || !p_a.hash_compare(p_b, 0, true)) {
 		return false;
 	}
@@ -166,5 +166,5 @@ inline std::string describe(const Variant &p_value) {
 }
 
 #define EXPECT_SAME_VALUE(m_actual, m_expected)                                                            \
-	EXPECT_TRUE(same_value((m_actual), (m_expected)))                                                      \
+	EXPECT_TRUE(same_value_and_sign((m_actual), (m_expected)))                                                      \
 			<< "actual: " << describe(m_actual) << "\nexpected: " << describe(m_expected)

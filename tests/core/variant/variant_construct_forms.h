@@ -5,10 +5,12 @@
 #include "core/object/object.h"
 #include "core/variant/variant.h"
 #include "core/variant/variant_internal.h"
+#include "tests/test_support/text_of.h"
 
 #include <gtest/gtest.h>
 
 #include <new>
+#include <string>
 #include <vector>
 
 // One constructor by index, with arguments of exactly its declared types.
@@ -158,7 +160,7 @@ inline Variant construct_pointer(const FormCase &p_case) {
 }
 
 // Equal values of the same type; containers also carry the same element typing.
-inline bool same_value(const Variant &p_a, const Variant &p_b) {
+inline bool same_typed_value(const Variant &p_a, const Variant &p_b) {
 	if (p_a.get_type() != p_b.get_type() || !p_a.hash_compare(p_b)) {
 		return false;
 	}
@@ -169,4 +171,16 @@ inline bool same_value(const Variant &p_a, const Variant &p_b) {
 		return p_a.operator Dictionary().is_same_typed(p_b.operator Dictionary());
 	}
 	return true;
+}
+
+inline std::string text(const Variant &p_value) {
+	return text_of(p_value.stringify());
+}
+
+// The checked form, expected to succeed.
+inline Variant checked(Variant::Type p_type, const std::vector<Variant> &p_arguments, const Variant &p_initial = Variant()) {
+	CallableCallError error;
+	const Variant result = construct_checked(p_type, p_arguments, error, p_initial);
+	EXPECT_EQ(error.error, CallableCallError::CALL_OK) << text_of(Variant::get_type_name(p_type));
+	return result;
 }
