@@ -168,6 +168,9 @@ public:
 
 	static PackedByteArray get_file_as_bytes(const String &p_path, Error *r_error = nullptr);
 	static String get_file_as_string(const String &p_path, Error *r_error = nullptr);
+	// Lowercase hexadecimal digests of a file's bytes; empty when it cannot be opened.
+	static String get_md5(const String &p_path);
+	static String get_sha256(const String &p_path);
 
 	static uint64_t get_modified_time(const String &p_file);
 	static uint64_t get_access_time(const String &p_file);
