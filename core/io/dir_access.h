@@ -42,6 +42,8 @@ private:
 	void remove_temporary();
 
 protected:
+	static void _bind_methods();
+
 	String get_root_absolute_dir() const;
 	AccessType get_access_type() const { return _access_type; }
 
