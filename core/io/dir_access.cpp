@@ -170,22 +170,70 @@ PackedStringArray DirAccess::get_directories_at(const String &p_path) {
 
 Error DirAccess::make_dir_absolute(const String &p_dir) {
 	Ref<DirAccess> da = create_from_path(p_dir);
+	ERR_FAIL_COND_V(da.is_null(), ERR_UNAVAILABLE);
 	return da->make_dir(p_dir);
 }
 
 Error DirAccess::make_dir_recursive_absolute(const String &p_dir) {
 	Ref<DirAccess> da = create_from_path(p_dir);
+	ERR_FAIL_COND_V(da.is_null(), ERR_UNAVAILABLE);
 	return da->make_dir_recursive(p_dir);
 }
 
 bool DirAccess::dir_exists_absolute(const String &p_dir) {
 	Ref<DirAccess> da = create_from_path(p_dir);
+	ERR_FAIL_COND_V(da.is_null(), false);
 	return da->dir_exists(p_dir);
 }
 
 Error DirAccess::remove_absolute(const String &p_path) {
 	Ref<DirAccess> da = create_from_path(p_path);
+	ERR_FAIL_COND_V(da.is_null(), ERR_UNAVAILABLE);
 	return da->remove(p_path);
+}
+
+namespace {
+
+// "user://" to the user data directory. The project settings, once they exist, also resolve
+// "res://" here; until then a resource path stays as it is.
+String globalize_dir_path(const String &p_path) {
+	if (!p_path.begins_with("user://")) {
+		return p_path;
+	}
+	const String data_dir = OS::get_singleton() ? OS::get_singleton()->get_user_data_dir() : String();
+	return data_dir.is_empty() ? p_path.replace_first("user://", "") : p_path.replace_first("user:/", data_dir);
+}
+
+} // namespace
+
+Error DirAccess::copy_absolute(const String &p_from, const String &p_to, int p_chmod_flags) {
+	Ref<DirAccess> da = create(ACCESS_FILESYSTEM);
+	ERR_FAIL_COND_V(da.is_null(), ERR_UNAVAILABLE);
+	return da->copy(globalize_dir_path(p_from), globalize_dir_path(p_to), p_chmod_flags);
+}
+
+Error DirAccess::rename_absolute(const String &p_from, const String &p_to) {
+	Ref<DirAccess> da = create(ACCESS_FILESYSTEM);
+	ERR_FAIL_COND_V(da.is_null(), ERR_UNAVAILABLE);
+	return da->rename(globalize_dir_path(p_from), globalize_dir_path(p_to));
+}
+
+int DirAccess::_get_drive_count() {
+	Ref<DirAccess> da = create(ACCESS_FILESYSTEM);
+	ERR_FAIL_COND_V(da.is_null(), 0);
+	return da->get_drive_count();
+}
+
+String DirAccess::get_drive_name(int p_idx) {
+	Ref<DirAccess> da = create(ACCESS_FILESYSTEM);
+	ERR_FAIL_COND_V(da.is_null(), String());
+	return da->get_drive(p_idx);
+}
+
+String DirAccess::_get_drive_label(int p_idx) {
+	Ref<DirAccess> da = create(ACCESS_FILESYSTEM);
+	ERR_FAIL_COND_V(da.is_null(), String());
+	return da->get_drive_label(p_idx);
 }
 
 Error DirAccess::copy(const String &p_from, const String &p_to, int p_chmod_flags) {

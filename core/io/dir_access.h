@@ -42,6 +42,8 @@ private:
 	void remove_temporary();
 
 protected:
+	static void _bind_methods();
+
 	String get_root_absolute_dir() const;
 	AccessType get_access_type() const { return _access_type; }
 
@@ -117,6 +119,14 @@ public:
 	static Error make_dir_recursive_absolute(const String &p_dir);
 	static bool dir_exists_absolute(const String &p_dir);
 	static Error remove_absolute(const String &p_path);
+	// On a file-system object, with "user://" (and, with a project, "res://") paths made absolute.
+	static Error copy_absolute(const String &p_from, const String &p_to, int p_chmod_flags = -1);
+	static Error rename_absolute(const String &p_from, const String &p_to);
+	// The drives of a fresh file-system object; the underscore keeps them apart from the virtual
+	// operations that scripts reach under the same names.
+	static int _get_drive_count();
+	static String get_drive_name(int p_idx);
+	static String _get_drive_label(int p_idx);
 
 	// The script-level forms record the calling thread's last open error.
 	static Ref<DirAccess> _open(const String &p_path);

@@ -1,6 +1,7 @@
 // FileAccess: creation by access type, path resolution, opening, the typed operations and the path helpers.
 #include "core/io/file_access.h"
 
+#include "core/crypto/crypto_core.h"
 #include "core/io/dir_access.h"
 #include "core/os/os.h"
 #include "core/os/time.h"
@@ -27,6 +28,10 @@ class LineBuffer {
 			new_capacity <<= 1;
 		}
 		ERR_FAIL_COND_V(new_capacity <= capacity, false);
+		// Lines are decoded with an int length.
+		if (new_capacity > static_cast<uint64_t>(INT32_MAX)) {
+			return false;
+		}
 		const bool first_growth = heap_bytes.size() == 0;
 		heap_bytes.resize(static_cast<uint32_t>(new_capacity));
 		if (heap_bytes.size() != new_capacity) {
@@ -466,11 +471,15 @@ PackedStringArray FileAccess::get_csv_line(const String &p_delim) const {
 
 String FileAccess::get_as_utf8_string() const {
 	const uint64_t len = get_length();
-	LocalVector<uint8_t> bytes;
-	bytes.resize(static_cast<uint32_t>(len + 1));
-	const uint64_t r = get_buffer(bytes.ptr(), len);
+	// A String counts its code points in an int: a longer file cannot become one, so nothing is
+	// allocated for it.
+	ERR_FAIL_COND_V_MSG(len >= static_cast<uint64_t>(INT32_MAX), String(),
+			vformat("File '%s' is too large to be read as text.", get_path()));
+	Vector<uint8_t> bytes;
+	ERR_FAIL_COND_V(bytes.resize(static_cast<int64_t>(len) + 1) != OK, String());
+	const uint64_t r = get_buffer(bytes.ptrw(), len);
 	ERR_FAIL_COND_V(r != len, String());
-	bytes.ptr()[len] = 0;
+	bytes.write[static_cast<int64_t>(len)] = 0;
 	String text;
 	text.append_utf8(reinterpret_cast<const char *>(bytes.ptr()), static_cast<int>(len));
 	return text;
@@ -478,13 +487,30 @@ String FileAccess::get_as_utf8_string() const {
 
 String FileAccess::get_pascal_string() {
 	const uint32_t length = get_32();
-	LocalVector<uint8_t> bytes;
-	bytes.resize(length + 1);
-	// Bytes that could not be read stay zero, so the text ends where the data did.
-	std::memset(bytes.ptr(), 0, length + 1);
-	get_buffer(bytes.ptr(), length);
+	if (length == 0) {
+		return String();
+	}
+	// The prefix comes from the data: it never sizes a buffer beyond the bytes that are left.
+	const uint64_t position = get_position();
+	const uint64_t size = get_length();
+	const uint64_t remaining = size > position ? size - position : 0;
+	const uint64_t wanted = length < remaining ? length : remaining;
+	if (wanted < length) {
+		ERR_PRINT(vformat("Pascal string of %d bytes exceeds the %d bytes left in '%s'.", length, remaining,
+				get_path()));
+	}
+	if (wanted == 0 || wanted >= static_cast<uint64_t>(INT32_MAX)) {
+		return String();
+	}
+	Vector<uint8_t> bytes;
+	ERR_FAIL_COND_V(bytes.resize(static_cast<int64_t>(wanted)) != OK, String());
+	const uint64_t count = get_buffer(bytes.ptrw(), wanted);
+	if (count == 0 || count > wanted) {
+		return String();
+	}
+	// Only the bytes actually read are decoded.
 	String text;
-	text.append_utf8(reinterpret_cast<const char *>(bytes.ptr()), static_cast<int>(length));
+	text.append_utf8(reinterpret_cast<const char *>(bytes.ptr()), static_cast<int>(count));
 	return text;
 }
 
@@ -597,9 +623,51 @@ String FileAccess::get_file_as_string(const String &p_path, Error *r_error) {
 	} else {
 		ERR_FAIL_COND_V_MSG(err != OK, String(), vformat("Can't get file as string from path '%s'.", p_path));
 	}
+	ERR_FAIL_COND_V_MSG(data.size() >= INT32_MAX, String(), vformat("File '%s' is too large to be read as text.", p_path));
 	String text;
 	text.append_utf8(reinterpret_cast<const char *>(data.ptr()), static_cast<int>(data.size()));
 	return text;
+}
+
+namespace {
+
+// Streams the file through one buffer; a short read (under 4096 bytes) ends the digest, as a pipe
+// that has nothing more waiting would.
+template <typename Context, int DIGEST_SIZE>
+String file_digest_hex(const String &p_path) {
+	Ref<FileAccess> file = FileAccess::open(p_path, FileAccess::READ);
+	if (file.is_null()) {
+		return String();
+	}
+	constexpr uint64_t CHUNK_SIZE = 32768;
+	constexpr uint64_t SHORT_READ = 4096;
+	Context context;
+	context.start();
+	LocalVector<uint8_t> buffer;
+	buffer.resize(CHUNK_SIZE);
+	while (true) {
+		const uint64_t count = file->get_buffer(buffer.ptr(), CHUNK_SIZE);
+		if (count == 0 || count > CHUNK_SIZE) {
+			break;
+		}
+		context.update(buffer.ptr(), count);
+		if (count < SHORT_READ) {
+			break;
+		}
+	}
+	uint8_t hash[DIGEST_SIZE];
+	context.finish(hash);
+	return String::hex_from_bytes(hash, DIGEST_SIZE);
+}
+
+} // namespace
+
+String FileAccess::get_md5(const String &p_path) {
+	return file_digest_hex<CryptoCore::MD5Context, 16>(p_path);
+}
+
+String FileAccess::get_sha256(const String &p_path) {
+	return file_digest_hex<CryptoCore::SHA256Context, 32>(p_path);
 }
 
 namespace {

@@ -4,6 +4,7 @@
 #include "core/object/ref_counted.h"
 #include "core/os/error_list.h"
 #include "core/string/string.h"
+#include "core/object/type_info.h"
 #include "core/variant/packed_arrays.h"
 
 #include <cstdint>
@@ -72,6 +73,19 @@ private:
 	}
 
 	static bool _is_in_pack(const String &p_path);
+
+	// The error of the calling thread's last script-level open.
+	static thread_local Error last_file_open_error;
+
+	// The older store signatures returned nothing.
+	template <auto M, typename... Args>
+	void _store_discarding(Args... p_args) {
+		(this->*M)(p_args...);
+	}
+
+protected:
+	static void _bind_methods();
+	static void _bind_compat_methods();
 
 public:
 	// Set by the binary resource loader from its file header: get_real then reads doubles.
@@ -168,6 +182,9 @@ public:
 
 	static PackedByteArray get_file_as_bytes(const String &p_path, Error *r_error = nullptr);
 	static String get_file_as_string(const String &p_path, Error *r_error = nullptr);
+	// Lowercase hexadecimal digests of a file's bytes; empty when it cannot be opened.
+	static String get_md5(const String &p_path);
+	static String get_sha256(const String &p_path);
 
 	static uint64_t get_modified_time(const String &p_file);
 	static uint64_t get_access_time(const String &p_file);
@@ -186,4 +203,25 @@ public:
 			const String &p_data);
 	static Error remove_extended_attribute(const String &p_file, const String &p_attribute_name);
 	static PackedStringArray get_extended_attributes_list(const String &p_file);
+
+	// The script-level forms: openers record the calling thread's last open error.
+	static Ref<FileAccess> _open(const String &p_path, ModeFlags p_mode_flags);
+	static Error get_open_error();
+	static Ref<FileAccess> _create_temp(ModeFlags p_mode_flags, const String &p_prefix = String(),
+			const String &p_extension = String(), bool p_keep = false);
+	static Ref<FileAccess> _create_temp_bind_compat(int p_mode_flags, const String &p_prefix = String(),
+			const String &p_extension = String(), bool p_keep = false);
+	static PackedByteArray _get_file_as_bytes(const String &p_path);
+	static String _get_file_as_string(const String &p_path);
+	static BitField<UnixPermissionFlags> _get_unix_permission_flags(const String &p_file);
+	static Error _set_unix_permission_flags(const String &p_file, BitField<UnixPermissionFlags> p_permissions);
+	// The whole file from its first byte; the position is kept.
+	String get_as_text() const;
+	String _get_as_text_bind_compat(bool p_skip_cr = false) const;
+	bool _store_buffer(const PackedByteArray &p_buffer);
+	void _store_buffer_bind_compat(const PackedByteArray &p_buffer);
 };
+
+VARIANT_ENUM_CAST(FileAccess::ModeFlags)
+VARIANT_ENUM_CAST(FileAccess::CompressionMode)
+VARIANT_BITFIELD_CAST(FileAccess::UnixPermissionFlags)

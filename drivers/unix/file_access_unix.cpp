@@ -220,6 +220,18 @@ bool FileAccessUnix::eof_reached() const {
 	return f == nullptr || feof(f);
 }
 
+uint8_t FileAccessUnix::get_8() const {
+	ERR_FAIL_NULL_V_MSG(f, 0, "File must be opened before use.");
+	// An object is used by one thread at a time, so the stream needs no lock of its own.
+	const int byte = getc_unlocked(f);
+	if (byte == EOF) {
+		check_errors();
+		return 0;
+	}
+	last_error = OK;
+	return static_cast<uint8_t>(byte);
+}
+
 uint64_t FileAccessUnix::get_buffer(uint8_t *p_dst, uint64_t p_length) const {
 	ERR_FAIL_NULL_V_MSG(f, static_cast<uint64_t>(-1), "File must be opened before use.");
 	ERR_FAIL_COND_V(!p_dst && p_length > 0, static_cast<uint64_t>(-1));

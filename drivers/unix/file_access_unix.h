@@ -52,6 +52,8 @@ public:
 	uint64_t get_length() const override;
 	bool eof_reached() const override;
 
+	// Line and token readers call this once per byte: it skips the general path and the stream lock.
+	uint8_t get_8() const override;
 	uint64_t get_buffer(uint8_t *p_dst, uint64_t p_length) const override;
 	using FileAccess::get_buffer;
 	Error get_error() const override { return last_error; }

@@ -4,6 +4,7 @@
 #include "tests/test_support/report_capture.h"
 #include "tests/test_support/temp_dir.h"
 #include "tests/test_support/test_os.h"
+#include "tests/test_support/text_of.h"
 
 #include <gtest/gtest.h>
 
@@ -293,6 +294,34 @@ TEST_F(FileAccessTest, TemporaryFiles) {
 	EXPECT_EQ(err, ERR_FILE_BAD_PATH);
 	EXPECT_EQ(capture.only().message, "Error while creating temporary file: \"a/b\" is not a valid prefix.");
 	EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 1);
+}
+
+} // namespace
+
+namespace {
+
+// A sparse file just over 4 GiB: its size does not fit 32 bits, and no String could hold it.
+TEST_F(FileAccessTest, TextOfAFileTooLargeForAStringIsRefusedBeforeAllocating) {
+	Ref<FileAccess> file = open("huge", FileAccess::WRITE_READ);
+	ASSERT_TRUE(file.is_valid());
+	ASSERT_EQ(file->resize((int64_t(1) << 32) + 8), OK);
+	file->seek(0);
+	ReportCapture capture;
+	EXPECT_TRUE(file->get_as_utf8_string().is_empty());
+	EXPECT_EQ(capture.only().message, "File '" + dir.path("huge") + "' is too large to be read as text.");
+}
+
+TEST_F(FileAccessTest, DigestsOfFiles) {
+	dir.write("empty", "");
+	EXPECT_EQ(text_of(FileAccess::get_md5(dir.str("empty"))), "d41d8cd98f00b204e9800998ecf8427e");
+	EXPECT_EQ(text_of(FileAccess::get_sha256(dir.str("empty"))),
+			"e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
+	dir.write("abc", "abc");
+	EXPECT_EQ(text_of(FileAccess::get_md5(dir.str("abc"))), "900150983cd24fb0d6963f7d28e17f72");
+	EXPECT_EQ(text_of(FileAccess::get_sha256(dir.str("abc"))),
+			"ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+	EXPECT_TRUE(FileAccess::get_md5(dir.str("missing")).is_empty());
+	EXPECT_TRUE(FileAccess::get_sha256(dir.str("missing")).is_empty());
 }
 
 } // namespace

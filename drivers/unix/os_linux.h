@@ -1,0 +1,28 @@
+// OS_Linux: the concrete OS over the POSIX base on Linux, with the XDG directories.
+#pragma once
+
+#include "drivers/unix/os_unix.h"
+
+class OS_Linux : public OS_Unix {
+	MainLoop *main_loop = nullptr;
+
+	// An XDG base directory from the environment, else the fallback under the home directory.
+	String xdg_dir(const char *p_variable, const char *p_home_fallback) const;
+
+public:
+	OS_Linux();
+
+	void initialize() override;
+	void initialize_joypads() override {}
+	void set_main_loop(MainLoop *p_main_loop) override { main_loop = p_main_loop; }
+	void delete_main_loop() override;
+	void finalize() override;
+	bool _check_internal_feature_support(const String &p_feature) override;
+	MainLoop *get_main_loop() const override { return main_loop; }
+
+	String get_name() const override { return "Linux"; }
+	String get_data_dir() const override;
+	String get_config_dir() const override;
+	String get_cache_dir() const override;
+	String get_temp_dir() const override;
+};
