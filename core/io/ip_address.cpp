@@ -1,20 +1,13 @@
 // IP address text validation.
 #include "core/io/ip_address.h"
 
+#include "core/string/char_utils.h"
 #include "core/string/string.h"
 
 namespace {
 
 // Longest IPv6 text: eight groups of four hexadecimal digits and seven colons.
 constexpr int IPV6_MAX_LENGTH = 39;
-
-bool is_decimal_digit(char32_t p_char) {
-	return p_char >= '0' && p_char <= '9';
-}
-
-bool is_hex_digit(char32_t p_char) {
-	return is_decimal_digit(p_char) || (p_char >= 'a' && p_char <= 'f') || (p_char >= 'A' && p_char <= 'F');
-}
 
 // Four dot-separated decimal parts, each below 256, over [p_begin, p_end).
 bool parse_ipv4(const char32_t *p_begin, const char32_t *p_end) {
@@ -23,7 +16,7 @@ bool parse_ipv4(const char32_t *p_begin, const char32_t *p_end) {
 	while (true) {
 		int value = 0;
 		int digits = 0;
-		while (cursor < p_end && is_decimal_digit(*cursor)) {
+		while (cursor < p_end && is_ascii_digit(*cursor)) {
 			value = value * 10 + int(*cursor - '0');
 			digits++;
 			// Stops the value from growing without bound on long digit runs.

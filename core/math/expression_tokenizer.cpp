@@ -1,6 +1,7 @@
 // Expression's tokenizer: one token at a time from `text`, starting at `read_pos`.
 #include "core/math/expression.h"
 
+#include "core/string/char_utils.h"
 #include "core/string/identifier_chars.h"
 #include "core/string/string_name.h"
 
@@ -9,32 +10,6 @@
 #include <limits>
 
 namespace {
-
-bool is_decimal_digit(char32_t p_char) {
-	return p_char >= '0' && p_char <= '9';
-}
-
-bool is_hex_digit(char32_t p_char) {
-	return is_decimal_digit(p_char) || (p_char >= 'a' && p_char <= 'f') || (p_char >= 'A' && p_char <= 'F');
-}
-
-int hex_digit_value(char32_t p_char) {
-	if (is_decimal_digit(p_char)) {
-		return int(p_char - '0');
-	}
-	if (p_char >= 'a' && p_char <= 'f') {
-		return int(p_char - 'a') + 10;
-	}
-	return int(p_char - 'A') + 10;
-}
-
-bool is_lead_surrogate(char32_t p_char) {
-	return p_char >= 0xD800 && p_char <= 0xDBFF;
-}
-
-bool is_trail_surrogate(char32_t p_char) {
-	return p_char >= 0xDC00 && p_char <= 0xDFFF;
-}
 
 constexpr const char *UNPAIRED_LEAD = "Invalid UTF-16 sequence in string, unpaired lead surrogate";
 constexpr const char *UNPAIRED_TRAIL = "Invalid UTF-16 sequence in string, unpaired trail surrogate";
@@ -185,13 +160,13 @@ Error Expression::_get_token(Token &r_token) {
 			r_token.type = TOKEN_OP_EQUAL;
 			return OK;
 		case '$': {
-			if (!is_decimal_digit(_peek_char())) {
+			if (!is_ascii_digit(_peek_char())) {
 				return _token_error(r_token, "Expected number after '$'");
 			}
 			// An index past the 32-bit range can never name a passed input, so it sticks at the
 			// largest value instead of wrapping onto a small one.
 			int64_t index = 0;
-			while (is_decimal_digit(_peek_char())) {
+			while (is_ascii_digit(_peek_char())) {
 				index = index * 10 + int64_t(_read_char() - '0');
 				if (index > INT32_MAX) {
 					index = INT32_MAX;
@@ -208,7 +183,7 @@ Error Expression::_get_token(Token &r_token) {
 			break;
 	}
 
-	if (is_decimal_digit(c) || (c == '.' && is_decimal_digit(_peek_char()))) {
+	if (is_ascii_digit(c) || (c == '.' && is_ascii_digit(_peek_char()))) {
 		return _read_number(c, r_token);
 	}
 	if (is_unicode_identifier_start(c)) {
@@ -341,7 +316,7 @@ Error Expression::_read_number(char32_t p_first, Token &r_token) {
 				} else if (c == 'e' || c == 'E') {
 					state = STATE_EXPONENT;
 					is_float = true;
-				} else if (!is_decimal_digit(c)) {
+				} else if (!is_ascii_digit(c)) {
 					state = STATE_DONE;
 				}
 				break;
@@ -362,12 +337,12 @@ Error Expression::_read_number(char32_t p_first, Token &r_token) {
 			case STATE_FRACTION:
 				if (c == 'e' || c == 'E') {
 					state = STATE_EXPONENT;
-				} else if (!is_decimal_digit(c)) {
+				} else if (!is_ascii_digit(c)) {
 					state = STATE_DONE;
 				}
 				break;
 			case STATE_EXPONENT:
-				if (is_decimal_digit(c)) {
+				if (is_ascii_digit(c)) {
 					exponent_digits_taken = true;
 				} else if ((c == '+' || c == '-') && !exponent_sign_taken && !exponent_digits_taken) {
 					exponent_sign_taken = true;

@@ -1,4 +1,5 @@
-// ASCII character classes and hexadecimal digit values, shared by the text parsers.
+// ASCII character classes, hexadecimal digit values and UTF-16 surrogate ranges, shared by the
+// text parsers.
 #pragma once
 
 inline constexpr bool is_ascii_digit(char32_t p_char) {
@@ -29,4 +30,12 @@ inline constexpr int hex_digit_value(char32_t p_char) {
 		return int(p_char - 'A') + 10;
 	}
 	return -1;
+}
+
+inline constexpr bool is_lead_surrogate(char32_t p_unit) {
+	return p_unit >= 0xD800 && p_unit <= 0xDBFF;
+}
+
+inline constexpr bool is_trail_surrogate(char32_t p_unit) {
+	return p_unit >= 0xDC00 && p_unit <= 0xDFFF;
 }

@@ -1,6 +1,7 @@
 // Text encodings: decoders appending to a String and encoders producing byte texts.
 #include "core/string/string.h"
 
+#include "core/string/char_utils.h"
 #include "core/string/print_string.h"
 #include "core/variant/variant_format.h"
 
@@ -240,14 +241,6 @@ Error String::append_utf8(const char *p_text, int p_length) {
 }
 
 namespace {
-
-bool is_lead_surrogate(char32_t p_unit) {
-	return p_unit >= 0xD800 && p_unit <= 0xDBFF;
-}
-
-bool is_trail_surrogate(char32_t p_unit) {
-	return p_unit >= 0xDC00 && p_unit <= 0xDFFF;
-}
 
 // Reads UTF-16 units in the input's byte order.
 struct Utf16Units {

@@ -60,11 +60,6 @@ bool same_box(const T &p_a, const T &p_b) {
 	return p_a.position.is_same(p_b.position) && p_a.size.is_same(p_b.size);
 }
 
-template <typename T>
-const Vector<T> &packed_of(const Variant::PackedArrayRefBase *p_holder) {
-	return static_cast<const Variant::PackedArrayRef<T> *>(p_holder)->array;
-}
-
 // The element count of a packed array of any element type; an empty holder counts 0.
 int64_t packed_size(Variant::Type p_type, const Variant::PackedArrayRefBase *p_holder) {
 	switch (p_type) {

@@ -1,6 +1,8 @@
 // Typed views of a Variant's inline payload bytes, for the files that implement Variant.
 #pragma once
 
+#include "core/variant/variant.h"
+
 #include <cstdint>
 #include <new>
 
@@ -31,3 +33,9 @@ const T *variant_payload(const uint8_t *p_mem) {
 	case Variant::PACKED_VECTOR3_ARRAY:    \
 	case Variant::PACKED_COLOR_ARRAY:      \
 	case Variant::PACKED_VECTOR4_ARRAY
+
+// The array of a packed array value's shared holder.
+template <typename T>
+const Vector<T> &packed_of(const Variant::PackedArrayRefBase *p_holder) {
+	return static_cast<const Variant::PackedArrayRef<T> *>(p_holder)->array;
+}

@@ -61,11 +61,6 @@ String stringify_packed_array(const Vector<T> &p_array, int p_recursion_count) {
 	return text;
 }
 
-template <typename T>
-const Vector<T> &packed_of(const Variant::PackedArrayRefBase *p_holder) {
-	return static_cast<const Variant::PackedArrayRef<T> *>(p_holder)->array;
-}
-
 String stringify_object(const Variant::ObjectData &p_object) {
 	if (p_object.obj == nullptr) {
 		return "<Object#null>";

@@ -61,7 +61,7 @@ double utility_wrapf(double p_value, double p_min, double p_max) {
 	return wrap_float(p_value, p_min, p_max);
 }
 
-bool is_number(const Variant &p_value) {
+bool is_int_or_float(const Variant &p_value) {
 	return p_value.get_type() == Variant::INT || p_value.get_type() == Variant::FLOAT;
 }
 
@@ -74,13 +74,13 @@ Variant refuse_argument(CallableCallError &r_error, int p_argument, Variant::Typ
 
 Variant utility_wrap(CallableCallError &r_error, const Variant &p_value, const Variant &p_min, const Variant &p_max) {
 	r_error.error = CallableCallError::CALL_OK;
-	if (!is_number(p_value)) {
+	if (!is_int_or_float(p_value)) {
 		return refuse_argument(r_error, 0, Variant::FLOAT);
 	}
-	if (!is_number(p_min)) {
+	if (!is_int_or_float(p_min)) {
 		return refuse_argument(r_error, 1, p_value.get_type());
 	}
-	if (!is_number(p_max)) {
+	if (!is_int_or_float(p_max)) {
 		return refuse_argument(r_error, 2, p_value.get_type());
 	}
 	if (p_value.get_type() == Variant::FLOAT || p_min.get_type() == Variant::FLOAT ||
@@ -99,12 +99,12 @@ Variant pick_extreme(const Variant **p_args, int p_argcount, CallableCallError &
 		r_error.expected = 2;
 		return Variant();
 	}
-	if (!is_number(*p_args[0])) {
+	if (!is_int_or_float(*p_args[0])) {
 		return refuse_argument(r_error, 0, Variant::FLOAT);
 	}
 	Variant result = *p_args[0];
 	for (int i = 1; i < p_argcount; i++) {
-		if (!is_number(*p_args[i])) {
+		if (!is_int_or_float(*p_args[i])) {
 			return refuse_argument(r_error, i, Variant::FLOAT);
 		}
 		Variant replace;

@@ -26,14 +26,14 @@ protected:
 	}
 };
 
-struct MethodRow {
+struct AStarMethodRow {
 	const char *name;
 	int arguments;
 	bool is_const;
 	std::vector<Variant> defaults;
 };
 
-void expect_methods(const char *p_class, const std::vector<MethodRow> &p_rows) {
+void expect_a_star_methods(const char *p_class, const std::vector<AStarMethodRow> &p_rows) {
 	List<MethodInfo> methods;
 	ClassDB::get_method_list(p_class, &methods, true);
 	std::vector<std::string> names;
@@ -41,12 +41,12 @@ void expect_methods(const char *p_class, const std::vector<MethodRow> &p_rows) {
 		names.push_back(text_of(method.name));
 	}
 	std::vector<std::string> expected_names;
-	for (const MethodRow &row : p_rows) {
+	for (const AStarMethodRow &row : p_rows) {
 		expected_names.push_back(row.name);
 	}
 	EXPECT_EQ(names, expected_names);
 
-	for (const MethodRow &row : p_rows) {
+	for (const AStarMethodRow &row : p_rows) {
 		SCOPED_TRACE(row.name);
 		MethodBind *bind = ClassDB::get_method(p_class, row.name);
 		ASSERT_NE(bind, nullptr);
@@ -95,8 +95,8 @@ MethodBind *compatibility_method(const char *p_class, const char *p_method, int 
 	return nullptr;
 }
 
-std::vector<MethodRow> graph_rows(bool p_planar) {
-	std::vector<MethodRow> rows = {
+std::vector<AStarMethodRow> graph_rows(bool p_planar) {
+	std::vector<AStarMethodRow> rows = {
 		{ "get_available_point_id", 0, true, {} },
 		{ "add_point", 3, false, { Variant(1.0) } },
 		{ "get_point_position", 1, true, {} },
@@ -134,14 +134,14 @@ std::vector<MethodRow> graph_rows(bool p_planar) {
 } // namespace
 
 TEST_F(AStarBindings, GraphMethodsAreRegisteredInTableOrder) {
-	expect_methods("AStar3D", graph_rows(false));
-	expect_methods("AStar2D", graph_rows(true));
+	expect_a_star_methods("AStar3D", graph_rows(false));
+	expect_a_star_methods("AStar2D", graph_rows(true));
 	EXPECT_EQ(ClassDB::get_parent_class("AStar3D"), StringName("RefCounted"));
 	EXPECT_EQ(ClassDB::get_parent_class("AStar2D"), StringName("RefCounted"));
 }
 
 TEST_F(AStarBindings, GridMethodsAreRegisteredInTableOrder) {
-	expect_methods("AStarGrid2D",
+	expect_a_star_methods("AStarGrid2D",
 			{
 					{ "set_region", 1, false, {} },
 					{ "get_region", 0, true, {} },

@@ -69,7 +69,7 @@ TEST(AABBOperations, ComparisonsAndFiniteness) {
 	EXPECT_FALSE(unit_box.is_equal_approx(AABB(Vector3(0, 0, 0.00002f), Vector3(1, 1, 1))));
 }
 
-struct RayCase {
+struct AABBRayCase {
 	const char *name;
 	Vector3 from, dir;
 	bool hits;
@@ -78,7 +78,7 @@ struct RayCase {
 };
 
 TEST(AABBRay, SlabTestWithEntryPointAndNormal) {
-	const RayCase cases[] = {
+	const AABBRayCase cases[] = {
 		{ "from the left", Vector3(-5, 0.5f, 0.5f), Vector3(1, 0, 0), true, false, Vector3(0, 0.5f, 0.5f), Vector3(-1, 0, 0) },
 		{ "from the right", Vector3(5, 0.5f, 0.5f), Vector3(-1, 0, 0), true, false, Vector3(1, 0.5f, 0.5f), Vector3(1, 0, 0) },
 		{ "from above", Vector3(0.25f, 3, 0.75f), Vector3(0, -2, 0), true, false, Vector3(0.25f, 1, 0.75f), Vector3(0, 1, 0) },
@@ -90,7 +90,7 @@ TEST(AABBRay, SlabTestWithEntryPointAndNormal) {
 		{ "exit behind the start", Vector3(5, 0.5f, 0.5f), Vector3(1, 0, 0), false, false, Vector3(), Vector3() },
 		{ "passing beside", Vector3(-5, 0.5f, 0.5f), Vector3(1, 1, 0), false, false, Vector3(), Vector3() },
 	};
-	for (const RayCase &c : cases) {
+	for (const AABBRayCase &c : cases) {
 		bool inside = !c.inside;
 		Vector3 point(9, 9, 9);
 		Vector3 normal(9, 9, 9);
@@ -113,7 +113,7 @@ TEST(AABBRay, ScriptFormAnswersTheStartWhenInside) {
 	EXPECT_FALSE(unit_box.intersects_ray(Vector3(-5, 2, 0.5f), Vector3(1, 0, 0)));
 }
 
-struct SegmentCase {
+struct AABBSegmentCase {
 	const char *name;
 	Vector3 from, to;
 	bool hits;
@@ -121,7 +121,7 @@ struct SegmentCase {
 };
 
 TEST(AABBSegment, ClippedSegmentWithEntryPointAndNormal) {
-	const SegmentCase cases[] = {
+	const AABBSegmentCase cases[] = {
 		{ "left to right", Vector3(-1, 0.5f, 0.5f), Vector3(1, 0.5f, 0.5f), true, Vector3(0, 0.5f, 0.5f), Vector3(-1, 0, 0) },
 		{ "right to left", Vector3(2, 0.5f, 0.5f), Vector3(-1, 0.5f, 0.5f), true, Vector3(1, 0.5f, 0.5f), Vector3(1, 0, 0) },
 		{ "downwards", Vector3(0.5f, 3, 0.5f), Vector3(0.5f, 0.5f, 0.5f), true, Vector3(0.5f, 1, 0.5f), Vector3(0, 1, 0) },
@@ -133,7 +133,7 @@ TEST(AABBSegment, ClippedSegmentWithEntryPointAndNormal) {
 		{ "beside the box", Vector3(-1, 2, 0.5f), Vector3(1, 2, 0.5f), false, Vector3(), Vector3() },
 		{ "missing the corner", Vector3(-1, 0.5f, 0.5f), Vector3(0.5f, 2.5f, 0.5f), false, Vector3(), Vector3() },
 	};
-	for (const SegmentCase &c : cases) {
+	for (const AABBSegmentCase &c : cases) {
 		Vector3 point(9, 9, 9);
 		Vector3 normal(9, 9, 9);
 		ASSERT_EQ(unit_box.find_segment_intersection(c.from, c.to, &point, &normal), c.hits) << c.name;

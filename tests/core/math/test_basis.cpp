@@ -24,7 +24,7 @@ void expect_basis_near(const Basis &p_actual, const Basis &p_expected, float p_t
 	}
 }
 
-struct OrderCase {
+struct EulerOrderCase {
 	EulerOrder order;
 	const char *name;
 	// Index of the angle whose sine is the key element.
@@ -35,7 +35,7 @@ struct OrderCase {
 	Vector3 first, second, third;
 };
 
-const OrderCase order_cases[] = {
+const EulerOrderCase order_cases[] = {
 	{ EULER_ORDER_XYZ, "XYZ", 1, 2, axis_x, axis_y, axis_z },
 	{ EULER_ORDER_XZY, "XZY", 2, 1, axis_x, axis_z, axis_y },
 	{ EULER_ORDER_YXZ, "YXZ", 0, 2, axis_y, axis_x, axis_z },
@@ -51,7 +51,7 @@ float angle_about(const Vector3 &p_angles, const Vector3 &p_axis) {
 
 TEST(BasisEuler, SetEulerMultipliesInTheNamedOrder) {
 	const Vector3 angles(0.3f, -1.1f, 2.2f);
-	for (const OrderCase &c : order_cases) {
+	for (const EulerOrderCase &c : order_cases) {
 		SCOPED_TRACE(c.name);
 		const Basis expected = Basis(c.first, angle_about(angles, c.first)) *
 				Basis(c.second, angle_about(angles, c.second)) * Basis(c.third, angle_about(angles, c.third));
@@ -66,7 +66,7 @@ TEST(BasisEuler, RoundTripsInEveryOrder) {
 		Vector3(0.0f, 0.0f, 1.3f),
 		Vector3(1.5f, 1.5f, -1.5f),
 	};
-	for (const OrderCase &c : order_cases) {
+	for (const EulerOrderCase &c : order_cases) {
 		SCOPED_TRACE(c.name);
 		EXPECT_EQ(Basis().get_euler(c.order), Vector3());
 		for (const Vector3 &angles : angle_sets) {
@@ -100,7 +100,7 @@ TEST(BasisEuler, PureSingleAxisRotationsTakeTheSimplestForm) {
 }
 
 TEST(BasisEuler, GimbalLockKeepsTheRotation) {
-	for (const OrderCase &c : order_cases) {
+	for (const EulerOrderCase &c : order_cases) {
 		for (const float middle : { Math::HALF_PI, -Math::HALF_PI }) {
 			SCOPED_TRACE(testing::Message() << c.name << " middle " << middle);
 			Vector3 angles(0.4f, -0.7f, 0.25f);

@@ -10,6 +10,7 @@
 #include "core/variant/array.h"
 #include "core/variant/dictionary.h"
 
+#include "tests/core/variant/variant_test_support.h"
 #include "tests/test_support/report_capture.h"
 #include "tests/test_support/text_of.h"
 
@@ -56,14 +57,6 @@ void ExprProbe::_bind_methods() {
 }
 
 namespace {
-
-Array array_of(std::initializer_list<Variant> p_values) {
-	Array array;
-	for (const Variant &value : p_values) {
-		array.push_back(value);
-	}
-	return array;
-}
 
 Vector<String> names_of(std::initializer_list<const char *> p_names) {
 	Vector<String> names;

@@ -33,7 +33,7 @@ Extent extent_of(const Vector<Vector2> &p_points) {
 	return extent;
 }
 
-struct SegmentCase {
+struct Segment2DCase {
 	const char *name;
 	Vector2 from_a, to_a, from_b, to_b;
 	bool crosses;
@@ -41,7 +41,7 @@ struct SegmentCase {
 };
 
 TEST(Geometry2DSegments, SegmentIntersection) {
-	const SegmentCase cases[] = {
+	const Segment2DCase cases[] = {
 		{ "crossing", Vector2(0, 0), Vector2(4, 4), Vector2(0, 4), Vector2(4, 0), true, Vector2(2, 2) },
 		{ "touching at an end of b", Vector2(0, 0), Vector2(4, 0), Vector2(2, 0), Vector2(2, 3), true, Vector2(2, 0) },
 		{ "touching at an end of a", Vector2(0, 0), Vector2(2, 0), Vector2(2, -1), Vector2(2, 1), true, Vector2(2, 0) },
@@ -51,7 +51,7 @@ TEST(Geometry2DSegments, SegmentIntersection) {
 		{ "collinear overlap", Vector2(0, 0), Vector2(4, 0), Vector2(1, 0), Vector2(3, 0), false, Vector2() },
 		{ "zero-length a", Vector2(1, 1), Vector2(1, 1), Vector2(0, 0), Vector2(2, 2), false, Vector2() },
 	};
-	for (const SegmentCase &c : cases) {
+	for (const Segment2DCase &c : cases) {
 		SCOPED_TRACE(c.name);
 		Vector2 point(-99, -99);
 		EXPECT_EQ(Geometry2D::segment_intersects_segment(c.from_a, c.to_a, c.from_b, c.to_b, &point), c.crosses);

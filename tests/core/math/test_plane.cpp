@@ -38,7 +38,7 @@ TEST(PlaneIntersection, ThreePlanesMeetInAPoint) {
 	EXPECT_EQ(untouched, Vector3(9, 9, 9));
 }
 
-struct RayCase {
+struct PlaneRayCase {
 	const char *name;
 	Vector3 from, dir;
 	bool hits;
@@ -47,7 +47,7 @@ struct RayCase {
 
 TEST(PlaneIntersection, RaysCrossOnlyAhead) {
 	const Plane ground(0, 1, 0, 0);
-	const RayCase cases[] = {
+	const PlaneRayCase cases[] = {
 		{ "down onto the plane", Vector3(0, 5, 0), Vector3(0, -1, 0), true, Vector3() },
 		{ "slanted", Vector3(1, 2, 3), Vector3(1, -1, 0), true, Vector3(3, 0, 3) },
 		{ "from below, upwards", Vector3(0, -2, 0), Vector3(0, 1, 0), true, Vector3() },
@@ -55,7 +55,7 @@ TEST(PlaneIntersection, RaysCrossOnlyAhead) {
 		{ "parallel", Vector3(0, 5, 0), Vector3(1, 0, 0), false, Vector3() },
 		{ "starting on the plane", Vector3(4, 0, 0), Vector3(0, 1, 0), true, Vector3(4, 0, 0) },
 	};
-	for (const RayCase &c : cases) {
+	for (const PlaneRayCase &c : cases) {
 		Vector3 point(7, 7, 7);
 		EXPECT_EQ(ground.intersects_ray(c.from, c.dir, &point), c.hits) << c.name;
 		EXPECT_EQ(point, c.hits ? c.point : Vector3(7, 7, 7)) << c.name;
@@ -64,7 +64,7 @@ TEST(PlaneIntersection, RaysCrossOnlyAhead) {
 
 TEST(PlaneIntersection, SegmentsCrossBetweenTheirEnds) {
 	const Plane ground(0, 1, 0, 0);
-	const RayCase cases[] = {
+	const PlaneRayCase cases[] = {
 		{ "crossing", Vector3(0, 1, 0), Vector3(0, -1, 0), true, Vector3() },
 		{ "crossing off-centre", Vector3(0, 3, 2), Vector3(4, -1, 2), true, Vector3(3, 0, 2) },
 		{ "above", Vector3(0, 3, 0), Vector3(0, 1, 0), false, Vector3() },
@@ -72,7 +72,7 @@ TEST(PlaneIntersection, SegmentsCrossBetweenTheirEnds) {
 		{ "starting on the plane", Vector3(2, 0, 0), Vector3(2, 4, 0), true, Vector3(2, 0, 0) },
 		{ "parallel", Vector3(0, 1, 0), Vector3(5, 1, 0), false, Vector3() },
 	};
-	for (const RayCase &c : cases) {
+	for (const PlaneRayCase &c : cases) {
 		Vector3 point(7, 7, 7);
 		EXPECT_EQ(ground.intersects_segment(c.from, c.dir, &point), c.hits) << c.name;
 		EXPECT_EQ(point, c.hits ? c.point : Vector3(7, 7, 7)) << c.name;

@@ -27,12 +27,12 @@ class OtherTracked : public RefCounted {
 };
 
 // Records what the counting tells a script, and can keep its object alive.
-class CountingScript : public ScriptInstance {
+class ReferenceCountingScript : public ScriptInstance {
 public:
 	std::vector<std::string> *events = nullptr;
 	bool allow_death = true;
 
-	explicit CountingScript(std::vector<std::string> *p_events) :
+	explicit ReferenceCountingScript(std::vector<std::string> *p_events) :
 			events(p_events) {}
 	void refcount_incremented() override { events->push_back("incremented"); }
 	bool refcount_decremented() override {
@@ -105,7 +105,7 @@ TEST_F(RefCountedTest, BumpedInitCountDecidesWhetherInitRefDrops) {
 TEST_F(RefCountedTest, ObserversHearOnlyTheLowThresholds) {
 	std::vector<std::string> events;
 	Tracked *object = memnew<Tracked>();
-	object->set_script_instance(memnew<CountingScript>(&events));
+	object->set_script_instance(memnew<ReferenceCountingScript>(&events));
 
 	Ref<Tracked> first(object);
 	// The first handle: one increment to 2, then the creator's reference goes (a decrement to 1).
@@ -133,7 +133,7 @@ TEST_F(RefCountedTest, ObserversHearOnlyTheLowThresholds) {
 TEST_F(RefCountedTest, ScriptCanKeepItsObjectAlive) {
 	std::vector<std::string> events;
 	Tracked *object = memnew<Tracked>();
-	CountingScript *script = memnew<CountingScript>(&events);
+	ReferenceCountingScript *script = memnew<ReferenceCountingScript>(&events);
 	object->set_script_instance(script);
 	{
 		Ref<Tracked> handle(object);

@@ -36,17 +36,17 @@ bool spin_until(const std::function<bool()> &p_condition, double p_seconds = 20.
 }
 
 // A callable over a C++ function, for the callable forms of tasks.
-class FunctionCallable : public CallableCustom {
+class TaskFunctionCallable : public CallableCustom {
 	std::function<void(const Variant **, int)> function;
 
 	static bool compare(const CallableCustom *p_a, const CallableCustom *p_b) { return p_a == p_b; }
 
 public:
-	explicit FunctionCallable(std::function<void(const Variant **, int)> p_function) :
+	explicit TaskFunctionCallable(std::function<void(const Variant **, int)> p_function) :
 			function(std::move(p_function)) {}
 
 	uint32_t hash() const override { return uint32_t(uintptr_t(this)); }
-	String get_as_text() const override { return "FunctionCallable"; }
+	String get_as_text() const override { return "TaskFunctionCallable"; }
 	CompareEqualFunc get_equal_compare_func() const override { return compare; }
 	CompareLessFunc get_less_compare_func() const override { return compare; }
 	ObjectID get_object() const override { return ObjectID(); }
@@ -60,8 +60,8 @@ public:
 	}
 };
 
-Callable make_callable(std::function<void(const Variant **, int)> p_function) {
-	return Callable(memnew<FunctionCallable>(std::move(p_function)));
+Callable make_task_callable(std::function<void(const Variant **, int)> p_function) {
+	return Callable(memnew<TaskFunctionCallable>(std::move(p_function)));
 }
 
 // Collects the identities of the threads that ran something.
@@ -128,7 +128,7 @@ TEST_F(WorkerThreadPoolTest, TasksRunOnEveryWorkerAndComplete) {
 	for (int i = 0; i < 4; i++) {
 		// Each task stays until all four are in, so they must be on four different workers. Low
 		// priority would let only one run at a time.
-		ids.push_back(pool->add_task(make_callable([&](const Variant **, int) {
+		ids.push_back(pool->add_task(make_task_callable([&](const Variant **, int) {
 			log.add();
 			all_workers.wait();
 		}),
@@ -181,7 +181,7 @@ TEST_F(WorkerThreadPoolTest, GroupTasksHandOutEveryElementOnceAcrossAllWorkers) 
 	make_pool(4);
 	ThreadLog log;
 	Rendezvous all_workers(4);
-	const WorkerThreadPool::GroupID spread = pool->add_group_task(make_callable([&](const Variant **, int) {
+	const WorkerThreadPool::GroupID spread = pool->add_group_task(make_task_callable([&](const Variant **, int) {
 		log.add();
 		all_workers.wait();
 	}),
@@ -191,7 +191,7 @@ TEST_F(WorkerThreadPoolTest, GroupTasksHandOutEveryElementOnceAcrossAllWorkers) 
 	std::vector<std::atomic<int>> calls(ELEMENTS);
 	std::atomic<int> wrong_group_ids{ 0 };
 	std::atomic<WorkerThreadPool::GroupID> group_id{ -2 };
-	const WorkerThreadPool::GroupID counted = pool->add_group_task(make_callable([&](const Variant **p_args, int p_count) {
+	const WorkerThreadPool::GroupID counted = pool->add_group_task(make_task_callable([&](const Variant **p_args, int p_count) {
 		ASSERT_EQ(p_count, 1);
 		calls[int64_t(*p_args[0])].fetch_add(1);
 		if (pool->get_caller_group_id() != group_id.load()) {
@@ -233,13 +233,13 @@ TEST_F(WorkerThreadPoolTest, GroupTasksHandOutEveryElementOnceAcrossAllWorkers) 
 
 TEST_F(WorkerThreadPoolTest, EmptyGroupsCompleteAtOnceAndBadGroupsAreReported) {
 	make_pool(2);
-	const WorkerThreadPool::GroupID empty = pool->add_group_task(make_callable([](const Variant **, int) {}), 0);
+	const WorkerThreadPool::GroupID empty = pool->add_group_task(make_task_callable([](const Variant **, int) {}), 0);
 	EXPECT_NE(empty, WorkerThreadPool::INVALID_TASK_ID);
 	EXPECT_TRUE(pool->is_group_task_completed(empty));
 	pool->wait_for_group_task_completion(empty);
 
 	Accumulator accumulator;
-	EXPECT_EQ(pool->add_group_task(make_callable([](const Variant **, int) {}), -1), WorkerThreadPool::INVALID_TASK_ID);
+	EXPECT_EQ(pool->add_group_task(make_task_callable([](const Variant **, int) {}), -1), WorkerThreadPool::INVALID_TASK_ID);
 	EXPECT_EQ(pool->add_method_group_task(&accumulator, &Accumulator::add_scaled, int64_t(1), -5),
 			WorkerThreadPool::INVALID_TASK_ID);
 	pool->wait_for_group_task_completion(empty);
@@ -521,7 +521,7 @@ TEST_F(WorkerThreadPoolTest, ADedicatedTaskGetsAWorkerOfItsOwn) {
 	YieldProbe probe;
 	probe.pool = pool;
 	// A pump that yields until released, as the rendering server's does.
-	const WorkerThreadPool::TaskID pump = pool->add_callable_task(make_callable([&](const Variant **, int) {
+	const WorkerThreadPool::TaskID pump = pool->add_callable_task(make_task_callable([&](const Variant **, int) {
 		yielding_task(&probe);
 	}),
 			true, "pump", true);
@@ -666,7 +666,7 @@ Variant call_pool(WorkerThreadPool *p_pool, const char *p_method, std::initializ
 TEST_F(WorkerThreadPoolTest, ScriptsPostTasksAndGroupsThroughTheBoundMethods) {
 	make_pool(3);
 	std::atomic<int> ran{ 0 };
-	const Callable task = make_callable([&](const Variant **, int p_count) {
+	const Callable task = make_task_callable([&](const Variant **, int p_count) {
 		if (p_count == 0) {
 			ran.fetch_add(1);
 		}
@@ -679,7 +679,7 @@ TEST_F(WorkerThreadPoolTest, ScriptsPostTasksAndGroupsThroughTheBoundMethods) {
 	EXPECT_EQ(int64_t(call_pool(pool, "get_caller_group_id", {})), -1);
 
 	std::atomic<int64_t> sum{ 0 };
-	const Callable element = make_callable([&](const Variant **p_args, int p_count) {
+	const Callable element = make_task_callable([&](const Variant **p_args, int p_count) {
 		if (p_count == 1) {
 			sum.fetch_add(int64_t(*p_args[0]));
 		}
@@ -709,7 +709,7 @@ TEST_F(WorkerThreadPoolTest, VerboseStartsNameTheirCountsAndDedicatedWorkersAreA
 	YieldProbe probe;
 	probe.pool = pool;
 	const WorkerThreadPool::TaskID pump = pool->add_callable_task(
-			make_callable([&](const Variant **, int) { yielding_task(&probe); }), true, "pump", true);
+			make_task_callable([&](const Variant **, int) { yielding_task(&probe); }), true, "pump", true);
 	ASSERT_TRUE(spin_until([&] { return probe.yielding.load(); }));
 	pool->notify_yield_over(pump);
 	EXPECT_EQ(pool->wait_for_task_completion(pump), OK);

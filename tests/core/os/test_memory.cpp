@@ -22,19 +22,19 @@ void expect_memory_report(const std::string &p_output, const std::string &p_text
 // Sizes far beyond any address space whose padded total would wrap 64 bits.
 constexpr uint64_t WRAPPING_SIZES[] = { UINT64_MAX, UINT64_MAX - 15, UINT64_MAX - 8 };
 
-struct Counted {
+struct CountedAllocation {
 	static inline int constructed = 0;
 	static inline int destroyed = 0;
 	int payload = 7;
-	Counted() { constructed++; }
-	~Counted() { destroyed++; }
+	CountedAllocation() { constructed++; }
+	~CountedAllocation() { destroyed++; }
 };
 
 class MemoryCounting : public ::testing::Test {
 protected:
 	void SetUp() override {
-		Counted::constructed = 0;
-		Counted::destroyed = 0;
+		CountedAllocation::constructed = 0;
+		CountedAllocation::destroyed = 0;
 	}
 };
 
@@ -213,24 +213,24 @@ TEST(Memory, UnpaddedFailuresReportTheirChecks) {
 }
 
 TEST_F(MemoryCounting, ArraysKeepTheirCountInTheSecondHeaderWord) {
-	Counted *elements = memnew_arr<Counted>(5);
+	CountedAllocation *elements = memnew_arr<CountedAllocation>(5);
 	ASSERT_NE(elements, nullptr);
 	const uint64_t *header = reinterpret_cast<const uint64_t *>(reinterpret_cast<uint8_t *>(elements) - 16);
-	EXPECT_EQ(header[0], 5 * sizeof(Counted));
+	EXPECT_EQ(header[0], 5 * sizeof(CountedAllocation));
 	EXPECT_EQ(header[1], 5u);
 	EXPECT_EQ(memarr_len(elements), 5u);
-	EXPECT_EQ(Counted::constructed, 5);
+	EXPECT_EQ(CountedAllocation::constructed, 5);
 	EXPECT_EQ(elements[4].payload, 7);
 	memdelete_arr(elements);
-	EXPECT_EQ(Counted::destroyed, 5);
+	EXPECT_EQ(CountedAllocation::destroyed, 5);
 }
 
 TEST_F(MemoryCounting, ObjectsAreUnpaddedAndDestroyedOnDelete) {
-	Counted *object = memnew<Counted>();
+	CountedAllocation *object = memnew<CountedAllocation>();
 	ASSERT_NE(object, nullptr);
-	EXPECT_EQ(Counted::constructed, 1);
+	EXPECT_EQ(CountedAllocation::constructed, 1);
 	// An unpadded block starts at the object itself.
-	EXPECT_GE(malloc_usable_size(object), sizeof(Counted));
+	EXPECT_GE(malloc_usable_size(object), sizeof(CountedAllocation));
 	memdelete(object);
-	EXPECT_EQ(Counted::destroyed, 1);
+	EXPECT_EQ(CountedAllocation::destroyed, 1);
 }

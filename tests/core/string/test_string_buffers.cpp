@@ -24,14 +24,14 @@ std::string hex_of(const PackedByteArray &p_buffer) {
 }
 
 // Published digests of the UTF-8 bytes.
-struct DigestCase {
+struct BufferDigestCase {
 	const char32_t *text;
 	const char *md5;
 	const char *sha1;
 	const char *sha256;
 };
 
-const DigestCase digest_cases[] = {
+const BufferDigestCase buffer_digest_cases[] = {
 	{ U"", "d41d8cd98f00b204e9800998ecf8427e", "da39a3ee5e6b4b0d3255bfef95601890afd80709",
 			"e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855" },
 	{ U"abc", "900150983cd24fb0d6963f7d28e17f72", "a9993e364706816aba3e25717850c26c9cd0d89d",
@@ -45,7 +45,7 @@ const DigestCase digest_cases[] = {
 };
 
 TEST(StringDigests, BuffersMatchPublishedValues) {
-	for (const DigestCase &test_case : digest_cases) {
+	for (const BufferDigestCase &test_case : buffer_digest_cases) {
 		const String text(test_case.text);
 		SCOPED_TRACE(text_of(text));
 		const PackedByteArray md5 = text.md5_buffer();
@@ -61,7 +61,7 @@ TEST(StringDigests, BuffersMatchPublishedValues) {
 }
 
 TEST(StringDigests, TextsAreSmallHexadecimal) {
-	for (const DigestCase &test_case : digest_cases) {
+	for (const BufferDigestCase &test_case : buffer_digest_cases) {
 		const String text(test_case.text);
 		SCOPED_TRACE(text_of(text));
 		EXPECT_EQ(text_of(text.sha1_text()), test_case.sha1);

@@ -175,16 +175,16 @@ TEST(HashMapCapacity, ClearKeepsTheCapacityAndResetReturnsToTheInitialOne) {
 
 // Each case is a script of operations on integer keys: "+k" inserts k at the end, "^k" inserts k
 // at the front, "-k" erases k.
-struct OrderCase {
+struct InsertionOrderCase {
 	const char *script;
 	std::vector<int> order;
 };
 
-void PrintTo(const OrderCase &p_case, std::ostream *r_stream) {
+void PrintTo(const InsertionOrderCase &p_case, std::ostream *r_stream) {
 	*r_stream << '"' << p_case.script << '"';
 }
 
-class HashMapOrder : public testing::TestWithParam<OrderCase> {};
+class HashMapOrder : public testing::TestWithParam<InsertionOrderCase> {};
 
 template <typename TMap>
 void run_script(TMap &p_map, const char *p_script) {
@@ -221,17 +221,17 @@ TEST_P(HashMapOrder, IterationFollowsInsertionOrder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, HashMapOrder,
-		testing::Values(OrderCase{ "+1 +2 +3", { 1, 2, 3 } },
-				OrderCase{ "+1 +2 +3 -2 +2", { 1, 3, 2 } },
-				OrderCase{ "+1 +2 +3 -1", { 2, 3 } },
-				OrderCase{ "+1 +2 +3 -3 +4", { 1, 2, 4 } },
+		testing::Values(InsertionOrderCase{ "+1 +2 +3", { 1, 2, 3 } },
+				InsertionOrderCase{ "+1 +2 +3 -2 +2", { 1, 3, 2 } },
+				InsertionOrderCase{ "+1 +2 +3 -1", { 2, 3 } },
+				InsertionOrderCase{ "+1 +2 +3 -3 +4", { 1, 2, 4 } },
 				// Inserting a present key replaces its value in place.
-				OrderCase{ "+1 +2 +3 +1", { 1, 2, 3 } },
-				OrderCase{ "+1 +2 ^3 ^4", { 4, 3, 1, 2 } },
-				OrderCase{ "^5 +6", { 5, 6 } },
-				OrderCase{ "+1 -1 ^2 +3 -2 ^4", { 4, 3 } },
-				OrderCase{ "+1 +2 -1 -2", {} },
-				OrderCase{ "-9 +1 -9", { 1 } }));
+				InsertionOrderCase{ "+1 +2 +3 +1", { 1, 2, 3 } },
+				InsertionOrderCase{ "+1 +2 ^3 ^4", { 4, 3, 1, 2 } },
+				InsertionOrderCase{ "^5 +6", { 5, 6 } },
+				InsertionOrderCase{ "+1 -1 ^2 +3 -2 ^4", { 4, 3 } },
+				InsertionOrderCase{ "+1 +2 -1 -2", {} },
+				InsertionOrderCase{ "-9 +1 -9", { 1 } }));
 
 TEST(HashMap, InsertingAPresentKeyReplacesItsValueAndKeepsItsElement) {
 	HashMap<int, String> map;

@@ -19,14 +19,14 @@
 namespace {
 
 // A Callable over a C++ function that counts its calls.
-class FunctionCallable : public CallableCustom {
+class CountingFunctionCallable : public CallableCustom {
 public:
 	using Function = std::function<Variant(const Variant **, int)>;
 
-	FunctionCallable(Function p_function, int *p_calls) : function(std::move(p_function)), calls(p_calls) {}
+	CountingFunctionCallable(Function p_function, int *p_calls) : function(std::move(p_function)), calls(p_calls) {}
 
 	uint32_t hash() const override { return 0; }
-	String get_as_text() const override { return "FunctionCallable"; }
+	String get_as_text() const override { return "CountingFunctionCallable"; }
 	CompareEqualFunc get_equal_compare_func() const override { return compare_equal; }
 	CompareLessFunc get_less_compare_func() const override { return compare_less; }
 	bool is_valid() const override { return true; }
@@ -48,8 +48,8 @@ private:
 	int *calls = nullptr;
 };
 
-Callable make_callable(FunctionCallable::Function p_function, int *p_calls = nullptr) {
-	return Callable(memnew<FunctionCallable>(std::move(p_function), p_calls));
+Callable make_counting_callable(CountingFunctionCallable::Function p_function, int *p_calls = nullptr) {
+	return Callable(memnew<CountingFunctionCallable>(std::move(p_function), p_calls));
 }
 
 Variant less_than(const Variant **p_arguments, int) {
@@ -138,7 +138,7 @@ TEST_F(ArrayAlgorithmsTest, SortCustomUsesTheComparator) {
 	for (const int count : { 5, 16, 17, 200 }) {
 		std::vector<int> expected = scrambled(count);
 		Array array = ints_of(expected);
-		array.sort_custom(make_callable(greater_than));
+		array.sort_custom(make_counting_callable(greater_than));
 		std::sort(expected.begin(), expected.end(), std::greater<int>());
 		EXPECT_EQ(values_of(array), expected) << count << " elements";
 	}
@@ -149,12 +149,12 @@ TEST_F(ArrayAlgorithmsTest, BadComparatorIsReportedAndKeepsEveryElement) {
 	const auto always_true = [](const Variant **, int) { return Variant(true); };
 
 	Array small = ints_of(scrambled(16));
-	small.sort_custom(make_callable(always_true));
+	small.sort_custom(make_counting_callable(always_true));
 	EXPECT_EQ(capture.count(), 0u);
 
 	const std::vector<int> values = scrambled(64);
 	Array large = ints_of(values);
-	large.sort_custom(make_callable(always_true));
+	large.sort_custom(make_counting_callable(always_true));
 	ASSERT_GE(capture.count(), 1u);
 	for (const ReportCapture::Report &report : capture.reports()) {
 		EXPECT_EQ(report.error, "bad comparison function; sorting will be broken");
@@ -255,19 +255,19 @@ TEST_F(ArrayAlgorithmsTest, BinarySearch) {
 	};
 	for (const Case &c : cases) {
 		EXPECT_EQ(array.bsearch(c.value, c.before), c.expected) << c.value << (c.before ? " before" : " after");
-		EXPECT_EQ(array.bsearch_custom(c.value, make_callable(less_than), c.before), c.expected);
+		EXPECT_EQ(array.bsearch_custom(c.value, make_counting_callable(less_than), c.before), c.expected);
 	}
 	EXPECT_EQ(Array().bsearch(5), 0);
 
 	// With a descending order the comparator decides.
 	const Array descending = { 5, 3, 3, 1 };
-	EXPECT_EQ(descending.bsearch_custom(3, make_callable(greater_than), true), 1);
-	EXPECT_EQ(descending.bsearch_custom(3, make_callable(greater_than), false), 3);
+	EXPECT_EQ(descending.bsearch_custom(3, make_counting_callable(greater_than), true), 1);
+	EXPECT_EQ(descending.bsearch_custom(3, make_counting_callable(greater_than), false), 3);
 	EXPECT_EQ(capture.count(), 0u);
 
 	Array ints;
 	ints.set_typed(Variant::INT, StringName(), Variant());
-	EXPECT_EQ(ints.bsearch_custom("x", make_callable(less_than)), -1);
+	EXPECT_EQ(ints.bsearch_custom("x", make_counting_callable(less_than)), -1);
 	ASSERT_EQ(capture.count(), 2u);
 	EXPECT_EQ(capture.reports()[1].error,
 			"Condition \"!_p->typed.validate(value, \"custom binary search\")\" is true. Returning: -1");
@@ -409,34 +409,34 @@ TEST_F(ArrayAlgorithmsTest, FilterMapReduceAnyAll) {
 		return Variant(int64_t(*p_arguments[0]) + int64_t(*p_arguments[1]));
 	};
 
-	EXPECT_EQ(describe(numbers.filter(make_callable(is_even))), "[2, 4]");
-	EXPECT_EQ(describe(numbers.map(make_callable([](const Variant **p_arguments, int) {
+	EXPECT_EQ(describe(numbers.filter(make_counting_callable(is_even))), "[2, 4]");
+	EXPECT_EQ(describe(numbers.map(make_counting_callable([](const Variant **p_arguments, int) {
 		return Variant(int64_t(*p_arguments[0]) * 10);
 	}))),
 			"[10, 20, 30, 40]");
 
 	int calls = 0;
-	EXPECT_EQ(int64_t((Array{ 1, 2, 3 }).reduce(make_callable(add, &calls), Variant())), 6);
+	EXPECT_EQ(int64_t((Array{ 1, 2, 3 }).reduce(make_counting_callable(add, &calls), Variant())), 6);
 	EXPECT_EQ(calls, 2);
 	calls = 0;
-	EXPECT_EQ(int64_t((Array{ 1, 2, 3 }).reduce(make_callable(add, &calls), 10)), 16);
+	EXPECT_EQ(int64_t((Array{ 1, 2, 3 }).reduce(make_counting_callable(add, &calls), 10)), 16);
 	EXPECT_EQ(calls, 3);
-	EXPECT_EQ(Array().reduce(make_callable(add), Variant()).get_type(), Variant::NIL);
-	EXPECT_EQ(int64_t(Array().reduce(make_callable(add), 5)), 5);
+	EXPECT_EQ(Array().reduce(make_counting_callable(add), Variant()).get_type(), Variant::NIL);
+	EXPECT_EQ(int64_t(Array().reduce(make_counting_callable(add), 5)), 5);
 
-	EXPECT_TRUE(numbers.any(make_callable(is_even)));
-	EXPECT_FALSE(numbers.all(make_callable(is_even)));
-	EXPECT_TRUE((Array{ 2, 4 }).all(make_callable(is_even)));
-	EXPECT_FALSE((Array{ 1, 3 }).any(make_callable(is_even)));
-	EXPECT_FALSE(Array().any(make_callable(is_even)));
-	EXPECT_TRUE(Array().all(make_callable(is_even)));
+	EXPECT_TRUE(numbers.any(make_counting_callable(is_even)));
+	EXPECT_FALSE(numbers.all(make_counting_callable(is_even)));
+	EXPECT_TRUE((Array{ 2, 4 }).all(make_counting_callable(is_even)));
+	EXPECT_FALSE((Array{ 1, 3 }).any(make_counting_callable(is_even)));
+	EXPECT_FALSE(Array().any(make_counting_callable(is_even)));
+	EXPECT_TRUE(Array().all(make_counting_callable(is_even)));
 
 	// any and all stop at the first answer that decides.
 	calls = 0;
-	numbers.any(make_callable(is_even, &calls));
+	numbers.any(make_counting_callable(is_even, &calls));
 	EXPECT_EQ(calls, 2);
 	calls = 0;
-	numbers.all(make_callable(is_even, &calls));
+	numbers.all(make_counting_callable(is_even, &calls));
 	EXPECT_EQ(calls, 1);
 	EXPECT_EQ(capture.count(), 0u);
 }
@@ -446,13 +446,13 @@ TEST_F(ArrayAlgorithmsTest, FilterKeepsTheElementType) {
 	floats.set_typed(Variant::FLOAT, StringName(), Variant());
 	floats.push_back(1.5);
 	floats.push_back(-2.0);
-	const Array positive = floats.filter(make_callable([](const Variant **p_arguments, int) {
+	const Array positive = floats.filter(make_counting_callable([](const Variant **p_arguments, int) {
 		return Variant(double(*p_arguments[0]) > 0);
 	}));
 	EXPECT_TRUE(positive.is_same_typed(floats));
 	EXPECT_EQ(describe(positive), "[1.5]");
 	// map builds an untyped Array.
-	EXPECT_FALSE(floats.map(make_callable([](const Variant **, int) { return Variant("x"); })).is_typed());
+	EXPECT_FALSE(floats.map(make_counting_callable([](const Variant **, int) { return Variant("x"); })).is_typed());
 }
 
 TEST_F(ArrayAlgorithmsTest, FailingCallsEndWithTheNeutralResult) {
@@ -486,22 +486,22 @@ TEST_F(ArrayAlgorithmsTest, FailingCallsEndWithTheNeutralResult) {
 TEST_F(ArrayAlgorithmsTest, FindCustom) {
 	const Array numbers = { 1, 2, 3, 4, 5 };
 	const auto above_two = [](const Variant **p_arguments, int) { return Variant(int64_t(*p_arguments[0]) > 2); };
-	EXPECT_EQ(numbers.find_custom(make_callable(above_two)), 2);
-	EXPECT_EQ(numbers.find_custom(make_callable(above_two), 3), 3);
-	EXPECT_EQ(numbers.find_custom(make_callable(above_two), -1), -1);
-	EXPECT_EQ(numbers.rfind_custom(make_callable(above_two)), 4);
-	EXPECT_EQ(numbers.rfind_custom(make_callable(above_two), 1), -1);
-	EXPECT_EQ(numbers.rfind_custom(make_callable(above_two), -100), 4);
+	EXPECT_EQ(numbers.find_custom(make_counting_callable(above_two)), 2);
+	EXPECT_EQ(numbers.find_custom(make_counting_callable(above_two), 3), 3);
+	EXPECT_EQ(numbers.find_custom(make_counting_callable(above_two), -1), -1);
+	EXPECT_EQ(numbers.rfind_custom(make_counting_callable(above_two)), 4);
+	EXPECT_EQ(numbers.rfind_custom(make_counting_callable(above_two), 1), -1);
+	EXPECT_EQ(numbers.rfind_custom(make_counting_callable(above_two), -100), 4);
 	EXPECT_EQ(capture.count(), 0u);
 
 	const auto not_a_bool = [](const Variant **, int) { return Variant(1); };
-	EXPECT_EQ(numbers.find_custom(make_callable(not_a_bool)), -1);
+	EXPECT_EQ(numbers.find_custom(make_counting_callable(not_a_bool)), -1);
 	ASSERT_EQ(capture.count(), 1u);
 	EXPECT_EQ(capture.only().error, "Condition \"res.get_type() != Variant::Type::BOOL\" is true. Returning: ret");
 	EXPECT_EQ(capture.only().message, "Error on method from 'find_custom': Return type of callable must be boolean.");
 	capture.clear();
 
-	EXPECT_EQ(numbers.rfind_custom(make_callable(not_a_bool)), -1);
+	EXPECT_EQ(numbers.rfind_custom(make_counting_callable(not_a_bool)), -1);
 	ASSERT_EQ(capture.count(), 1u);
 	EXPECT_EQ(capture.only().error, "Condition \"res.get_type() != Variant::Type::BOOL\" is true. Returning: -1");
 	EXPECT_EQ(capture.only().message, "Error on method from 'rfind_custom': Return type of callable must be boolean.");

@@ -25,6 +25,7 @@
 #include "core/variant/callable.h"
 #include "core/variant/dictionary.h"
 #include "core/variant/signal.h"
+#include "tests/core/variant/variant_test_support.h"
 #include "tests/test_support/text_of.h"
 #include "tests/test_support/special_floats.h"
 
@@ -46,14 +47,6 @@ struct PairCase {
 	Variant b;
 	bool expected;
 };
-
-Array array_of(std::initializer_list<Variant> p_elements) {
-	Array array;
-	for (const Variant &element : p_elements) {
-		array.push_back(element);
-	}
-	return array;
-}
 
 TEST_F(VariantCompare, HashCompareNeverConvertsBetweenTypes) {
 	const PairCase cases[] = {

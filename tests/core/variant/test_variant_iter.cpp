@@ -147,11 +147,11 @@ TEST(VariantIter, OtherTypesCannotBeIterated) {
 
 // A script that counts its iterator up to a limit, starting at 5; the iterator travels inside the
 // one-element Array the protocol passes.
-class CountingScript : public ScriptInstance {
+class IterationCountingScript : public ScriptInstance {
 	bool resize_argument;
 
 public:
-	explicit CountingScript(bool p_resize_argument) : resize_argument(p_resize_argument) {}
+	explicit IterationCountingScript(bool p_resize_argument) : resize_argument(p_resize_argument) {}
 
 	bool has_method(const StringName &p_method) const override {
 		return p_method == "_iter_init" || p_method == "_iter_next" || p_method == "_iter_get";
@@ -203,7 +203,7 @@ protected:
 };
 
 TEST_F(VariantIterObject, ObjectsIterateThroughTheirScriptMethods) {
-	const Variant value = make_object(memnew<CountingScript>(false));
+	const Variant value = make_object(memnew<IterationCountingScript>(false));
 	Variant iterator;
 	bool valid = false;
 	ASSERT_TRUE(value.iter_init(iterator, valid));
@@ -227,7 +227,7 @@ TEST_F(VariantIterObject, MissingMethodsOrAResizedArgumentInvalidate) {
 	EXPECT_TRUE(plain.iter_get(iterator, valid) == Variant());
 	EXPECT_FALSE(valid);
 
-	const Variant resizing = make_object(memnew<CountingScript>(true));
+	const Variant resizing = make_object(memnew<IterationCountingScript>(true));
 	iterator = 1;
 	valid = true;
 	EXPECT_FALSE(resizing.iter_init(iterator, valid));
@@ -237,7 +237,7 @@ TEST_F(VariantIterObject, MissingMethodsOrAResizedArgumentInvalidate) {
 
 TEST_F(VariantIterObject, FreedObjectsCannotBeIterated) {
 	Object *object = memnew<Object>();
-	object->set_script_instance(memnew<CountingScript>(false));
+	object->set_script_instance(memnew<IterationCountingScript>(false));
 	const Variant value = object;
 	memdelete(object);
 	Variant iterator;

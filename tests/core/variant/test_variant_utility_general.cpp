@@ -10,6 +10,7 @@
 #include "core/variant/array.h"
 #include "core/variant/dictionary.h"
 #include "tests/core/variant/utility_test_support.h"
+#include "tests/core/variant/variant_test_support.h"
 #include "tests/test_support/report_capture.h"
 #include "tests/test_support/test_os.h"
 
@@ -21,14 +22,6 @@
 #include <vector>
 
 namespace {
-
-Array array_of(std::initializer_list<Variant> p_values) {
-	Array array;
-	for (const Variant &value : p_values) {
-		array.push_back(value);
-	}
-	return array;
-}
 
 // Random numbers. Each test seeds the shared generator first, so that draws made elsewhere do not matter.
 

@@ -7,6 +7,7 @@
 #include "core/variant/variant.h"
 #include "tests/test_support/text_of.h"
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,14 @@
 template <typename T>
 T to(const Variant &p_value) {
 	return p_value.operator T();
+}
+
+inline Array array_of(std::initializer_list<Variant> p_elements) {
+	Array array;
+	for (const Variant &element : p_elements) {
+		array.push_back(element);
+	}
+	return array;
 }
 
 inline std::string describe(const Array &p_array) {
