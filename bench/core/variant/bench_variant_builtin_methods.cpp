@@ -106,8 +106,9 @@ void color_to_html_direct(benchmark::State &state) {
 }
 BENCHMARK(color_to_html_direct);
 
-// Calls by name: the registry against a map from names to type-erased functions over Variants.
-const char *const dispatched_methods[] = { "length", "to_upper", "begins_with", "find" };
+// Calls by name: the registry against a map from names to type-erased functions over Variants. The
+// methods are cheap, so the lookup and the argument handling dominate.
+const char *const dispatched_methods[] = { "length", "is_empty", "begins_with", "find" };
 
 std::vector<Variant> dispatch_arguments(const char *p_method) {
 	const std::string method = p_method;
@@ -148,7 +149,7 @@ using StdMethod = std::function<Variant(const String &, const std::vector<Varian
 void std_map_by_name(benchmark::State &state) {
 	const std::unordered_map<std::string, StdMethod> methods = {
 		{ "length", [](const String &p_self, const std::vector<Variant> &) { return Variant(p_self.length()); } },
-		{ "to_upper", [](const String &p_self, const std::vector<Variant> &) { return Variant(p_self.to_upper()); } },
+		{ "is_empty", [](const String &p_self, const std::vector<Variant> &) { return Variant(p_self.is_empty()); } },
 		{ "begins_with",
 				[](const String &p_self, const std::vector<Variant> &p_args) {
 					return Variant(p_self.begins_with(String(p_args[0])));
