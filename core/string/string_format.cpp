@@ -456,19 +456,21 @@ String String::format(const Variant &p_values, const String &p_placeholder) cons
 }
 
 String String::lpad(int p_min_length, const String &p_fill) const {
-	const int missing = p_min_length - length();
+	// In 64 bits: a minimum near INT32_MIN must not wrap around.
+	const int64_t missing = int64_t(p_min_length) - length();
 	if (missing <= 0) {
 		return *this;
 	}
-	return p_fill.repeat(missing) + *this;
+	return p_fill.repeat(int(missing)) + *this;
 }
 
 String String::rpad(int p_min_length, const String &p_fill) const {
-	const int missing = p_min_length - length();
+	// In 64 bits: a minimum near INT32_MIN must not wrap around.
+	const int64_t missing = int64_t(p_min_length) - length();
 	if (missing <= 0) {
 		return *this;
 	}
-	return *this + p_fill.repeat(missing);
+	return *this + p_fill.repeat(int(missing));
 }
 
 String String::pad_decimals(int p_digits) const {
@@ -504,11 +506,11 @@ String String::pad_zeros(int p_digits) const {
 	while (begin < end && (text[begin] < '0' || text[begin] > '9')) {
 		begin++;
 	}
-	const int missing = p_digits - (end - begin);
+	const int64_t missing = int64_t(p_digits) - (end - begin);
 	if (missing <= 0) {
 		return *this;
 	}
-	return insert(begin, zero_text().repeat(missing));
+	return insert(begin, zero_text().repeat(int(missing)));
 }
 
 String String::humanize_size(uint64_t p_size) {

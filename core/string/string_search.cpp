@@ -67,14 +67,16 @@ int search_start(const String &p_text, int p_needle_length, int p_from) {
 	if (p_needle_length == 0) {
 		return -1;
 	}
-	const int limit = p_text.length() - p_needle_length;
-	if (p_from < 0) {
-		p_from += limit + 1;
+	const int64_t limit = int64_t(p_text.length()) - p_needle_length;
+	// In 64 bits: a start near INT32_MIN counted from the end must not wrap around.
+	int64_t from = p_from;
+	if (from < 0) {
+		from += limit + 1;
 	}
-	if (p_from < 0 || p_from > limit) {
+	if (from < 0 || from > limit) {
 		return -1;
 	}
-	return p_from;
+	return int(from);
 }
 
 template <typename C>

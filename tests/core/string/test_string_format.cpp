@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -404,6 +406,15 @@ TEST(StringFormatHelpers, DecimalTextAndTranslation) {
 	EXPECT_EQ(text_of(real_to_string(-2.5)), "-2.5");
 	// Without a translation server every message is shown as written.
 	EXPECT_EQ(text_of(runtime_translate("Cancel", "Dialog")), "Cancel");
+}
+
+// A minimum or a digit count near INT32_MIN asks for no padding; it must not wrap into a huge one.
+TEST(StringPadding, NegativeExtremesLeaveTheTextAlone) {
+	const String text("-5.25");
+	EXPECT_EQ(text_of(text.lpad(INT_MIN, "*")), "-5.25");
+	EXPECT_EQ(text_of(text.rpad(INT_MIN, "*")), "-5.25");
+	EXPECT_EQ(text_of(text.pad_zeros(INT_MIN)), "-5.25");
+	EXPECT_EQ(text_of(text.pad_decimals(INT_MIN)), "-5");
 }
 
 } // namespace

@@ -41,6 +41,19 @@ TEST(StringSearch, FindnIgnoresCase) {
 	EXPECT_EQ(String(U"\u00c9t\u00e9").findn("\xe9t\xc9"), 0);
 }
 
+// Starts counted back from the end may lie far before the text: they find nothing, without wrapping.
+TEST(StringSearch, StartsNearTheSmallestIntegerFindNothing) {
+	const String text("abcabc");
+	for (int from : { INT32_MIN, INT32_MIN + 1, -100 }) {
+		EXPECT_EQ(text.find("bc", from), -1) << from;
+		EXPECT_EQ(text.findn("BC", from), -1) << from;
+		EXPECT_EQ(text.rfind("bc", from), -1) << from;
+		EXPECT_EQ(text.rfindn("BC", from), -1) << from;
+		EXPECT_EQ(String().find("bc", from), -1) << from;
+	}
+	EXPECT_EQ(text.find("bc", -2), 4);
+}
+
 TEST(StringSearch, RfindnIgnoresCase) {
 	const SearchCase cases[] = {
 		{ "abcabc", "AB", -1, 3 },
