@@ -88,7 +88,7 @@ Outcome run(const String &p_text, const Vector<String> &p_names = Vector<String>
 }
 
 // Same type and same value (NaN matching NaN), with both shown on failure.
-void expect_same_value(const Variant &p_actual, const Variant &p_expected) {
+void expect_same_result(const Variant &p_actual, const Variant &p_expected) {
 	EXPECT_EQ(text_of(Variant::get_type_name(p_actual.get_type())), text_of(Variant::get_type_name(p_expected.get_type())))
 			<< text_of(p_actual);
 	EXPECT_TRUE(p_actual.hash_compare(p_expected)) << text_of(p_actual) << " vs " << text_of(p_expected);
@@ -113,7 +113,7 @@ void expect_values(const std::vector<ValueRow> &p_rows) {
 		const Outcome outcome = run(String::utf8(row.text));
 		ASSERT_EQ(outcome.parse_error, OK) << outcome.error_text;
 		ASSERT_FALSE(outcome.failed) << outcome.error_text;
-		expect_same_value(outcome.value, row.expected);
+		expect_same_result(outcome.value, row.expected);
 	}
 }
 
@@ -160,7 +160,7 @@ TEST_F(ExpressionTest, BareHexPrefixIsConvertedAsItIs) {
 	ReportCapture capture;
 	const Outcome outcome = run("0x");
 	ASSERT_EQ(outcome.parse_error, OK);
-	expect_same_value(outcome.value, String("0x").hex_to_int());
+	expect_same_result(outcome.value, String("0x").hex_to_int());
 }
 
 TEST_F(ExpressionTest, OperatorsGroupByPriorityThenFromTheLeft) {
@@ -231,19 +231,19 @@ TEST_F(ExpressionTest, ContainersCallsAndConstructors) {
 TEST_F(ExpressionTest, InputsAreFoundByNameOrPosition) {
 	const Outcome named = run("x * y + 1", names_of({ "x", "y" }), array_of({ int64_t(2), int64_t(3) }));
 	ASSERT_EQ(named.parse_error, OK);
-	expect_same_value(named.value, int64_t(7));
+	expect_same_result(named.value, int64_t(7));
 
 	const Outcome positional = run("$0 + $1", Vector<String>(), array_of({ int64_t(1), int64_t(2) }));
-	expect_same_value(positional.value, int64_t(3));
+	expect_same_result(positional.value, int64_t(3));
 
 	// The first of two equal names wins.
 	const Outcome repeated = run("a", names_of({ "a", "a" }), array_of({ "first", "second" }));
-	expect_same_value(repeated.value, "first");
+	expect_same_result(repeated.value, "first");
 
 	// Identifiers may use letters beyond ASCII.
 	const Outcome unicode = run(String::utf8("größe * 2"), names_of({ "größe" }),
 			array_of({ int64_t(21) }));
-	expect_same_value(unicode.value, int64_t(42));
+	expect_same_result(unicode.value, int64_t(42));
 
 	const Outcome members = run("v.x + s.length() + d.key + list[1]", names_of({ "v", "s", "d", "list" }),
 			array_of({ Vector2(1, 2), "abcd", Dictionary(), array_of({ int64_t(0), int64_t(100) }) }));
@@ -257,16 +257,16 @@ TEST_F(ExpressionTest, InputsAreFoundByNameOrPosition) {
 		const Outcome by_name = run(name, names_of({ name }), array_of({ int64_t(5) }));
 		EXPECT_EQ(by_name.parse_error, name == std::string("true") ? OK : ERR_INVALID_PARAMETER);
 		const Outcome by_position = run("$0 + 1", names_of({ name }), array_of({ int64_t(5) }));
-		expect_same_value(by_position.value, int64_t(6));
+		expect_same_result(by_position.value, int64_t(6));
 	}
 	EXPECT_EQ(run("sin", names_of({ "sin" }), array_of({ 1.0 })).error_text, "Expected '('");
 }
 
 TEST_F(ExpressionTest, TrailingTextAfterACompleteExpressionIsIgnored) {
-	expect_same_value(run("1 2").value, int64_t(1));
-	expect_same_value(run("a b", names_of({ "a" }), array_of({ "A" })).value, "A");
-	expect_same_value(run("[1] ]").value, array_of({ int64_t(1) }));
-	expect_same_value(run("1 + 2) * 10").value, int64_t(3));
+	expect_same_result(run("1 2").value, int64_t(1));
+	expect_same_result(run("a b", names_of({ "a" }), array_of({ "A" })).value, "A");
+	expect_same_result(run("[1] ]").value, array_of({ int64_t(1) }));
+	expect_same_result(run("1 + 2) * 10").value, int64_t(3));
 }
 
 struct ErrorRow {
@@ -399,7 +399,7 @@ TEST_F(ExpressionTest, ExecutionErrorsNameTheirCause) {
 		ASSERT_EQ(outcome.parse_error, OK) << outcome.error_text;
 		EXPECT_TRUE(outcome.failed);
 		EXPECT_EQ(outcome.error_text, row.error);
-		expect_same_value(outcome.value, Variant());
+		expect_same_result(outcome.value, Variant());
 	}
 }
 
@@ -433,7 +433,7 @@ TEST_F(ExpressionTest, FailedUtilityCallCarriesTheCallErrorText) {
 				text_of(Variant::get_call_error_text(row.function, arguments.data(), int(arguments.size()), error));
 		EXPECT_FALSE(detail.empty());
 		EXPECT_EQ(outcome.error_text, "Builtin call failed: " + detail);
-		expect_same_value(outcome.value, direct);
+		expect_same_result(outcome.value, direct);
 	}
 }
 
@@ -441,14 +441,14 @@ TEST_F(ExpressionTest, BaseInstanceServesNamesCallsAndSelf) {
 	ExprProbe *probe = memnew<ExprProbe>();
 	probe->position = 21;
 
-	expect_same_value(run("position * 2", Vector<String>(), Array(), probe).value, int64_t(42));
-	expect_same_value(run("self.position", Vector<String>(), Array(), probe).value, int64_t(21));
-	expect_same_value(run("twice(position)", Vector<String>(), Array(), probe).value, int64_t(42));
-	expect_same_value(run("self.twice(4)", Vector<String>(), Array(), probe).value, int64_t(8));
-	expect_same_value(run("self", Vector<String>(), Array(), probe).value, Variant(probe));
+	expect_same_result(run("position * 2", Vector<String>(), Array(), probe).value, int64_t(42));
+	expect_same_result(run("self.position", Vector<String>(), Array(), probe).value, int64_t(21));
+	expect_same_result(run("twice(position)", Vector<String>(), Array(), probe).value, int64_t(42));
+	expect_same_result(run("self.twice(4)", Vector<String>(), Array(), probe).value, int64_t(8));
+	expect_same_result(run("self", Vector<String>(), Array(), probe).value, Variant(probe));
 
 	// An input of the same name hides the member.
-	expect_same_value(run("position", names_of({ "position" }), array_of({ "input" }), probe).value, "input");
+	expect_same_result(run("position", names_of({ "position" }), array_of({ "input" }), probe).value, "input");
 
 	// A method that changes its base is refused when only const calls are allowed.
 	const Outcome refused = run("set_position(5)", Vector<String>(), Array(), probe, true);
@@ -459,7 +459,7 @@ TEST_F(ExpressionTest, BaseInstanceServesNamesCallsAndSelf) {
 	EXPECT_FALSE(allowed.failed) << allowed.error_text;
 	EXPECT_EQ(probe->position, 5);
 	// A const method still runs under the restriction.
-	expect_same_value(run("twice(3)", Vector<String>(), Array(), probe, true).value, int64_t(6));
+	expect_same_result(run("twice(3)", Vector<String>(), Array(), probe, true).value, int64_t(6));
 
 	memdelete(probe);
 }
@@ -496,7 +496,7 @@ TEST_F(ExpressionTest, ExecuteReportsAndRemembersFailures) {
 	// Never parsed: refused, and the refusal is not an execution failure.
 	{
 		ReportCapture capture;
-		expect_same_value(expression->execute(), Variant());
+		expect_same_result(expression->execute(), Variant());
 		EXPECT_EQ(capture.only().error, "Condition \"error_set\" is true. Returning: Variant()");
 		EXPECT_EQ(capture.only().message, "There was previously a parse error: .");
 		EXPECT_FALSE(expression->has_execute_failed());
@@ -505,7 +505,7 @@ TEST_F(ExpressionTest, ExecuteReportsAndRemembersFailures) {
 	ASSERT_EQ(expression->parse("$0 * 2"), OK);
 	{
 		ReportCapture capture;
-		expect_same_value(expression->execute(), Variant());
+		expect_same_result(expression->execute(), Variant());
 		EXPECT_TRUE(expression->has_execute_failed());
 		EXPECT_EQ(capture.only().error, "Condition \"p_show_error\" is true. Returning: Variant()");
 		EXPECT_EQ(capture.only().message, "Invalid input 0 (not passed) in expression");
@@ -518,7 +518,7 @@ TEST_F(ExpressionTest, ExecuteReportsAndRemembersFailures) {
 	}
 
 	// A later success clears the flag but leaves the last message readable.
-	expect_same_value(expression->execute(array_of({ int64_t(4) })), int64_t(8));
+	expect_same_result(expression->execute(array_of({ int64_t(4) })), int64_t(8));
 	EXPECT_FALSE(expression->has_execute_failed());
 	EXPECT_EQ(text_of(expression->get_error_text()), "Invalid input 0 (not passed) in expression");
 
@@ -532,13 +532,13 @@ TEST_F(ExpressionTest, ExecuteReportsAndRemembersFailures) {
 	ASSERT_EQ(expression->parse("(1"), ERR_INVALID_PARAMETER);
 	{
 		ReportCapture capture;
-		expect_same_value(expression->execute(), Variant());
+		expect_same_result(expression->execute(), Variant());
 		EXPECT_EQ(capture.only().message, "There was previously a parse error: Expected ')'.");
 	}
 
 	// And a good parse after it works again with the new tree.
 	ASSERT_EQ(expression->parse("'again'"), OK);
-	expect_same_value(expression->execute(), "again");
+	expect_same_result(expression->execute(), "again");
 }
 
 TEST_F(ExpressionTest, OneParseServesManyExecutions) {
@@ -546,10 +546,10 @@ TEST_F(ExpressionTest, OneParseServesManyExecutions) {
 	ASSERT_EQ(expression->parse("a * b - 1", names_of({ "a", "b" })), OK);
 	for (int64_t a = -3; a <= 3; a++) {
 		const Variant result = expression->execute(array_of({ a, int64_t(5) }), nullptr, false);
-		expect_same_value(result, a * 5 - 1);
+		expect_same_result(result, a * 5 - 1);
 	}
 	// Values of another type go through the same tree.
-	expect_same_value(expression->execute(array_of({ 0.5, 4.0 }), nullptr, false), 1.0);
+	expect_same_result(expression->execute(array_of({ 0.5, 4.0 }), nullptr, false), 1.0);
 }
 
 TEST_F(ExpressionTest, ScriptInterfaceIsRegistered) {
@@ -584,7 +584,7 @@ TEST_F(ExpressionTest, ScriptInterfaceIsRegistered) {
 		for (size_t i = 0; i < row.defaults.size(); i++) {
 			const Variant *value = bind->get_default_argument_ptr(row.arguments - int(row.defaults.size()) + int(i));
 			ASSERT_NE(value, nullptr);
-			expect_same_value(*value, row.defaults[i]);
+			expect_same_result(*value, row.defaults[i]);
 		}
 	}
 
@@ -597,13 +597,13 @@ TEST_F(ExpressionTest, ScriptInterfaceIsRegistered) {
 	const Variant text("x + 1");
 	const Variant input_names(names_of({ "x" }));
 	const Variant *parse_arguments[] = { &text, &input_names };
-	expect_same_value(object->callp("parse", parse_arguments, 2, error), int64_t(OK));
+	expect_same_result(object->callp("parse", parse_arguments, 2, error), int64_t(OK));
 	ASSERT_EQ(error.error, CallableCallError::CALL_OK);
 	const Variant inputs(array_of({ int64_t(41) }));
 	const Variant *execute_arguments[] = { &inputs };
-	expect_same_value(object->callp("execute", execute_arguments, 1, error), int64_t(42));
+	expect_same_result(object->callp("execute", execute_arguments, 1, error), int64_t(42));
 	EXPECT_EQ(error.error, CallableCallError::CALL_OK);
-	expect_same_value(object->callp("has_execute_failed", nullptr, 0, error), false);
+	expect_same_result(object->callp("has_execute_failed", nullptr, 0, error), false);
 }
 
 // Inputs far beyond what anyone types must still give a value or an error, never a crash.
@@ -612,11 +612,11 @@ TEST_F(ExpressionTest, DeepNestingAndLongChainsAreHandled) {
 	std::string parens(DEPTH, '(');
 	parens += "1";
 	parens += std::string(DEPTH, ')');
-	expect_same_value(run(parens.c_str()).value, int64_t(1));
+	expect_same_result(run(parens.c_str()).value, int64_t(1));
 
 	std::string minuses(DEPTH + 1, '-');
 	minuses += "1";
-	expect_same_value(run(minuses.c_str()).value, int64_t(-1));
+	expect_same_result(run(minuses.c_str()).value, int64_t(-1));
 
 	// A long flat chain of mixed priorities folds in time linear in its length.
 	constexpr int CHAIN = 50000;
@@ -626,7 +626,7 @@ TEST_F(ExpressionTest, DeepNestingAndLongChainsAreHandled) {
 		sum += "+3*2-8/4";
 		expected += 3 * 2 - 8 / 4;
 	}
-	expect_same_value(run(sum.c_str()).value, expected);
+	expect_same_result(run(sum.c_str()).value, expected);
 
 	std::string calls;
 	for (int i = 0; i < DEPTH; i++) {
@@ -634,7 +634,7 @@ TEST_F(ExpressionTest, DeepNestingAndLongChainsAreHandled) {
 	}
 	calls += "-5";
 	calls += std::string(DEPTH, ')');
-	expect_same_value(run(calls.c_str()).value, int64_t(5));
+	expect_same_result(run(calls.c_str()).value, int64_t(5));
 
 	const std::string unclosed(DEPTH, '[');
 	const Outcome open = run(unclosed.c_str());

@@ -1,5 +1,6 @@
 // String byte buffers in each encoding, and the MD5, SHA-1 and SHA-256 digests of the UTF-8 text.
 #include "core/string/string.h"
+#include "tests/test_support/hex_of.h"
 #include "tests/test_support/text_of.h"
 
 #include <gtest/gtest.h>
@@ -11,16 +12,6 @@ namespace {
 
 std::vector<uint8_t> bytes_of(const PackedByteArray &p_buffer) {
 	return std::vector<uint8_t>(p_buffer.ptr(), p_buffer.ptr() + p_buffer.size());
-}
-
-std::string hex_of(const PackedByteArray &p_buffer) {
-	static const char digits[] = "0123456789abcdef";
-	std::string text;
-	for (uint8_t byte : bytes_of(p_buffer)) {
-		text += digits[byte >> 4];
-		text += digits[byte & 0xF];
-	}
-	return text;
 }
 
 // Published digests of the UTF-8 bytes.

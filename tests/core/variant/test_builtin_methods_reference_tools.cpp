@@ -2,6 +2,7 @@
 // md5sum, sha1sum and sha256sum, and python3's codecs, urllib.parse and json.
 #include "core/variant/variant.h"
 #include "tests/core/variant/builtin_method_test_support.h"
+#include "tests/test_support/hex_of.h"
 #include "tests/test_support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -33,16 +34,6 @@ std::string command_output(const std::string &p_command) {
 
 bool tool_available(const char *p_tool) {
 	return !command_output(std::string("command -v ") + p_tool + " 2>/dev/null").empty();
-}
-
-std::string hex_of(const PackedByteArray &p_bytes) {
-	static const char digits[] = "0123456789abcdef";
-	std::string hex;
-	for (uint8_t byte : p_bytes) {
-		hex += digits[byte >> 4];
-		hex += digits[byte & 15];
-	}
-	return hex;
 }
 
 std::string text_result(const char *p_text, const char *p_method) {
