@@ -103,6 +103,9 @@ public:
 		VARIANT_MAX,
 	};
 
+	// The nesting limit of the recursive value encoders and decoders.
+	static constexpr int MAX_RECURSION_DEPTH = 1024;
+
 	// The operator numbers index the operator tables: never reorder.
 	enum Operator : int32_t {
 		OP_EQUAL,
