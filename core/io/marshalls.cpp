@@ -3,6 +3,7 @@
 
 #include "core/io/resource_loader.h"
 #include "core/object/class_db.h"
+#include "core/object/method_bind_templates.h"
 #include "core/object/object_db.h"
 #include "core/object/property_info.h"
 #include "core/object/script_language.h"
@@ -61,7 +62,8 @@ uint64_t read_u64(const uint8_t *p_buf) {
 
 // Appends raw bytes at the cursor (or only counts them when measuring).
 void put_bytes(uint8_t *&buf, int &r_len, const void *p_data, int p_size) {
-	if (buf) {
+	// Empty arrays have no storage at all.
+	if (buf && p_size > 0) {
 		memcpy(buf, p_data, size_t(p_size));
 		buf += p_size;
 	}
@@ -401,7 +403,7 @@ Error encode_array(const Array &p_array, uint8_t *&buf, int &r_len, bool p_full_
 	return OK;
 }
 
-uint32_t encode_header(const Variant &p_variant, bool p_full_objects) {
+[[gnu::noinline]] uint32_t encode_header(const Variant &p_variant, bool p_full_objects) {
 	uint32_t header = uint32_t(p_variant.get_type());
 	switch (p_variant.get_type()) {
 		case Variant::INT: {
@@ -439,7 +441,9 @@ uint32_t encode_header(const Variant &p_variant, bool p_full_objects) {
 	return header;
 }
 
-Error encode_payload(const Variant &p_variant, uint32_t p_header, uint8_t *&buf, int &r_len, bool p_full_objects,
+// Everything but arrays and dictionaries, out of line so the recursive path keeps small frames:
+// deep values recurse on engine threads, whose stacks are 1 MiB.
+[[gnu::noinline]] Error encode_leaf_payload(const Variant &p_variant, uint32_t p_header, uint8_t *&buf, int &r_len,
 		int p_depth) {
 	switch (p_variant.get_type()) {
 		case Variant::NIL:
@@ -505,9 +509,8 @@ Error encode_payload(const Variant &p_variant, uint32_t p_header, uint8_t *&buf,
 			put_u64(buf, r_len, uint64_t(signal.get_object_id()));
 		} break;
 		case Variant::DICTIONARY:
-			return encode_dictionary(*VariantInternal::get<Dictionary>(&p_variant), buf, r_len, p_full_objects, p_depth);
 		case Variant::ARRAY:
-			return encode_array(*VariantInternal::get<Array>(&p_variant), buf, r_len, p_full_objects, p_depth);
+			return ERR_BUG;
 		case Variant::PACKED_BYTE_ARRAY:
 			encode_packed_elements<uint8_t>(p_variant, buf, r_len);
 			put_padding(buf, r_len);
@@ -545,7 +548,14 @@ Error encode_variant(const Variant &p_variant, uint8_t *r_buffer, int &r_len, bo
 
 	const uint32_t header = encode_header(p_variant, p_full_objects);
 	put_u32(buf, r_len, header);
-	return encode_payload(p_variant, header, buf, r_len, p_full_objects, p_depth);
+	switch (p_variant.get_type()) {
+		case Variant::DICTIONARY:
+			return encode_dictionary(*VariantInternal::get<Dictionary>(&p_variant), buf, r_len, p_full_objects, p_depth);
+		case Variant::ARRAY:
+			return encode_array(*VariantInternal::get<Array>(&p_variant), buf, r_len, p_full_objects, p_depth);
+		default:
+			return encode_leaf_payload(p_variant, header, buf, r_len, p_depth);
+	}
 }
 
 // ---- Decoding ----
@@ -615,7 +625,20 @@ void decode_packed_elements(DecodeCursor &p_cursor, int32_t p_count, bool p_doub
 		ERR_FAIL_COND_V((size_t)len < sizeof(float) * m_count, ERR_INVALID_DATA);     \
 	}
 
-Error decode_fixed(DecodeCursor &p_cursor, Variant::Type p_type, bool is_double, Variant &r_variant) {
+// One fixed-size payload: its byte check (with the condition text the reports show), then the copy.
+#define MARSHALL_REAL_CASE(m_enum, m_type, m_count)               \
+	case Variant::m_enum:                                         \
+		MARSHALL_NEED_REALS(m_count);                             \
+		decode_real_value<m_type>(p_cursor, is_double, r_variant); \
+		return OK;
+
+#define MARSHALL_RAW_CASE(m_enum, m_type, m_cond)  \
+	case Variant::m_enum:                          \
+		MARSHALL_NEED(m_cond);                     \
+		decode_raw<m_type>(p_cursor, r_variant);   \
+		return OK;
+
+[[gnu::noinline]] Error decode_fixed(DecodeCursor &p_cursor, Variant::Type p_type, bool is_double, Variant &r_variant) {
 	const int len = p_cursor.len;
 	switch (p_type) {
 		case Variant::BOOL:
@@ -649,70 +672,22 @@ Error decode_fixed(DecodeCursor &p_cursor, Variant::Type p_type, bool is_double,
 				p_cursor.advance(4);
 			}
 			return OK;
-		case Variant::VECTOR2:
-			MARSHALL_NEED_REALS(2);
-			decode_real_value<Vector2>(p_cursor, is_double, r_variant);
-			return OK;
-		case Variant::VECTOR2I:
-			MARSHALL_NEED(len < 4 * 2);
-			decode_raw<Vector2i>(p_cursor, r_variant);
-			return OK;
-		case Variant::RECT2:
-			MARSHALL_NEED_REALS(4);
-			decode_real_value<Rect2>(p_cursor, is_double, r_variant);
-			return OK;
-		case Variant::RECT2I:
-			MARSHALL_NEED(len < 4 * 4);
-			decode_raw<Rect2i>(p_cursor, r_variant);
-			return OK;
-		case Variant::VECTOR3:
-			MARSHALL_NEED_REALS(3);
-			decode_real_value<Vector3>(p_cursor, is_double, r_variant);
-			return OK;
-		case Variant::VECTOR3I:
-			MARSHALL_NEED(len < 4 * 3);
-			decode_raw<Vector3i>(p_cursor, r_variant);
-			return OK;
-		case Variant::TRANSFORM2D:
-			MARSHALL_NEED_REALS(6);
-			decode_real_value<Transform2D>(p_cursor, is_double, r_variant);
-			return OK;
-		case Variant::VECTOR4:
-			MARSHALL_NEED_REALS(4);
-			decode_real_value<Vector4>(p_cursor, is_double, r_variant);
-			return OK;
-		case Variant::VECTOR4I:
-			MARSHALL_NEED(len < 4 * 4);
-			decode_raw<Vector4i>(p_cursor, r_variant);
-			return OK;
-		case Variant::PLANE:
-			MARSHALL_NEED_REALS(4);
-			decode_real_value<Plane>(p_cursor, is_double, r_variant);
-			return OK;
-		case Variant::QUATERNION:
-			MARSHALL_NEED_REALS(4);
-			decode_real_value<Quaternion>(p_cursor, is_double, r_variant);
-			return OK;
-		case Variant::AABB:
-			MARSHALL_NEED_REALS(6);
-			decode_real_value<::AABB>(p_cursor, is_double, r_variant);
-			return OK;
-		case Variant::BASIS:
-			MARSHALL_NEED_REALS(9);
-			decode_real_value<Basis>(p_cursor, is_double, r_variant);
-			return OK;
-		case Variant::TRANSFORM3D:
-			MARSHALL_NEED_REALS(12);
-			decode_real_value<Transform3D>(p_cursor, is_double, r_variant);
-			return OK;
-		case Variant::PROJECTION:
-			MARSHALL_NEED_REALS(16);
-			decode_real_value<Projection>(p_cursor, is_double, r_variant);
-			return OK;
-		case Variant::COLOR:
-			MARSHALL_NEED(len < 4 * 4);
-			decode_raw<Color>(p_cursor, r_variant);
-			return OK;
+		MARSHALL_REAL_CASE(VECTOR2, Vector2, 2)
+		MARSHALL_RAW_CASE(VECTOR2I, Vector2i, len < 4 * 2)
+		MARSHALL_REAL_CASE(RECT2, Rect2, 4)
+		MARSHALL_RAW_CASE(RECT2I, Rect2i, len < 4 * 4)
+		MARSHALL_REAL_CASE(VECTOR3, Vector3, 3)
+		MARSHALL_RAW_CASE(VECTOR3I, Vector3i, len < 4 * 3)
+		MARSHALL_REAL_CASE(TRANSFORM2D, Transform2D, 6)
+		MARSHALL_REAL_CASE(VECTOR4, Vector4, 4)
+		MARSHALL_RAW_CASE(VECTOR4I, Vector4i, len < 4 * 4)
+		MARSHALL_REAL_CASE(PLANE, Plane, 4)
+		MARSHALL_REAL_CASE(QUATERNION, Quaternion, 4)
+		MARSHALL_REAL_CASE(AABB, ::AABB, 6)
+		MARSHALL_REAL_CASE(BASIS, Basis, 9)
+		MARSHALL_REAL_CASE(TRANSFORM3D, Transform3D, 12)
+		MARSHALL_REAL_CASE(PROJECTION, Projection, 16)
+		MARSHALL_RAW_CASE(COLOR, Color, len < 4 * 4)
 		case Variant::RID:
 			MARSHALL_NEED(len < 8);
 			r_variant = ::RID::from_uint64(read_u64(p_cursor.buf));
@@ -884,7 +859,8 @@ Error decode_fixed(DecodeCursor &p_cursor, Variant::Type p_type, bool is_double,
 
 // Decodes one nested value at the cursor and moves past it; the move stops at the end of the
 // bytes, while the counted length keeps the padding a trailing byte array claims.
-Error decode_nested(DecodeCursor &p_cursor, Variant &r_value, bool p_allow_objects, int p_depth) {
+[[gnu::always_inline]] inline Error decode_nested(DecodeCursor &p_cursor, Variant &r_value, bool p_allow_objects,
+		int p_depth) {
 	int used = 0;
 	const Error err = decode_variant(r_value, p_cursor.buf, p_cursor.len, &used, p_allow_objects, p_depth + 1);
 	if (err != OK) {
@@ -907,7 +883,7 @@ Error decode_count(DecodeCursor &p_cursor, int32_t &r_count) {
 	return OK;
 }
 
-Error decode_dictionary(DecodeCursor &p_cursor, uint32_t p_header, bool p_allow_objects, int p_depth,
+[[gnu::noinline]] Error decode_dictionary(DecodeCursor &p_cursor, uint32_t p_header, bool p_allow_objects, int p_depth,
 		Variant &r_variant) {
 	ContainerElementType key_type;
 	ContainerElementType value_type;
@@ -943,7 +919,7 @@ Error decode_dictionary(DecodeCursor &p_cursor, uint32_t p_header, bool p_allow_
 	return OK;
 }
 
-Error decode_array(DecodeCursor &p_cursor, uint32_t p_header, bool p_allow_objects, int p_depth, Variant &r_variant) {
+[[gnu::noinline]] Error decode_array(DecodeCursor &p_cursor, uint32_t p_header, bool p_allow_objects, int p_depth, Variant &r_variant) {
 	ContainerElementType element_type;
 	Error err = decode_container_type_at(p_cursor, p_allow_objects, (p_header >> HEADER_DATA_FIELD_TYPED_ARRAY_SHIFT) & 3,
 			element_type);
@@ -1043,7 +1019,20 @@ Error decode_object_properties(DecodeCursor &p_cursor, Object *obj, int p_depth)
 	return OK;
 }
 
-Error decode_payload(DecodeCursor &p_cursor, uint32_t p_header, bool p_allow_objects, int p_depth, Variant &r_variant) {
+[[gnu::noinline]] Error decode_string_value(DecodeCursor &p_cursor, Variant::Type p_type, Variant &r_variant) {
+	String str;
+	const Error err = decode_string_at(p_cursor, str);
+	if (err != OK) {
+		return err;
+	}
+	r_variant = p_type == Variant::STRING ? Variant(str) : Variant(StringName(str));
+	return OK;
+}
+
+// Everything but arrays and dictionaries, out of line so that the recursive path keeps small frames:
+// deep values recurse on engine threads, whose stacks are 1 MiB.
+[[gnu::noinline]] Error decode_leaf_payload(DecodeCursor &p_cursor, uint32_t p_header, bool p_allow_objects,
+		int p_depth, Variant &r_variant) {
 	const Variant::Type type = Variant::Type(p_header & 0xFF);
 	const bool flag_64 = (p_header & ENCODE_FLAG_64) != 0;
 	switch (type) {
@@ -1054,15 +1043,8 @@ Error decode_payload(DecodeCursor &p_cursor, uint32_t p_header, bool p_allow_obj
 			r_variant = Callable();
 			return OK;
 		case Variant::STRING:
-		case Variant::STRING_NAME: {
-			String str;
-			const Error err = decode_string_at(p_cursor, str);
-			if (err != OK) {
-				return err;
-			}
-			r_variant = type == Variant::STRING ? Variant(str) : Variant(StringName(str));
-			return OK;
-		}
+		case Variant::STRING_NAME:
+			return decode_string_value(p_cursor, type, r_variant);
 		case Variant::NODE_PATH:
 			return decode_node_path(p_cursor, r_variant);
 		case Variant::OBJECT:
@@ -1073,9 +1055,8 @@ Error decode_payload(DecodeCursor &p_cursor, uint32_t p_header, bool p_allow_obj
 		case Variant::SIGNAL:
 			return decode_signal(p_cursor, r_variant);
 		case Variant::DICTIONARY:
-			return decode_dictionary(p_cursor, p_header, p_allow_objects, p_depth, r_variant);
 		case Variant::ARRAY:
-			return decode_array(p_cursor, p_header, p_allow_objects, p_depth, r_variant);
+			return ERR_BUG;
 		case Variant::PACKED_BYTE_ARRAY:
 			return decode_packed_byte_array(p_cursor, r_variant);
 		case Variant::PACKED_STRING_ARRAY:
@@ -1094,6 +1075,31 @@ Error decode_payload(DecodeCursor &p_cursor, uint32_t p_header, bool p_allow_obj
 	}
 }
 
+Error decode_payload(DecodeCursor &p_cursor, uint32_t p_header, bool p_allow_objects, int p_depth, Variant &r_variant) {
+	switch (p_header & 0xFF) {
+		case Variant::DICTIONARY:
+			return decode_dictionary(p_cursor, p_header, p_allow_objects, p_depth, r_variant);
+		case Variant::ARRAY:
+			return decode_array(p_cursor, p_header, p_allow_objects, p_depth, r_variant);
+		default:
+			return decode_leaf_payload(p_cursor, p_header, p_allow_objects, p_depth, r_variant);
+	}
+}
+
+// The outermost decode that may create objects keeps the list of the plain ones it made, and frees
+// them when it fails.
+[[gnu::noinline]] Error decode_tracking_plain_objects(DecodeCursor &p_cursor, uint32_t p_header, int p_depth,
+		Variant &r_value) {
+	LocalVector<ObjectID> plain_objects;
+	marshall_plain_objects = &plain_objects;
+	const Error err = decode_payload(p_cursor, p_header, true, p_depth, r_value);
+	marshall_plain_objects = nullptr;
+	if (err != OK) {
+		free_plain_objects(plain_objects);
+	}
+	return err;
+}
+
 } // namespace
 
 Error decode_variant(Variant &r_variant, const uint8_t *p_buffer, int p_len, int *r_len, bool p_allow_objects,
@@ -1108,22 +1114,10 @@ Error decode_variant(Variant &r_variant, const uint8_t *p_buffer, int p_len, int
 	}
 	DecodeCursor cursor{ p_buffer + 4, p_len - 4, r_len };
 
-	// The outermost decode that may create objects keeps the list of the plain ones it made.
-	LocalVector<ObjectID> plain_objects;
-	LocalVector<ObjectID> *outer_list = marshall_plain_objects;
-	const bool tracks_objects = p_allow_objects && outer_list == nullptr;
-	if (tracks_objects) {
-		marshall_plain_objects = &plain_objects;
-	}
-
 	Variant value;
-	const Error err = decode_payload(cursor, header, p_allow_objects, p_depth, value);
-	if (tracks_objects) {
-		marshall_plain_objects = nullptr;
-		if (err != OK) {
-			free_plain_objects(plain_objects);
-		}
-	}
+	const bool tracks_objects = p_allow_objects && marshall_plain_objects == nullptr;
+	const Error err = tracks_objects ? decode_tracking_plain_objects(cursor, header, p_depth, value)
+									 : decode_payload(cursor, header, p_allow_objects, p_depth, value);
 	if (err != OK) {
 		return err;
 	}

@@ -2,6 +2,7 @@
 #include "core/io/missing_resource.h"
 
 #include "core/object/class_db.h"
+#include "core/object/method_bind_templates.h"
 #include "core/object/property_info.h"
 
 bool MissingResource::_set(const StringName &p_name, const Variant &p_value) {

@@ -2,6 +2,7 @@
 #include "core/io/resource.h"
 
 #include "core/object/class_db.h"
+#include "core/object/method_bind_templates.h"
 #include "core/object/property_info.h"
 
 Resource::Resource() {

@@ -3,8 +3,12 @@
 
 #include "core/io/marshalls.h"
 #include "core/object/class_db.h"
+#include "core/object/method_bind_templates.h"
 #include "core/object/ref_counted.h"
 #include "core/variant/variant.h"
+#include "tests/test_support/text_of.h"
+
+#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <vector>

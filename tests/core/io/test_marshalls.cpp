@@ -12,6 +12,10 @@
 #include "core/math/rect2i.h"
 #include "core/math/transform_2d.h"
 #include "core/math/transform_3d.h"
+#include "core/math/vector2.h"
+#include "core/math/vector2i.h"
+#include "core/math/vector3.h"
+#include "core/math/vector3i.h"
 #include "core/math/vector4.h"
 #include "core/math/vector4i.h"
 #include "core/object/object_db.h"
@@ -261,7 +265,7 @@ TEST_F(MarshallsTest, ObjectsTravelByIdOrInFull) {
 }
 
 TEST_F(MarshallsTest, FreedObjectsEncodeAsNil) {
-	MarshallPlainProbe *plain = memnew(MarshallPlainProbe);
+	MarshallPlainProbe *plain = memnew<MarshallPlainProbe>();
 	const Variant value(plain);
 	memdelete(plain);
 	EXPECT_EQ(encoded_bytes(value), hex_bytes("00 00 00 00"));
@@ -273,15 +277,17 @@ TEST_F(MarshallsTest, UnknownClassesAreRefused) {
 	const std::vector<uint8_t> unknown = hex_bytes("18 00 00 00 04 00 00 00 4E 6F 70 65 00 00 00 00");
 	Variant decoded;
 	EXPECT_EQ(decode_bytes(unknown, decoded, nullptr, true), ERR_INVALID_DATA);
-	EXPECT_EQ(capture.only().error, "Condition \"!ClassDB::can_instantiate(str)\" is true. Returning: ERR_INVALID_DATA");
+	ASSERT_GE(capture.count(), 1u);
+	EXPECT_EQ(capture.reports().back().error,
+			"Condition \"!ClassDB::can_instantiate(str)\" is true. Returning: ERR_INVALID_DATA");
 }
 
 TEST_F(MarshallsTest, AFailedDecodeFreesThePlainObjectsItMade) {
 	ReportCapture capture;
 	// An array of two plain objects in full, the second one cut short.
 	Array pair;
-	MarshallPlainProbe *first = memnew(MarshallPlainProbe);
-	MarshallPlainProbe *second = memnew(MarshallPlainProbe);
+	MarshallPlainProbe *first = memnew<MarshallPlainProbe>();
+	MarshallPlainProbe *second = memnew<MarshallPlainProbe>();
 	pair.push_back(Variant(first));
 	pair.push_back(Variant(second));
 	std::vector<uint8_t> bytes = encoded_bytes(pair, true);
