@@ -883,25 +883,30 @@ Error decode_count(DecodeCursor &p_cursor, int32_t &r_count) {
 	return OK;
 }
 
+// The type descriptions of a container (the element type, or the key and then the value type,
+// their kinds in consecutive 2-bit header fields from bit 16), then its count.
+[[gnu::noinline]] Error decode_container_header(DecodeCursor &p_cursor, uint32_t p_header, bool p_allow_objects,
+		int p_type_count, ContainerElementType *r_types, int32_t &r_count) {
+	for (int i = 0; i < p_type_count; i++) {
+		const uint32_t kind = (p_header >> (HEADER_DATA_FIELD_TYPED_ARRAY_SHIFT + 2 * i)) & 3;
+		const Error err = decode_container_type_at(p_cursor, p_allow_objects, kind, r_types[i]);
+		if (err != OK) {
+			return err;
+		}
+	}
+	return decode_count(p_cursor, r_count);
+}
+
 [[gnu::noinline]] Error decode_dictionary(DecodeCursor &p_cursor, uint32_t p_header, bool p_allow_objects, int p_depth,
 		Variant &r_variant) {
-	ContainerElementType key_type;
-	ContainerElementType value_type;
-	Error err = decode_container_type_at(p_cursor, p_allow_objects, (p_header >> HEADER_DATA_FIELD_TYPED_DICTIONARY_KEY_SHIFT) & 3,
-			key_type);
-	if (err != OK) {
-		return err;
-	}
-	err = decode_container_type_at(p_cursor, p_allow_objects, (p_header >> HEADER_DATA_FIELD_TYPED_DICTIONARY_VALUE_SHIFT) & 3,
-			value_type);
-	if (err != OK) {
-		return err;
-	}
+	ContainerElementType types[2];
 	int32_t count = 0;
-	err = decode_count(p_cursor, count);
+	Error err = decode_container_header(p_cursor, p_header, p_allow_objects, 2, types, count);
 	if (err != OK) {
 		return err;
 	}
+	const ContainerElementType &key_type = types[0];
+	const ContainerElementType &value_type = types[1];
 	Dictionary dictionary;
 	if (key_type.builtin != Variant::NIL || value_type.builtin != Variant::NIL) {
 		dictionary.set_typed(key_type, value_type);
@@ -921,13 +926,8 @@ Error decode_count(DecodeCursor &p_cursor, int32_t &r_count) {
 
 [[gnu::noinline]] Error decode_array(DecodeCursor &p_cursor, uint32_t p_header, bool p_allow_objects, int p_depth, Variant &r_variant) {
 	ContainerElementType element_type;
-	Error err = decode_container_type_at(p_cursor, p_allow_objects, (p_header >> HEADER_DATA_FIELD_TYPED_ARRAY_SHIFT) & 3,
-			element_type);
-	if (err != OK) {
-		return err;
-	}
 	int32_t count = 0;
-	err = decode_count(p_cursor, count);
+	Error err = decode_container_header(p_cursor, p_header, p_allow_objects, 1, &element_type, count);
 	if (err != OK) {
 		return err;
 	}

@@ -141,18 +141,15 @@ void XMLParser::_parse_element_end() {
 	node_empty = false;
 	attributes.clear();
 	position++;
-	const uint8_t *begin = position;
-	while (!_at_end(position) && *position != '>') {
-		_advance_counting_lines(position);
-	}
-	node_name = utf8_between(begin, position);
-	if (!_at_end(position)) {
-		position++;
-	}
+	_take_name_to_close();
 }
 
 void XMLParser::_parse_unknown() {
 	node_type = NODE_UNKNOWN;
+	_take_name_to_close();
+}
+
+void XMLParser::_take_name_to_close() {
 	const uint8_t *begin = position;
 	while (!_at_end(position) && *position != '>') {
 		_advance_counting_lines(position);

@@ -51,6 +51,8 @@ private:
 	void _free_copy();
 	void _set_text(const uint8_t *p_data, uint64_t p_length);
 	bool _parse_current_node();
+	// The bytes up to the next '>' become the node's name; the '>' is stepped over.
+	void _take_name_to_close();
 	void _parse_element_end();
 	void _parse_element_start();
 	bool _parse_attribute();

@@ -460,6 +460,24 @@ Error parse_container_type(Parser::TextToken &token, Parser::Stream *p_stream, i
 	return OK;
 }
 
+// What follows the type list of a typed container: "]" (unless already read), "(", then the opening
+// brace or bracket of its contents.
+Error open_typed_contents(Parser::Stream *p_stream, Parser::TextToken &token, int &line, String &r_err_str,
+		bool p_bracket_read, Parser::TextTokenKind p_open, const char *p_open_message) {
+	Error err = OK;
+	if (!p_bracket_read) {
+		err = expect_token(p_stream, token, line, r_err_str, Parser::TOKEN_BRACKET_CLOSE, "Expected ']'");
+		if (err != OK) {
+			return err;
+		}
+	}
+	err = expect_token(p_stream, token, line, r_err_str, Parser::TOKEN_PAREN_OPEN, "Expected '('");
+	if (err != OK) {
+		return err;
+	}
+	return expect_token(p_stream, token, line, r_err_str, p_open, p_open_message);
+}
+
 [[gnu::noinline]] Error parse_typed_dictionary(Parser::TextToken &token, Parser::Stream *p_stream, Variant &value, int &line,
 		String &r_err_str, Parser::ResourceResolver *p_res_parser) {
 	Error err = expect_token(p_stream, token, line, r_err_str, Parser::TOKEN_BRACKET_OPEN, "Expected '['");
@@ -499,17 +517,7 @@ Error parse_container_type(Parser::TextToken &token, Parser::Stream *p_stream, i
 	if (key_type.builtin != Variant::NIL || value_type.builtin != Variant::NIL) {
 		typed.set_typed(key_type, value_type);
 	}
-	if (!bracket_read) {
-		err = expect_token(p_stream, token, line, r_err_str, Parser::TOKEN_BRACKET_CLOSE, "Expected ']'");
-		if (err != OK) {
-			return err;
-		}
-	}
-	err = expect_token(p_stream, token, line, r_err_str, Parser::TOKEN_PAREN_OPEN, "Expected '('");
-	if (err != OK) {
-		return err;
-	}
-	err = expect_token(p_stream, token, line, r_err_str, Parser::TOKEN_BRACE_OPEN, "Expected '{'");
+	err = open_typed_contents(p_stream, token, line, r_err_str, bracket_read, Parser::TOKEN_BRACE_OPEN, "Expected '{'");
 	if (err != OK) {
 		return err;
 	}
@@ -548,17 +556,7 @@ Error parse_container_type(Parser::TextToken &token, Parser::Stream *p_stream, i
 	if (element_type.builtin != Variant::NIL) {
 		typed.set_typed(element_type);
 	}
-	if (!bracket_read) {
-		err = expect_token(p_stream, token, line, r_err_str, Parser::TOKEN_BRACKET_CLOSE, "Expected ']'");
-		if (err != OK) {
-			return err;
-		}
-	}
-	err = expect_token(p_stream, token, line, r_err_str, Parser::TOKEN_PAREN_OPEN, "Expected '('");
-	if (err != OK) {
-		return err;
-	}
-	err = expect_token(p_stream, token, line, r_err_str, Parser::TOKEN_BRACKET_OPEN, "Expected '['");
+	err = open_typed_contents(p_stream, token, line, r_err_str, bracket_read, Parser::TOKEN_BRACKET_OPEN, "Expected '['");
 	if (err != OK) {
 		return err;
 	}
