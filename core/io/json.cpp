@@ -5,11 +5,11 @@
 #include "core/object/method_bind_templates.h"
 #include "core/object/property_info.h"
 #include "core/templates/local_vector.h"
-#include "core/templates/sort_array.h"
 #include "core/variant/array.h"
 #include "core/variant/dictionary.h"
 #include "core/variant/variant_format.h"
 #include "core/variant/variant_internal.h"
+#include "core/variant/variant_key_order.h"
 
 #include <atomic>
 #include <cmath>
@@ -365,28 +365,67 @@ struct JsonWriter {
 	}
 };
 
-// Keys in the text-writer's order: strings by code point, then type numbers, then each type's order.
-struct JsonKeyOrder {
-	bool operator()(const Variant &p_a, const Variant &p_b) const { return Variant::string_like_key_less(p_a, p_b); }
-};
-
 void json_append_indent(JsonWriter &w, int p_count) {
 	for (int i = 0; i < p_count; i++) {
 		w.out += w.indent;
 	}
 }
 
-// Vertical tabs take the "\u000b" form: JSON has no "\v" escape, so they are cut out before escaping.
-String json_quoted(const String &p_text) {
-	String escaped;
-	int start = 0;
-	for (int i = p_text.find_char(0x0B); i >= 0; i = p_text.find_char(0x0B, start)) {
-		escaped += p_text.substr(start, i - start).json_escape();
-		escaped += "\\u000b";
-		start = i + 1;
+// The text quoted and escaped as String::json_escape does, in one pass straight into the output,
+// except that vertical tabs take the "\u000b" form: JSON has no "\v" escape.
+void json_append_quoted(String &r_out, const String &p_text) {
+	const char32_t *source = p_text.get_data();
+	const int length = p_text.length();
+	int64_t extra = 2;
+	for (int i = 0; i < length; i++) {
+		switch (source[i]) {
+			case '\\':
+			case '"':
+			case '\b':
+			case '\f':
+			case '\n':
+			case '\r':
+			case '\t':
+				extra += 1;
+				break;
+			case 0x0B:
+				extra += 5;
+				break;
+			default:
+				break;
+		}
 	}
-	escaped += start == 0 ? p_text.json_escape() : p_text.substr(start).json_escape();
-	return "\"" + escaped + "\"";
+	const int old_length = r_out.length();
+	r_out.resize(old_length + length + extra + 1);
+	char32_t *out = r_out.ptrw() + old_length;
+	*out++ = '"';
+	for (int i = 0; i < length; i++) {
+		const char32_t c = source[i];
+		char32_t escaped = 0;
+		switch (c) {
+			case '\\': escaped = '\\'; break;
+			case '"': escaped = '"'; break;
+			case '\b': escaped = 'b'; break;
+			case '\f': escaped = 'f'; break;
+			case '\n': escaped = 'n'; break;
+			case '\r': escaped = 'r'; break;
+			case '\t': escaped = 't'; break;
+			case 0x0B:
+				for (const char32_t part : U"\\u000b") {
+					if (part) {
+						*out++ = part;
+					}
+				}
+				continue;
+			default:
+				*out++ = c;
+				continue;
+		}
+		*out++ = '\\';
+		*out++ = escaped;
+	}
+	*out++ = '"';
+	*out = 0;
 }
 
 void json_write_number(JsonWriter &w, double p_value) {
@@ -475,16 +514,12 @@ void json_write_array(JsonWriter &w, const Array &p_array, int p_cur_indent) {
 	json_close_container(w, p_cur_indent, "]");
 }
 
-[[gnu::noinline]] void json_sorted_keys(const JsonWriter &w, const Dictionary &p_dictionary, LocalVector<Variant> &r_keys) {
-	p_dictionary.get_key_list(r_keys);
-	if (w.sort_keys) {
-		SortArray<Variant, JsonKeyOrder> sorter;
-		sorter.sort(r_keys.ptr(), int64_t(r_keys.size()));
-	}
-}
-
 [[gnu::noinline]] void json_write_key(JsonWriter &w, const Variant &p_key, int p_cur_indent) {
-	json_write(w, String(p_key), p_cur_indent + 1);
+	if (p_key.get_type() == Variant::STRING) {
+		json_append_quoted(w.out, *VariantInternal::get<String>(&p_key));
+	} else {
+		json_write(w, String(p_key), p_cur_indent + 1);
+	}
 	w.out += w.indent.is_empty() ? ":" : ": ";
 }
 
@@ -499,12 +534,12 @@ void json_write_dictionary(JsonWriter &w, const Dictionary &p_dictionary, int p_
 		return;
 	}
 	json_open_container(w, p_dictionary, "{");
-	LocalVector<Variant> keys;
-	json_sorted_keys(w, p_dictionary, keys);
-	for (uint32_t i = 0; i < keys.size(); i++) {
+	LocalVector<const KeyValue<Variant, Variant> *> entries;
+	dictionary_entries_in_order(p_dictionary, w.sort_keys, entries);
+	for (uint32_t i = 0; i < entries.size(); i++) {
 		json_separate(w, i == 0, p_cur_indent);
-		json_write_key(w, keys[i], p_cur_indent);
-		json_write(w, p_dictionary[keys[i]], p_cur_indent + 1);
+		json_write_key(w, entries[i]->key, p_cur_indent);
+		json_write(w, entries[i]->value, p_cur_indent + 1);
 	}
 	json_close_container(w, p_cur_indent, "}");
 }
@@ -531,10 +566,10 @@ void json_write_dictionary(JsonWriter &w, const Dictionary &p_dictionary, int p_
 			json_write_array(w, Array(p_var), p_cur_indent);
 			return;
 		case Variant::STRING:
-			w.out += json_quoted(*VariantInternal::get<String>(&p_var));
+			json_append_quoted(w.out, *VariantInternal::get<String>(&p_var));
 			return;
 		default:
-			w.out += json_quoted(String(p_var));
+			json_append_quoted(w.out, String(p_var));
 			return;
 	}
 }

@@ -134,10 +134,69 @@ String script_path_of(const Variant &p_script) {
 
 // ---- Strings and container types ----
 
+// The UTF-8 length of a text whose code points all encode plainly (no surrogates, nothing above
+// U+10FFFF), or -1: such texts take String::utf8, which reports and replaces the others.
+int64_t plain_utf8_length(const String &p_string) {
+	int64_t bytes = 0;
+	for (const char32_t c : p_string) {
+		if (c < 0x80) {
+			bytes += 1;
+		} else if (c < 0x800) {
+			bytes += 2;
+		} else if (c < 0xD800 || (c >= 0xE000 && c < 0x10000)) {
+			bytes += 3;
+		} else if (c >= 0x10000 && c < 0x110000) {
+			bytes += 4;
+		} else {
+			return -1;
+		}
+	}
+	return bytes;
+}
+
+void write_plain_utf8(const String &p_string, uint8_t *p_out) {
+	for (const char32_t c : p_string) {
+		if (c < 0x80) {
+			*p_out++ = uint8_t(c);
+		} else if (c < 0x800) {
+			*p_out++ = uint8_t(0xC0 | (c >> 6));
+			*p_out++ = uint8_t(0x80 | (c & 0x3F));
+		} else if (c < 0x10000) {
+			*p_out++ = uint8_t(0xE0 | (c >> 12));
+			*p_out++ = uint8_t(0x80 | ((c >> 6) & 0x3F));
+			*p_out++ = uint8_t(0x80 | (c & 0x3F));
+		} else {
+			*p_out++ = uint8_t(0xF0 | (c >> 18));
+			*p_out++ = uint8_t(0x80 | ((c >> 12) & 0x3F));
+			*p_out++ = uint8_t(0x80 | ((c >> 6) & 0x3F));
+			*p_out++ = uint8_t(0x80 | (c & 0x3F));
+		}
+	}
+}
+
+// Writes the UTF-8 bytes of a text (and, with p_terminator, one zero byte) without padding; the
+// length field before them counts the terminator too. No intermediate copy for plain texts.
+void put_utf8_text(const String &p_string, uint8_t *&buf, int &r_len, bool p_terminator) {
+	const int64_t plain = plain_utf8_length(p_string);
+	if (plain < 0) {
+		const CharString utf8 = p_string.utf8();
+		put_u32(buf, r_len, uint32_t(utf8.length() + (p_terminator ? 1 : 0)));
+		put_bytes(buf, r_len, utf8.get_data(), utf8.length() + (p_terminator ? 1 : 0));
+		return;
+	}
+	put_u32(buf, r_len, uint32_t(plain + (p_terminator ? 1 : 0)));
+	if (buf) {
+		write_plain_utf8(p_string, buf);
+		buf += plain;
+		if (p_terminator) {
+			*buf++ = 0;
+		}
+	}
+	r_len += int(plain) + (p_terminator ? 1 : 0);
+}
+
 void _encode_string(const String &p_string, uint8_t *&buf, int &r_len) {
-	const CharString utf8 = p_string.utf8();
-	put_u32(buf, r_len, uint32_t(utf8.length()));
-	put_bytes(buf, r_len, utf8.get_data(), utf8.length());
+	put_utf8_text(p_string, buf, r_len, false);
 	put_padding(buf, r_len);
 }
 
@@ -290,11 +349,7 @@ void encode_packed_elements(const Variant &p_variant, uint8_t *&buf, int &r_len)
 [[gnu::noinline]] void encode_packed_string_array(const PackedStringArray &p_array, uint8_t *&buf, int &r_len) {
 	put_u32(buf, r_len, uint32_t(p_array.size()));
 	for (const String &string : p_array) {
-		const CharString utf8 = string.utf8();
-		put_u32(buf, r_len, uint32_t(utf8.length() + 1));
-		put_bytes(buf, r_len, utf8.get_data(), utf8.length());
-		const uint8_t terminator = 0;
-		put_bytes(buf, r_len, &terminator, 1);
+		put_utf8_text(string, buf, r_len, true);
 		put_padding(buf, r_len);
 	}
 }
@@ -366,13 +421,16 @@ Error encode_nested(const Variant &p_value, uint8_t *&buf, int &r_len, bool p_fu
 
 Error encode_dictionary(const Dictionary &p_dictionary, uint8_t *&buf, int &r_len, bool p_full_objects,
 		int p_depth) {
-	Error err = _encode_container_type(p_dictionary.key_element_type(), buf, r_len, p_full_objects);
-	if (err != OK) {
-		return err;
-	}
-	err = _encode_container_type(p_dictionary.value_element_type(), buf, r_len, p_full_objects);
-	if (err != OK) {
-		return err;
+	Error err = OK;
+	if (p_dictionary.is_typed()) {
+		err = _encode_container_type(p_dictionary.key_element_type(), buf, r_len, p_full_objects);
+		if (err != OK) {
+			return err;
+		}
+		err = _encode_container_type(p_dictionary.value_element_type(), buf, r_len, p_full_objects);
+		if (err != OK) {
+			return err;
+		}
 	}
 	put_u32(buf, r_len, uint32_t(p_dictionary.size()));
 	for (const KeyValue<Variant, Variant> &entry : p_dictionary) {
@@ -389,9 +447,11 @@ Error encode_dictionary(const Dictionary &p_dictionary, uint8_t *&buf, int &r_le
 }
 
 Error encode_array(const Array &p_array, uint8_t *&buf, int &r_len, bool p_full_objects, int p_depth) {
-	const Error err = _encode_container_type(p_array.get_element_type(), buf, r_len, p_full_objects);
-	if (err != OK) {
-		return err;
+	if (p_array.is_typed()) {
+		const Error err = _encode_container_type(p_array.get_element_type(), buf, r_len, p_full_objects);
+		if (err != OK) {
+			return err;
+		}
 	}
 	put_u32(buf, r_len, uint32_t(p_array.size()));
 	for (const Variant &element : p_array) {
@@ -425,6 +485,9 @@ Error encode_array(const Array &p_array, uint8_t *&buf, int &r_len, bool p_full_
 			break;
 		case Variant::DICTIONARY: {
 			const Dictionary &dictionary = *VariantInternal::get<Dictionary>(&p_variant);
+			if (!dictionary.is_typed()) {
+				break;
+			}
 			header |= container_type_kind(dictionary.key_element_type(), p_full_objects)
 					<< HEADER_DATA_FIELD_TYPED_DICTIONARY_KEY_SHIFT;
 			header |= container_type_kind(dictionary.value_element_type(), p_full_objects)
@@ -432,6 +495,9 @@ Error encode_array(const Array &p_array, uint8_t *&buf, int &r_len, bool p_full_
 		} break;
 		case Variant::ARRAY: {
 			const Array &array = *VariantInternal::get<Array>(&p_variant);
+			if (!array.is_typed()) {
+				break;
+			}
 			header |= container_type_kind(array.get_element_type(), p_full_objects)
 					<< HEADER_DATA_FIELD_TYPED_ARRAY_SHIFT;
 		} break;

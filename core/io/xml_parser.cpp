@@ -15,6 +15,18 @@ bool is_xml_white_space(uint8_t c) {
 	return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
+// Entities are decoded only where an ampersand can start one.
+String unescaped_between(const uint8_t *p_begin, const uint8_t *p_end) {
+	String text;
+	if (p_end > p_begin) {
+		text.append_utf8(reinterpret_cast<const char *>(p_begin), int(p_end - p_begin));
+		if (memchr(p_begin, '&', size_t(p_end - p_begin)) != nullptr) {
+			return text.xml_unescape();
+		}
+	}
+	return text;
+}
+
 String utf8_between(const uint8_t *p_begin, const uint8_t *p_end) {
 	String text;
 	if (p_end > p_begin) {
@@ -105,7 +117,7 @@ bool XMLParser::_parse_current_node() {
 		}
 		if (!(run <= 2 && all_space)) {
 			node_type = NODE_TEXT;
-			node_name = utf8_between(start, position).xml_unescape();
+			node_name = unescaped_between(start, position);
 			return true;
 		}
 	}
@@ -251,7 +263,7 @@ bool XMLParser::_parse_attribute() {
 	}
 	Attribute attribute;
 	attribute.name = utf8_between(name_begin, name_end);
-	attribute.value = utf8_between(value_begin, value_end).xml_unescape();
+	attribute.value = unescaped_between(value_begin, value_end);
 	attributes.push_back(attribute);
 	return true;
 }

@@ -10,10 +10,10 @@
 #include "core/string/string_name.h"
 #include "core/templates/local_vector.h"
 #include "core/templates/rid.h"
-#include "core/templates/sort_array.h"
 #include "core/variant/array.h"
 #include "core/variant/dictionary.h"
 #include "core/variant/variant_internal.h"
+#include "core/variant/variant_key_order.h"
 
 #include <cmath>
 
@@ -108,6 +108,29 @@ void append_packed_ints(WriterOutput &p_output, const char *p_name, const Vector
 	p_output.out += ")";
 }
 
+// The text quoted with only backslashes and double quotes escaped (String::c_escape_quotes), in one
+// pass straight into the output.
+void append_escaped_quotes(String &r_out, const String &p_text) {
+	const char32_t *source = p_text.get_data();
+	const int length = p_text.length();
+	int extra = 2;
+	for (int i = 0; i < length; i++) {
+		extra += source[i] == '\\' || source[i] == '"';
+	}
+	const int old_length = r_out.length();
+	r_out.resize(int64_t(old_length) + length + extra + 1);
+	char32_t *out = r_out.ptrw() + old_length;
+	*out++ = '"';
+	for (int i = 0; i < length; i++) {
+		if (source[i] == '\\' || source[i] == '"') {
+			*out++ = '\\';
+		}
+		*out++ = source[i];
+	}
+	*out++ = '"';
+	*out = 0;
+}
+
 void append_quoted(String &r_out, const String &p_text) {
 	r_out += "\"";
 	r_out += p_text;
@@ -142,11 +165,6 @@ String container_type_text(const WriterOutput &p_output, Variant::Type p_builtin
 	}
 	return p_builtin == Variant::NIL ? String("Variant") : Variant::get_type_name(p_builtin);
 }
-
-// Strings and string names by code point, then type numbers, then the type's own order.
-struct VariantKeyOrder {
-	bool operator()(const Variant &p_a, const Variant &p_b) const { return Variant::string_like_key_less(p_a, p_b); }
-};
 
 void write_value(WriterOutput &p_output, const Variant &p_variant, int p_recursion_count);
 
@@ -207,19 +225,17 @@ void write_dictionary(WriterOutput &p_output, const Dictionary &p_dictionary, in
 		ERR_PRINT("Max recursion reached");
 		p_output.out += "{}";
 	} else {
-		LocalVector<Variant> keys;
-		p_dictionary.get_key_list(keys);
-		SortArray<Variant, VariantKeyOrder> sorter;
-		sorter.sort(keys.ptr(), int64_t(keys.size()));
-		if (keys.is_empty()) {
+		LocalVector<const KeyValue<Variant, Variant> *> entries;
+		dictionary_entries_in_order(p_dictionary, true, entries);
+		if (entries.is_empty()) {
 			p_output.out += "{}";
 		} else {
 			p_output.out += "{\n";
-			for (uint32_t i = 0; i < keys.size(); i++) {
-				write_value(p_output, keys[i], p_recursion_count + 1);
+			for (uint32_t i = 0; i < entries.size(); i++) {
+				write_value(p_output, entries[i]->key, p_recursion_count + 1);
 				p_output.out += ": ";
-				write_value(p_output, p_dictionary[keys[i]], p_recursion_count + 1);
-				p_output.out += i + 1 < keys.size() ? ",\n" : "\n";
+				write_value(p_output, entries[i]->value, p_recursion_count + 1);
+				p_output.out += i + 1 < entries.size() ? ",\n" : "\n";
 			}
 			p_output.out += "}";
 		}
@@ -298,7 +314,7 @@ void write_value(WriterOutput &p_output, const Variant &p_variant, int p_recursi
 				out += ".0";
 			}
 		} break;
-		case Variant::STRING: append_quoted(out, VariantInternal::get<String>(v)->c_escape_quotes()); break;
+		case Variant::STRING: append_escaped_quotes(out, *VariantInternal::get<String>(v)); break;
 		case Variant::VECTOR2: append_reals(p_output, "Vector2", *VariantInternal::get<Vector2>(v)); break;
 		case Variant::VECTOR2I: append_ints(p_output, "Vector2i", *VariantInternal::get<Vector2i>(v)); break;
 		case Variant::RECT2: append_reals(p_output, "Rect2", *VariantInternal::get<Rect2>(v)); break;

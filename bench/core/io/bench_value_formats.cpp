@@ -59,7 +59,7 @@ void BM_BinaryEncode(benchmark::State &state) {
 	const Variant &value = trees().ours;
 	int len = 0;
 	encode_variant(value, nullptr, len);
-	std::vector<uint8_t> buffer(size_t(len));
+	std::vector<uint8_t> buffer(static_cast<size_t>(len));
 	for (auto _ : state) {
 		int measured = 0;
 		encode_variant(value, nullptr, measured);
@@ -69,6 +69,21 @@ void BM_BinaryEncode(benchmark::State &state) {
 	report_bytes(state, buffer.size());
 }
 BENCHMARK(BM_BinaryEncode)->Unit(benchmark::kMillisecond);
+
+// A caller that already has room writes once, without the measuring pass.
+void BM_BinaryEncodeInto(benchmark::State &state) {
+	const Variant &value = trees().ours;
+	int len = 0;
+	encode_variant(value, nullptr, len);
+	std::vector<uint8_t> buffer(static_cast<size_t>(len));
+	for (auto _ : state) {
+		int written = 0;
+		encode_variant(value, buffer.data(), written);
+		benchmark::DoNotOptimize(buffer.data());
+	}
+	report_bytes(state, buffer.size());
+}
+BENCHMARK(BM_BinaryEncodeInto)->Unit(benchmark::kMillisecond);
 
 void BM_CborEncode(benchmark::State &state) {
 	size_t size = 0;
@@ -84,7 +99,7 @@ BENCHMARK(BM_CborEncode)->Unit(benchmark::kMillisecond);
 void BM_BinaryDecode(benchmark::State &state) {
 	int len = 0;
 	encode_variant(trees().ours, nullptr, len);
-	std::vector<uint8_t> buffer(size_t(len));
+	std::vector<uint8_t> buffer(static_cast<size_t>(len));
 	encode_variant(trees().ours, buffer.data(), len);
 	for (auto _ : state) {
 		Variant value;
@@ -186,7 +201,7 @@ void BM_PackedFloat32EncodeDecode(benchmark::State &state) {
 	const Variant value = million_floats();
 	int len = 0;
 	encode_variant(value, nullptr, len);
-	std::vector<uint8_t> buffer(size_t(len));
+	std::vector<uint8_t> buffer(static_cast<size_t>(len));
 	for (auto _ : state) {
 		int written = 0;
 		encode_variant(value, buffer.data(), written);
