@@ -217,7 +217,16 @@ Error _decode_string(const uint8_t *&buf, int &len, int *r_len, String &r_string
 	ERR_FAIL_COND_V(strlen < 0 || strlen + pad > len, ERR_FILE_EOF);
 
 	String str;
-	ERR_FAIL_COND_V(str.append_utf8((const char *)buf, strlen) != OK, ERR_INVALID_DATA);
+	// Plain ASCII (no zero byte, which ends the text) needs no decoding.
+	bool plain = true;
+	for (int32_t i = 0; i < strlen && plain; i++) {
+		plain = uint8_t(buf[i] - 1) < 0x7F;
+	}
+	if (plain) {
+		str.append_latin1((const char *)buf, strlen);
+	} else {
+		ERR_FAIL_COND_V(str.append_utf8((const char *)buf, strlen) != OK, ERR_INVALID_DATA);
+	}
 	r_string = str;
 	buf += strlen + pad;
 	len -= strlen + pad;

@@ -15,22 +15,31 @@ bool is_xml_white_space(uint8_t c) {
 	return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
-// Entities are decoded only where an ampersand can start one.
-String unescaped_between(const uint8_t *p_begin, const uint8_t *p_end) {
+// Plain ASCII (no zero byte, which ends UTF-8 decoding) is copied as it is: most names and
+// values are, and the UTF-8 decoder costs far more per byte.
+String utf8_between(const uint8_t *p_begin, const uint8_t *p_end) {
 	String text;
-	if (p_end > p_begin) {
-		text.append_utf8(reinterpret_cast<const char *>(p_begin), int(p_end - p_begin));
-		if (memchr(p_begin, '&', size_t(p_end - p_begin)) != nullptr) {
-			return text.xml_unescape();
-		}
+	if (p_end <= p_begin) {
+		return text;
+	}
+	const int length = int(p_end - p_begin);
+	bool plain = true;
+	for (int i = 0; i < length && plain; i++) {
+		plain = uint8_t(p_begin[i] - 1) < 0x7F;
+	}
+	if (plain) {
+		text.append_latin1(reinterpret_cast<const char *>(p_begin), length);
+	} else {
+		text.append_utf8(reinterpret_cast<const char *>(p_begin), length);
 	}
 	return text;
 }
 
-String utf8_between(const uint8_t *p_begin, const uint8_t *p_end) {
-	String text;
-	if (p_end > p_begin) {
-		text.append_utf8(reinterpret_cast<const char *>(p_begin), int(p_end - p_begin));
+// Entities are decoded only where an ampersand can start one.
+String unescaped_between(const uint8_t *p_begin, const uint8_t *p_end) {
+	const String text = utf8_between(p_begin, p_end);
+	if (p_end > p_begin && memchr(p_begin, '&', size_t(p_end - p_begin)) != nullptr) {
+		return text.xml_unescape();
 	}
 	return text;
 }
