@@ -154,45 +154,52 @@ int64_t plain_utf8_length(const String &p_string) {
 	return bytes;
 }
 
-void write_plain_utf8(const String &p_string, uint8_t *p_out) {
+// Writes the UTF-8 bytes of a text whose code points all encode plainly and answers their count,
+// or answers -1 at the first code point that does not (the caller then takes String::utf8).
+int64_t write_plain_utf8(const String &p_string, uint8_t *p_out) {
+	uint8_t *start = p_out;
 	for (const char32_t c : p_string) {
 		if (c < 0x80) {
 			*p_out++ = uint8_t(c);
 		} else if (c < 0x800) {
 			*p_out++ = uint8_t(0xC0 | (c >> 6));
 			*p_out++ = uint8_t(0x80 | (c & 0x3F));
-		} else if (c < 0x10000) {
+		} else if (c < 0xD800 || (c >= 0xE000 && c < 0x10000)) {
 			*p_out++ = uint8_t(0xE0 | (c >> 12));
 			*p_out++ = uint8_t(0x80 | ((c >> 6) & 0x3F));
 			*p_out++ = uint8_t(0x80 | (c & 0x3F));
-		} else {
+		} else if (c >= 0x10000 && c < 0x110000) {
 			*p_out++ = uint8_t(0xF0 | (c >> 18));
 			*p_out++ = uint8_t(0x80 | ((c >> 12) & 0x3F));
 			*p_out++ = uint8_t(0x80 | ((c >> 6) & 0x3F));
 			*p_out++ = uint8_t(0x80 | (c & 0x3F));
+		} else {
+			return -1;
 		}
 	}
+	return p_out - start;
 }
 
 // Writes the UTF-8 bytes of a text (and, with p_terminator, one zero byte) without padding; the
-// length field before them counts the terminator too. No intermediate copy for plain texts.
+// length field before them counts the terminator too. Plain texts go straight into the buffer
+// (the buffer has room for them: the measuring pass counted the same bytes).
 void put_utf8_text(const String &p_string, uint8_t *&buf, int &r_len, bool p_terminator) {
-	const int64_t plain = plain_utf8_length(p_string);
+	const int terminator = p_terminator ? 1 : 0;
+	const int64_t plain = buf ? write_plain_utf8(p_string, buf + 4) : plain_utf8_length(p_string);
 	if (plain < 0) {
 		const CharString utf8 = p_string.utf8();
-		put_u32(buf, r_len, uint32_t(utf8.length() + (p_terminator ? 1 : 0)));
-		put_bytes(buf, r_len, utf8.get_data(), utf8.length() + (p_terminator ? 1 : 0));
+		put_u32(buf, r_len, uint32_t(utf8.length() + terminator));
+		put_bytes(buf, r_len, utf8.get_data(), utf8.length() + terminator);
 		return;
 	}
-	put_u32(buf, r_len, uint32_t(plain + (p_terminator ? 1 : 0)));
+	put_u32(buf, r_len, uint32_t(plain + terminator));
 	if (buf) {
-		write_plain_utf8(p_string, buf);
 		buf += plain;
 		if (p_terminator) {
 			*buf++ = 0;
 		}
 	}
-	r_len += int(plain) + (p_terminator ? 1 : 0);
+	r_len += int(plain) + terminator;
 }
 
 void _encode_string(const String &p_string, uint8_t *&buf, int &r_len) {
@@ -442,7 +449,12 @@ Error encode_dictionary(const Dictionary &p_dictionary, uint8_t *&buf, int &r_le
 		}
 	}
 	put_u32(buf, r_len, uint32_t(p_dictionary.size()));
-	for (const KeyValue<Variant, Variant> &entry : p_dictionary) {
+	for (Dictionary::ConstIterator it = p_dictionary.begin(); it != p_dictionary.end();) {
+		const KeyValue<Variant, Variant> &entry = *it;
+		// The entries are linked nodes: start fetching the next one while this one is written.
+		if (++it != p_dictionary.end()) {
+			__builtin_prefetch(&*it);
+		}
 		err = encode_nested(entry.key, buf, r_len, p_full_objects, p_depth);
 		if (err != OK) {
 			return err;
