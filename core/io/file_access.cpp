@@ -3,6 +3,7 @@
 
 #include "core/crypto/crypto_core.h"
 #include "core/io/dir_access.h"
+#include "core/io/marshalls.h"
 #include "core/os/os.h"
 #include "core/os/time.h"
 #include "core/templates/local_vector.h"
@@ -364,6 +365,35 @@ PackedByteArray FileAccess::get_buffer(int64_t p_length) const {
 		data.resize(static_cast<int64_t>(count));
 	}
 	return data;
+}
+
+Variant FileAccess::get_var(bool p_allow_objects) const {
+	const uint32_t len = get_32();
+	// A damaged length must not reserve memory the file cannot fill.
+	const uint64_t position = get_position();
+	const uint64_t remaining = get_length() > position ? get_length() - position : 0;
+	ERR_FAIL_COND_V_MSG(len > remaining, Variant(), "Error when trying to decode Variant.");
+	const PackedByteArray buff = get_buffer(int64_t(len));
+	ERR_FAIL_COND_V((uint32_t)buff.size() != len, Variant());
+
+	Variant value;
+	const Error err = decode_variant(value, buff.ptr(), int(buff.size()), nullptr, p_allow_objects);
+	ERR_FAIL_COND_V_MSG(err != OK, Variant(), "Error when trying to decode Variant.");
+	return value;
+}
+
+bool FileAccess::store_var(const Variant &p_var, bool p_full_objects) {
+	int len = 0;
+	Error err = encode_variant(p_var, nullptr, len, p_full_objects);
+	ERR_FAIL_COND_V_MSG(err != OK, false, "Error when trying to encode Variant.");
+	PackedByteArray buff;
+	buff.resize(len);
+	err = encode_variant(p_var, buff.ptrw(), len, p_full_objects);
+	ERR_FAIL_COND_V_MSG(err != OK, false, "Error when trying to encode Variant.");
+	if (!store_32(uint32_t(len))) {
+		return false;
+	}
+	return buff.is_empty() || store_buffer(buff.ptr(), uint64_t(buff.size()));
 }
 
 String FileAccess::get_line() const {

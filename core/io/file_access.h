@@ -164,6 +164,9 @@ public:
 
 	// Up to `p_length` bytes from the current position.
 	PackedByteArray get_buffer(int64_t p_length) const;
+	// A 32-bit length, then the value in the binary Variant encoding.
+	Variant get_var(bool p_allow_objects = false) const;
+	bool store_var(const Variant &p_var, bool p_full_objects = false);
 	AccessType get_access_type() const { return access_type; }
 
 	static Ref<FileAccess> create(AccessType p_access);

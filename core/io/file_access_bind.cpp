@@ -121,8 +121,9 @@ void FileAccess::_bind_methods() {
 	ClassDB::bind_method(D_METHOD("is_big_endian"), &FileAccess::is_big_endian);
 	ClassDB::bind_method(D_METHOD("set_big_endian", "big_endian"), &FileAccess::set_big_endian);
 	ClassDB::bind_method(D_METHOD("get_error"), &FileAccess::get_error);
+	ClassDB::bind_method(D_METHOD("get_var", "allow_objects"), &FileAccess::get_var, DEFVAL(false));
 
-	// Writing and closing; store_var comes with the binary encoding of values.
+	// Writing and closing.
 	ClassDB::bind_method(D_METHOD("store_8", "value"), &FileAccess::store_8);
 	ClassDB::bind_method(D_METHOD("store_16", "value"), &FileAccess::store_16);
 	ClassDB::bind_method(D_METHOD("store_32", "value"), &FileAccess::store_32);
@@ -135,6 +136,7 @@ void FileAccess::_bind_methods() {
 	ClassDB::bind_method(D_METHOD("store_line", "line"), &FileAccess::store_line);
 	ClassDB::bind_method(D_METHOD("store_csv_line", "values", "delim"), &FileAccess::store_csv_line, DEFVAL(","));
 	ClassDB::bind_method(D_METHOD("store_string", "string"), &FileAccess::store_string);
+	ClassDB::bind_method(D_METHOD("store_var", "value", "full_objects"), &FileAccess::store_var, DEFVAL(false));
 	ClassDB::bind_method(D_METHOD("store_pascal_string", "string"), &FileAccess::store_pascal_string);
 	ClassDB::bind_method(D_METHOD("get_pascal_string"), &FileAccess::get_pascal_string);
 	ClassDB::bind_method(D_METHOD("close"), &FileAccess::close);
@@ -217,6 +219,8 @@ void FileAccess::_bind_compat_methods() {
 	ClassDB::bind_compatibility_method(D_METHOD("store_csv_line", "values", "delim"),
 			&FileAccess::_store_discarding<&FileAccess::store_csv_line, const PackedStringArray &, const String &>, DEFVAL(","));
 	ClassDB::bind_compatibility_method(D_METHOD("store_string", "string"), &FileAccess::_store_discarding<&FileAccess::store_string, const String &>);
+	ClassDB::bind_compatibility_method(D_METHOD("store_var", "value", "full_objects"),
+			&FileAccess::_store_discarding<&FileAccess::store_var, const Variant &, bool>, DEFVAL(false));
 	ClassDB::bind_compatibility_method(D_METHOD("store_pascal_string", "string"), &FileAccess::_store_discarding<&FileAccess::store_pascal_string, const String &>);
 	ClassDB::bind_compatibility_method(D_METHOD("get_as_text", "skip_cr"), &FileAccess::_get_as_text_bind_compat, DEFVAL(false));
 }

@@ -1,8 +1,25 @@
 // ScriptRegistry: the engine's view of its script languages (for now, the backtrace capture).
 #pragma once
 
+#include "core/io/resource.h"
 #include "core/object/script_backtrace.h"
 #include "core/templates/vector.h"
+
+// A resource holding a script. Languages derive from it; the base answers as a script that never
+// compiled.
+class Script : public Resource {
+	ZMCLASS(Script, Resource);
+
+protected:
+	static void _bind_methods() {}
+
+public:
+	Script() { _set_class_kind(CLASS_KIND_SCRIPT); }
+
+	virtual bool is_valid() const { return false; }
+	// The engine class the script's instances are built on; empty when there is none.
+	virtual StringName get_instance_base_type() const { return StringName(); }
+};
 
 class ScriptRegistry {
 public:

@@ -103,6 +103,9 @@ public:
 		VARIANT_MAX,
 	};
 
+	// The nesting limit of the recursive value encoders and decoders.
+	static constexpr int MAX_RECURSION_DEPTH = 1024;
+
 	// The operator numbers index the operator tables: never reorder.
 	enum Operator : int32_t {
 		OP_EQUAL,
@@ -334,6 +337,8 @@ public:
 	// Text form. The quoted form is what containers show of their elements.
 	String stringify(int p_recursion_count = 0) const;
 	static String stringify_quoted(const Variant &p_value, int p_recursion_count);
+	// The value in the text value format, as a constructor expression where it needs one.
+	String get_construct_string() const;
 
 	// Comparison and the zero test.
 	bool is_zero() const;

@@ -22,6 +22,7 @@ struct TypeSpec {
 };
 
 const TypeSpec NONE{};
+const TypeSpec ANY{};
 const TypeSpec BOOL{ Variant::BOOL };
 const TypeSpec INT{ Variant::INT };
 const TypeSpec FLOAT{ Variant::FLOAT };
@@ -146,7 +147,7 @@ TEST_F(ScriptClassTest, FileAccessMatchesItsTables) {
 		{ "is_big_endian", CONST, BOOL, {}, {} },
 		{ "set_big_endian", PLAIN, NONE, { BOOL }, {} },
 		{ "get_error", CONST, ERROR, {}, {} },
-		{ "get_var", PENDING, NONE, {}, {} },
+		{ "get_var", CONST, ANY, { BOOL }, { false } },
 		{ "store_8", PLAIN, BOOL, { INT }, {} },
 		{ "store_16", PLAIN, BOOL, { INT }, {} },
 		{ "store_32", PLAIN, BOOL, { INT }, {} },
@@ -159,7 +160,7 @@ TEST_F(ScriptClassTest, FileAccessMatchesItsTables) {
 		{ "store_line", PLAIN, BOOL, { STRING }, {} },
 		{ "store_csv_line", PLAIN, BOOL, { STRINGS, STRING }, { "," } },
 		{ "store_string", PLAIN, BOOL, { STRING }, {} },
-		{ "store_var", PENDING, NONE, {}, {} },
+		{ "store_var", PLAIN, BOOL, { ANY, BOOL }, { false } },
 		{ "store_pascal_string", PLAIN, BOOL, { STRING }, {} },
 		{ "get_pascal_string", PLAIN, STRING, {}, {} },
 		{ "close", PLAIN, NONE, {}, {} },
@@ -198,7 +199,7 @@ TEST_F(ScriptClassTest, FileAccessMatchesItsTables) {
 		{ "store_line", PLAIN, NONE, { STRING }, {} },
 		{ "store_csv_line", PLAIN, NONE, { STRINGS, STRING }, { "," } },
 		{ "store_string", PLAIN, NONE, { STRING }, {} },
-		{ "store_var", PENDING, NONE, {}, {} },
+		{ "store_var", PLAIN, NONE, { ANY, BOOL }, { false } },
 		{ "store_pascal_string", PLAIN, NONE, { STRING }, {} },
 		{ "get_as_text", CONST, STRING, { BOOL }, { false } },
 	};
