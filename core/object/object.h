@@ -399,6 +399,8 @@ public:
 		explicit Connection(const Variant &p_variant);
 		// The dictionary form: "signal", "callable", "flags".
 		operator Variant() const;
+		// By signal, then by callable: the order connections are packed in.
+		bool operator<(const Connection &p_connection) const;
 	};
 
 	void add_user_signal(const MethodInfo &p_signal);

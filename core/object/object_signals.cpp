@@ -106,6 +106,13 @@ Object::Connection::operator Variant() const {
 	return dictionary;
 }
 
+bool Object::Connection::operator<(const Connection &p_connection) const {
+	if (signal == p_connection.signal) {
+		return callable < p_connection.callable;
+	}
+	return signal < p_connection.signal;
+}
+
 const ZMType &Object::get_zmtype() const {
 	return *(type_record != nullptr ? type_record : get_class_zmtype());
 }

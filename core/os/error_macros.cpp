@@ -21,8 +21,16 @@ std::recursive_mutex &global_mutex() {
 ErrorHandlerRecord *error_handlers = nullptr;
 thread_local bool is_printing_error = false;
 
+// The direct road, taken before set-up, without an OS and on re-entry. It obeys the error-printing
+// switch as the loggers do, so a program that turns error output off is quiet from the start.
 void print_report_to_stderr(const char *p_function, const char *p_file, int p_line, const char *p_shown,
-		ErrorType p_type) {
+		ErrorType p_type, const char *p_preamble = nullptr) {
+	if (!CoreGlobals::print_error_messages) {
+		return;
+	}
+	if (p_preamble) {
+		std::fputs(p_preamble, stderr);
+	}
 	std::fprintf(stderr, "%s: %s\n", error_type_name(p_type), p_shown);
 	if (p_function && p_file) {
 		std::fprintf(stderr, "   at: %s (%s:%i)\n", p_function, p_file, p_line);
@@ -83,8 +91,8 @@ void report_error(const char *p_function, const char *p_file, int p_line, const 
 		return;
 	}
 	if (is_printing_error) {
-		std::fputs("While attempting to print an error, another error was printed:\n", stderr);
-		print_report_to_stderr(p_function, p_file, p_line, shown, p_type);
+		print_report_to_stderr(p_function, p_file, p_line, shown, p_type,
+				"While attempting to print an error, another error was printed:\n");
 		return;
 	}
 

@@ -10,6 +10,7 @@
 #include "core/variant/variant_format.h"
 
 #include <cstdio>
+#include <string>
 
 namespace {
 
@@ -173,6 +174,47 @@ String color_sequence(const String &p_name, ColorTarget p_target) {
 }
 
 // Appends the tag's sequence and answers true, or answers false for a tag of no table.
+struct ColorPrefix {
+	const char *prefix;
+	int length;
+	ColorTarget target;
+};
+
+constexpr ColorPrefix COLOR_PREFIXES[] = {
+	{ "color=", 6, ColorTarget::FOREGROUND },
+	{ "bgcolor=", 8, ColorTarget::BACKGROUND },
+	{ "fgcolor=", 8, ColorTarget::BOTH },
+};
+
+// The longest tag of the table; longer bracketed text is a tag only when it names a colour.
+constexpr int longest_style_tag() {
+	int longest = 0;
+	for (const TagSequence &entry : STYLE_TAGS) {
+		const int length = int(std::char_traits<char>::length(entry.tag));
+		longest = length > longest ? length : longest;
+	}
+	return longest;
+}
+
+// Whether the `p_length` code points at `p_from` may be a tag, without copying them: so that text
+// full of brackets that are no tags is scanned in linear time.
+bool may_be_tag(const String &p_text, int p_from, int p_length) {
+	if (p_length <= longest_style_tag()) {
+		return true;
+	}
+	const char32_t *text = p_text.get_data() + p_from;
+	for (const ColorPrefix &prefix : COLOR_PREFIXES) {
+		int i = 0;
+		while (i < prefix.length && text[i] == char32_t(prefix.prefix[i])) {
+			i++;
+		}
+		if (i == prefix.length) {
+			return true;
+		}
+	}
+	return false;
+}
+
 bool append_tag_sequence(const String &p_tag, String &r_output) {
 	for (const TagSequence &entry : STYLE_TAGS) {
 		if (p_tag == entry.tag) {
@@ -180,16 +222,7 @@ bool append_tag_sequence(const String &p_tag, String &r_output) {
 			return true;
 		}
 	}
-	static constexpr struct {
-		const char *prefix;
-		int length;
-		ColorTarget target;
-	} color_prefixes[] = {
-		{ "color=", 6, ColorTarget::FOREGROUND },
-		{ "bgcolor=", 8, ColorTarget::BACKGROUND },
-		{ "fgcolor=", 8, ColorTarget::BOTH },
-	};
-	for (const auto &prefix : color_prefixes) {
+	for (const ColorPrefix &prefix : COLOR_PREFIXES) {
 		if (p_tag.begins_with(prefix.prefix)) {
 			r_output += color_sequence(p_tag.substr(prefix.length), prefix.target);
 			return true;
@@ -202,6 +235,8 @@ String convert_style_tags(const String &p_text) {
 	const int text_length = p_text.length();
 	String output;
 	int position = 0;
+	// The first ']' after the last '['; it stays the first one for every later '[' before it.
+	int close = -1;
 	while (position <= text_length) {
 		int open = p_text.find_char('[', position);
 		if (open == -1) {
@@ -211,13 +246,17 @@ String convert_style_tags(const String &p_text) {
 		if (open == text_length) {
 			break;
 		}
-		const int close = p_text.find_char(']', open + 1);
+		if (close <= open) {
+			close = p_text.find_char(']', open + 1);
+		}
 		if (close == -1) {
 			output += p_text.substr(open);
 			break;
 		}
 		position = close + 1;
-		if (!append_tag_sequence(p_text.substr(open + 1, close - open - 1), output)) {
+		const int tag_length = close - open - 1;
+		if (!may_be_tag(p_text, open + 1, tag_length) ||
+				!append_tag_sequence(p_text.substr(open + 1, tag_length), output)) {
 			// Not a style tag: print the bracket and scan on from just after it.
 			output += U'[';
 			position = open + 1;

@@ -2,7 +2,11 @@
 #include "core/string/string.h"
 
 #include "core/math/vector4.h"
+#include "core/object/object.h"
+#include "core/object/property_info.h"
 #include "core/os/error_macros.h"
+#include "core/string/translation_server.h"
+#include "core/templates/list.h"
 #include "core/variant/array.h"
 #include "core/variant/dictionary.h"
 #include "core/variant/variant.h"
@@ -36,14 +40,34 @@ void append_code_points(String &r_text, const char32_t *p_from, int p_count) {
 	std::memcpy(grow_text(r_text, p_count), p_from, size_t(p_count) * sizeof(char32_t));
 }
 
-// Widths are unbounded in the format text. Padding that would make the result longer than a
-// String can be is reported and dropped, rather than attempted.
+// Widths and precisions are unbounded in the format text, and a format may come from a game's
+// data. Padding that would make the result longer than this (64 MiB of text, far beyond anything
+// meant to be read) is reported and dropped rather than attempted.
+constexpr int64_t MAX_PADDED_LENGTH = int64_t(1) << 24;
+
 int checked_padding(const String &p_result, int p_piece_length, int64_t p_missing) {
 	const int64_t padding = p_missing > 0 ? p_missing : 0;
-	const int64_t max_length = INT32_MAX - 1;
-	ERR_FAIL_COND_V_MSG(p_result.length() + int64_t(p_piece_length) + padding > max_length, 0,
+	ERR_FAIL_COND_V_MSG(p_result.length() + int64_t(p_piece_length) + padding > MAX_PADDED_LENGTH, 0,
 			"The padded text would be too long.");
 	return int(padding);
+}
+
+// The decimals of a finite number, padded with zeros to the precision when the result has room.
+String padded_decimals(const String &p_result, const String &p_digits, int32_t p_precision) {
+	const int point = p_digits.find_char('.');
+	// The zeros still missing, and the point when there is none yet.
+	const int64_t missing = point == -1 ? int64_t(p_precision) + 1 : int64_t(p_precision) - (p_digits.length() - point - 1);
+	if (missing > 0 && checked_padding(p_result, p_digits.length(), missing) == 0) {
+		return p_digits;
+	}
+	return p_digits.pad_decimals(p_precision);
+}
+
+// Appends a decimal digit to a width or precision, stopping at the largest 32-bit value rather
+// than wrapping round to an unrelated one.
+int32_t append_digit(int32_t p_value, uint32_t p_digit) {
+	const int64_t value = int64_t(p_value) * 10 + p_digit;
+	return value > INT32_MAX ? INT32_MAX : int32_t(value);
 }
 
 char32_t *fill(char32_t *p_to, char32_t p_with, int p_count) {
@@ -147,7 +171,7 @@ void append_float(String &r_result, const Variant &p_value, const Directive &p_d
 	const bool finite = std::isfinite(value);
 	String digits = String::num(std::fabs(value), p_directive.precision);
 	if (finite) {
-		digits = digits.pad_decimals(p_directive.precision);
+		digits = padded_decimals(r_result, digits, p_directive.precision);
 	}
 	const bool negative = std::signbit(value);
 	// Infinity and NaN are never padded with zeros.
@@ -163,7 +187,7 @@ void append_vector(String &r_result, const Variant &p_value, int p_components, c
 		const bool finite = std::isfinite(component);
 		String digits = String::num(std::fabs(component), p_directive.precision);
 		if (finite) {
-			digits = digits.pad_decimals(p_directive.precision);
+			digits = padded_decimals(r_result, digits, p_directive.precision);
 		}
 		// Only '-' is ever added: a '+' would make the components hard to read.
 		const bool negative = component < 0;
@@ -306,9 +330,8 @@ String String::sprintf(const Variant *p_values, int64_t p_count, bool *r_error) 
 			case '8':
 			case '9': {
 				const uint32_t digit = uint32_t(c - '0');
-				// Wrapping 32-bit arithmetic: an absurd width is the caller's, not undefined behaviour.
 				if (directive.in_decimals) {
-					directive.precision = int32_t(uint32_t(directive.precision) * 10u + digit);
+					directive.precision = append_digit(directive.precision, digit);
 					break;
 				}
 				if (c == '0' && directive.width == 0) {
@@ -319,7 +342,7 @@ String String::sprintf(const Variant *p_values, int64_t p_count, bool *r_error) 
 					}
 					break;
 				}
-				directive.width = int32_t(uint32_t(directive.width) * 10u + digit);
+				directive.width = append_digit(directive.width, digit);
 				break;
 			}
 			case '$':
@@ -418,9 +441,14 @@ String String::format(const Variant &p_values, const String &p_placeholder) cons
 
 	switch (p_values.get_type()) {
 		case Variant::OBJECT: {
-			Object *obj = p_values;
+			// Looked up through the registry, so a freed object counts as null.
+			Object *obj = p_values.get_validated_object();
 			ERR_FAIL_NULL_V(obj, result);
-			// Objects list no properties until the class database exists: nothing to replace yet.
+			List<PropertyInfo> properties;
+			obj->get_property_list(&properties);
+			for (const PropertyInfo &property : properties) {
+				result = result.replace(pattern(property.name), String(obj->get(property.name)));
+			}
 			return result;
 		}
 		case Variant::DICTIONARY: {
@@ -539,7 +567,11 @@ String real_to_string(double p_number) {
 	return String::num(p_number, -1);
 }
 
-String runtime_translate(const String &p_message, [[maybe_unused]] const String &p_context) {
-	// No translation server exists in this build yet, so every text is shown as written.
-	return p_message;
+String runtime_translate(const String &p_message, const String &p_context) {
+	// The server lives from start-up to shutdown; outside that span texts are shown as written.
+	TranslationServer *server = TranslationServer::get_singleton();
+	if (server == nullptr) {
+		return p_message;
+	}
+	return server->translate(StringName(p_message), StringName(p_context));
 }

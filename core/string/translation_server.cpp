@@ -36,3 +36,7 @@ Ref<TranslationDomain> TranslationServer::get_or_add_domain(const StringName &p_
 	custom_domains.insert(p_domain, domain);
 	return domain;
 }
+
+StringName TranslationServer::translate(const StringName &p_message, const StringName &p_context) const {
+	return main_domain->translate(p_message, p_context);
+}

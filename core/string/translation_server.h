@@ -26,6 +26,9 @@ public:
 	// Creates a domain that does not exist yet.
 	Ref<TranslationDomain> get_or_add_domain(const StringName &p_domain);
 
+	// The message's translation in the main domain, the message itself when there is none.
+	StringName translate(const StringName &p_message, const StringName &p_context = StringName()) const;
+
 	String get_locale() const { return locale; }
 
 	TranslationServer();

@@ -16,13 +16,16 @@ class LocalVector {
 	uint32_t capacity = 0;
 	T *data = nullptr;
 
-	void relocate_to(uint32_t p_capacity) {
+	// Moves the elements into storage for `p_capacity` of them and releases the old storage; null
+	// when the allocation fails (the old storage is then kept).
+	T *relocated(uint32_t p_capacity) {
 		if constexpr (std::is_trivially_copyable_v<T>) {
-			data = static_cast<T *>(Memory::realloc_static(data, uint64_t(p_capacity) * sizeof(T)));
-			CRASH_COND_MSG(!data, "Out of memory");
+			return static_cast<T *>(Memory::realloc_static(data, uint64_t(p_capacity) * sizeof(T)));
 		} else {
 			T *moved = static_cast<T *>(Memory::alloc_static(uint64_t(p_capacity) * sizeof(T)));
-			CRASH_COND_MSG(!moved, "Out of memory");
+			if (moved == nullptr) {
+				return nullptr;
+			}
 			for (uint32_t i = 0; i < count; i++) {
 				new (&moved[i]) T(std::move(data[i]));
 				data[i].~T();
@@ -30,7 +33,7 @@ class LocalVector {
 			if (data) {
 				Memory::free_static(data);
 			}
-			data = moved;
+			return moved;
 		}
 	}
 
@@ -85,7 +88,9 @@ public:
 				grown = 2;
 			}
 			capacity = grown < p_size ? p_size : grown;
-			relocate_to(capacity);
+			// Checked here, so that the fatal report names the operation that asked for the room.
+			data = relocated(capacity);
+			CRASH_COND_MSG(!data, "Out of memory");
 		} else if (p_size < count) {
 			if (is_verbose_printing_enabled()) {
 				WARN_PRINT("reserve() called with a capacity smaller than the current size. This is likely a mistake.");

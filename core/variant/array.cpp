@@ -498,13 +498,9 @@ void Array::assign(const Array &p_array) {
 		if (typed.type != Variant::OBJECT) {
 			ERR_FAIL_MSG(whole_assignment_message(source_typed.type, typed.type));
 		}
-		// Narrowing to a subclass (and a derived script) is allowed element by element. Without the
-		// class database only the same class and the same script are known to be related.
-		const bool narrowing = source_typed.class_name == StringName() ||
-				(typed.class_name != StringName() && typed.class_name == source_typed.class_name &&
-						(source_typed.script.is_null() ||
-								(typed.script.is_valid() && typed.script == source_typed.script)));
-		if (!narrowing) {
+		// Narrowing to a subclass (and a derived script) is allowed element by element: exactly
+		// when a container of this type could be referenced by one of the source's.
+		if (!source_typed.can_reference(typed)) {
 			ERR_FAIL_MSG(whole_assignment_message(source_typed.type, typed.type));
 		}
 		objects = true;

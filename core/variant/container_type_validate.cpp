@@ -1,6 +1,7 @@
 // The checks of typed containers: strict conversion into builtin types, class and script checks for objects.
 #include "core/variant/container_type_validate.h"
 
+#include "core/object/class_db.h"
 #include "core/object/object.h"
 #include "core/os/error_macros.h"
 #include "core/string/string.h"
@@ -12,10 +13,9 @@ String quoted_type_name(Variant::Type p_type) {
 	return "'" + Variant::get_type_name(p_type) + "'";
 }
 
-// Whether a class named `p_class` is `p_parent` or derives from it. Only the names are known here,
-// and without the class database that can be answered for equal names alone.
+// Whether a class named `p_class` is `p_parent` or derives from it; only the names are known here.
 bool class_derives_from(const StringName &p_class, const StringName &p_parent) {
-	return p_class == p_parent;
+	return p_class == p_parent || ClassDB::is_parent_class(p_class, p_parent);
 }
 
 // Script inheritance needs the scripting layer; until then a script only derives from itself.
@@ -94,9 +94,14 @@ bool ContainerTypeValidate::_internal_validate(Variant &r_value, const char *p_o
 }
 
 bool ContainerTypeValidate::_internal_validate_object(const Variant &p_value, const char *p_operation) const {
-	// The value's pointer is read without asking the object registry: a freed object is the
-	// caller's fault, exactly as for any other use of the value.
-	Object *object = p_value;
+	// The object is looked up through the registry: a value may outlive the object it names, and
+	// a freed object's class can no longer be read.
+	bool freed = false;
+	Object *object = p_value.get_validated_object_with_check(freed);
+	if (freed) {
+		ERR_FAIL_V_MSG(false,
+				"Attempted to " + String(p_operation) + " a freed object into a " + String(context) + ".");
+	}
 	if (object == nullptr || class_name == StringName()) {
 		return true;
 	}

@@ -1,20 +1,17 @@
 // Fuzz target for Expression: arbitrary text must parse to a tree or to an error, and a tree must execute
 // to a value or to an error, never crash. The text is UTF-8; two inputs are named "a" and "b".
-// Built on demand: clang++ -std=c++20 -g -fsanitize=fuzzer,address,undefined -I. this file + the core library.
-#include "core/core_globals.h"
+// Built on demand: clang++ -std=c++20 -g -fsanitize=fuzzer,address,undefined -I. this file + the core library;
+// seeds are in tests/fuzz/seeds/expression, and fuzz_expression.dict (-dict=) lists the names of the
+// built-in functions, the constructors and the methods of the value types.
 #include "core/math/expression.h"
-#include "core/string/string_name.h"
 #include "core/variant/array.h"
-#include "core/variant/variant.h"
+#include "tests/fuzz/fuzz_support.h"
 
 #include <cstddef>
 #include <cstdint>
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
-	StringName::setup();
-	Variant::register_types();
-	// Defective input is expected: keep the reports off the fuzzer's output.
-	CoreGlobals::print_error_messages = false;
+	fuzz_set_up_core();
 	return 0;
 }
 
@@ -23,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *p_data, size_t p_size) {
 	if (p_size > 65536) {
 		return 0;
 	}
-	const String text = String::utf8(reinterpret_cast<const char *>(p_data), int(p_size));
+	const String text = fuzz_text(p_data, p_size);
 	Vector<String> names;
 	names.push_back("a");
 	names.push_back("b");

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -641,6 +642,42 @@ TEST_F(ObjectSignalTest, ConnectionListsInTheirDictionaryForm) {
 	const Object::Connection read_back(first);
 	EXPECT_TRUE(read_back.callable == record_of(a));
 	EXPECT_EQ(read_back.flags, uint32_t(Object::CONNECT_PERSIST));
+}
+
+} // namespace
+
+namespace {
+
+// Packed scenes sort their connections: by signal first, by callable only between equal signals.
+TEST(ObjectConnection, OrdersBySignalThenByCallable) {
+	Object *low = memnew<Object>();
+	Object *high = memnew<Object>();
+	if (uint64_t(high->get_instance_id()) < uint64_t(low->get_instance_id())) {
+		std::swap(low, high);
+	}
+	const auto connection = [](Object *p_signal_owner, Object *p_target) {
+		Object::Connection result;
+		result.signal = Signal(p_signal_owner, StringName("changed"));
+		result.callable = Callable(p_target, StringName("on_changed"));
+		return result;
+	};
+	const struct {
+		const char *name;
+		Object::Connection first;
+		Object::Connection second;
+		bool less;
+	} cases[] = {
+		{ "the signal decides over the callable", connection(low, high), connection(high, low), true },
+		{ "a later signal", connection(high, low), connection(low, high), false },
+		{ "equal signals, an earlier callable", connection(low, low), connection(low, high), true },
+		{ "equal signals, a later callable", connection(low, high), connection(low, low), false },
+		{ "equal connections", connection(low, low), connection(low, low), false },
+	};
+	for (const auto &c : cases) {
+		EXPECT_EQ(c.first < c.second, c.less) << c.name;
+	}
+	memdelete(low);
+	memdelete(high);
 }
 
 } // namespace

@@ -161,6 +161,28 @@ TEST_F(RoutedReports, ReentrantReportPrintsDirectlyAndOuterCompletes) {
 	EXPECT_EQ(received[0].error, "outer error");
 }
 
+// With error printing off, nothing reaches standard error on any direct road (before set-up, set up
+// without an OS, re-entry); handlers still receive the routed reports.
+TEST_F(RoutedReports, ErrorPrintingSwitchQuietsTheDirectRoads) {
+	NestedReporter reporter;
+	ErrorHandlerRecord nested{ report_from_handler, &reporter, nullptr };
+	CoreGlobals::print_error_messages = false;
+	testing::internal::CaptureStderr();
+	CoreGlobals::set_up = false;
+	report_error("early", "core/x", 1, "before set-up");
+	CoreGlobals::set_up = true;
+	add_error_handler(&nested);
+	report_error("outer", "core/x", 2, "without an OS");
+	remove_error_handler(&nested);
+	const std::string text = testing::internal::GetCapturedStderr();
+	CoreGlobals::print_error_messages = true;
+
+	EXPECT_EQ(text, "");
+	EXPECT_EQ(reporter.calls, 1);
+	ASSERT_EQ(received.size(), 1u);
+	EXPECT_EQ(received[0].error, "without an OS");
+}
+
 TEST_F(RoutedReports, HandlerListHasNoDuplicatesAndIgnoresUnknownRecords) {
 	std::vector<ReceivedReport> other;
 	ErrorHandlerRecord second{ record_report, &other, nullptr };

@@ -94,6 +94,10 @@ TEST_F(PrintTest, RichTagsBecomeTerminalSequences) {
 		{ "x]y", "x]y" },
 		// Scanning resumes right after an unknown tag's bracket.
 		{ "[[b]]", "[\033[1m]" },
+		// Several openings share one closing bracket; long bracketed text is a tag only as a colour.
+		{ "[[[b]x[y[/b]", "[[\033[1mx[y\033[22m" },
+		{ "[a long text[color=red]x]", "[a long text\033[91mx]" },
+		{ "[not a colour=red]", "[not a colour=red]" },
 	};
 	for (const RichCase &c : cases) {
 		const Streams streams = captured_streams([&] { print_line_rich(c.text); });

@@ -5,7 +5,10 @@
 #include "core/math/vector3i.h"
 #include "core/math/vector4.h"
 #include "core/math/vector4i.h"
+#include "core/object/object.h"
+#include "core/object/property_info.h"
 #include "core/string/string.h"
+#include "core/templates/list.h"
 #include "core/variant/array.h"
 #include "core/variant/dictionary.h"
 #include "core/variant/variant.h"
@@ -243,6 +246,33 @@ TEST(StringSprintf, WidthsBeyondAnyStringAreDropped) {
 	EXPECT_EQ(capture.reports()[0].message, "The padded text would be too long.");
 }
 
+// Padding asked for beyond the bound (and digits past the largest 32-bit value, which must not wrap
+// round to a smaller but still absurd size) is reported and dropped; the text itself stays.
+TEST(StringSprintf, OversizedPaddingIsReportedAndDropped) {
+	const struct {
+		const char *format;
+		std::vector<Variant> values;
+		const char *expected;
+	} cases[] = {
+		{ "%.99999999999f|", { 1.5 }, "1.5|" },
+		{ "%.*f|", { 100000000, 2.0 }, "2.0|" },
+		{ "%099999999999d|", { 7 }, "7|" },
+		{ "%*s|", { std::numeric_limits<int32_t>::max(), "x" }, "x|" },
+		{ "%.20000000v|", { Vector2(1, 2) }, "(1.0, 2.0)|" },
+	};
+	for (const auto &c : cases) {
+		ReportCapture capture;
+		const SprintfOutcome outcome = run_sprintf(c.format, c.values);
+		EXPECT_FALSE(outcome.error) << c.format;
+		EXPECT_EQ(outcome.text, c.expected) << c.format;
+		ASSERT_GE(capture.count(), 1u) << c.format;
+		EXPECT_EQ(capture.reports()[0].message, "The padded text would be too long.") << c.format;
+	}
+	// Below the bound, decimals beyond those a number has are still zeros.
+	const std::string forty_decimals = run_sprintf("%.40f", { 0.5 }).text;
+	EXPECT_EQ(forty_decimals, "0.5" + std::string(39, '0'));
+}
+
 TEST(StringSprintf, NulCharacterIsReplaced) {
 	bool error = true;
 	const Variant zero = 0;
@@ -316,6 +346,36 @@ TEST(StringFormat, ReportsPairsOfTheWrongSize) {
 	EXPECT_EQ(text_of(String("{0}{x}").format(values)), "{0}X");
 	EXPECT_EQ(capture.only().error,
 			"Invalid format: the inner Array at index 0 needs to contain only 2 elements, as a key-value pair.");
+}
+
+// An object's properties, in the order of its property list, name the placeholders.
+class FormatProbe : public Object {
+	ZMCLASS(FormatProbe, Object);
+
+protected:
+	bool _get(const StringName &p_name, Variant &r_value) const {
+		if (p_name == StringName("name")) {
+			r_value = "probe";
+			return true;
+		}
+		if (p_name == StringName("size")) {
+			r_value = Vector2i(3, 4);
+			return true;
+		}
+		return false;
+	}
+	void _get_property_list(List<PropertyInfo> *p_list) const {
+		p_list->push_back(PropertyInfo(Variant::STRING, "name"));
+		p_list->push_back(PropertyInfo(Variant::VECTOR2I, "size"));
+	}
+};
+
+TEST(StringFormat, ReplacesAnObjectsProperties) {
+	FormatProbe *probe = memnew<FormatProbe>();
+	probe->set_meta("tag", 7);
+	EXPECT_EQ(text_of(String("{name} is {size}, {metadata/tag}; {other}").format(probe)), "probe is (3, 4), 7; {other}");
+	EXPECT_EQ(text_of(String("$name").format(probe, "$_")), "probe");
+	memdelete(probe);
 }
 
 TEST(StringFormat, RefusesOtherValueTypes) {
