@@ -1,0 +1,21 @@
+// Test support for the script front end: token listings and tree dumps as plain text.
+#pragma once
+
+#include "modules/zmscript/zmscript_tokenizer.h"
+
+#include <string>
+
+class ZMScriptParser;
+
+// One line per token: kind, literal (type and text), then start and end as line:column.
+std::string zmscript_token_text(const ZMScriptTokenizer::Token &p_token);
+// Every token of `p_source` up to and including the end of file, one line each.
+std::string zmscript_dump_tokens(const String &p_source);
+// Every token of a tokenizer up to the end of file.
+std::string zmscript_dump_tokens(ZMScriptTokenizer &p_tokenizer);
+// The tree of a parsed script as indented text: one node a line, children below.
+std::string zmscript_dump_tree(const ZMScriptParser &p_parser);
+// The recorded errors, one a line: "line:column message".
+std::string zmscript_dump_errors(const ZMScriptParser &p_parser);
+// Text as UTF-8 for comparisons and messages.
+std::string zmscript_utf8(const String &p_text);
