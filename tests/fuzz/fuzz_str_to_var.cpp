@@ -1,18 +1,16 @@
 // Fuzz target for the text value reader: str_to_var's one value, then the tag reader in its simple
 // and full forms over the same text. Every read ends in a value or an error message.
 // Built on demand: clang++ -std=c++20 -g -fsanitize=fuzzer,address,undefined -I. this file + the core library.
-#include "core/core_globals.h"
 #include "core/string/string_name.h"
 #include "core/variant/variant.h"
 #include "core/variant/variant_parser.h"
+#include "tests/fuzz/fuzz_support.h"
 
 #include <cstddef>
 #include <cstdint>
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
-	StringName::setup();
-	Variant::register_types();
-	CoreGlobals::print_error_messages = false;
+	fuzz_set_up_core();
 	return 0;
 }
 
@@ -20,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *p_data, size_t p_size) {
 	if (p_size > 65536) {
 		return 0;
 	}
-	const String text = String::utf8(reinterpret_cast<const char *>(p_data), int(p_size));
+	const String text = fuzz_text(p_data, p_size);
 	{
 		VariantParser::StreamString stream;
 		stream.text = text;

@@ -2,7 +2,6 @@
 // arguments, and the method runs through its checked, validated and pointer forms; every form must
 // return, and the typed forms must agree with the checked one.
 // Built on demand: clang++ -std=c++20 -g -fsanitize=fuzzer,address,undefined -I. this file + the core library.
-#include "core/core_globals.h"
 #include "core/object/property_info.h"
 #include "core/string/string_name.h"
 #include "core/templates/list.h"
@@ -10,6 +9,7 @@
 #include "core/variant/packed_arrays.h"
 #include "core/variant/variant.h"
 #include "core/variant/variant_internal.h"
+#include "tests/fuzz/fuzz_support.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -144,9 +144,7 @@ bool fuzz_same(const Variant &p_a, const Variant &p_b) {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
-	StringName::setup();
-	Variant::register_types();
-	CoreGlobals::print_error_messages = false;
+	fuzz_set_up_core();
 	fuzz_methods = new std::vector<FuzzMethod>();
 	collect_fuzz_methods(Variant::STRING, String());
 	collect_fuzz_methods(Variant::STRING_NAME, StringName());

@@ -1,10 +1,10 @@
 // Fuzz target for XMLParser over a buffer of exactly the input's size (no terminating zero), given to
 // _open_buffer: every node read, skip and seek stays inside the buffer.
 // Built on demand: clang++ -std=c++20 -g -fsanitize=fuzzer,address,undefined -I. this file + the core library.
-#include "core/core_globals.h"
 #include "core/io/xml_parser.h"
 #include "core/string/string_name.h"
 #include "core/variant/variant.h"
+#include "tests/fuzz/fuzz_support.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -12,9 +12,7 @@
 #include <vector>
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
-	StringName::setup();
-	Variant::register_types();
-	CoreGlobals::print_error_messages = false;
+	fuzz_set_up_core();
 	return 0;
 }
 
