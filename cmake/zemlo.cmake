@@ -48,7 +48,7 @@ function(zemlo_unity target)
       UNITY_BUILD ON UNITY_BUILD_MODE BATCH UNITY_BUILD_BATCH_SIZE ${ZEMLO_UNITY_BATCH_SIZE})
     # GCC takes a source joined into a batch for a header and warns of every class that derives
     # from a file-local one (GoogleTest's fixtures), though each still has one definition.
-    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   endif()
 endfunction()
 
