@@ -1,8 +1,11 @@
 // Binary token file reader: checks and decodes a ".zmc" buffer, then replays it with layout tokens.
 #include "modules/zmscript/zmscript_tokenizer_buffer.h"
 
+#include "core/io/marshalls.h"
 #include "core/os/error_macros.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstring>
 
 using Token = ZMScriptTokenizer::Token;
@@ -125,8 +128,25 @@ Error ZMScriptTokenizerBuffer::set_code_buffer(const Vector<uint8_t> &p_buffer) 
 		total_len -= int64_t(len) * 4;
 	}
 
-	// The constant table needs the binary value decoder, which this build does not have yet.
-	ERR_FAIL_COND_V_MSG(constant_count > 0, ERR_UNAVAILABLE, "Binary ZMScript constants cannot be decoded yet.");
+	// Each encoded value takes at least its 4-byte type header.
+	if (uint64_t(constant_count) * 4 > uint64_t(total_len)) {
+		ERR_REPORT("Condition \"total_len < 4\" is true. Returning: ERR_INVALID_DATA");
+		return ERR_INVALID_DATA;
+	}
+	constants.resize(constant_count);
+	for (uint32_t i = 0; i < constant_count; i++) {
+		Variant value;
+		int consumed = 0;
+		const Error error = decode_variant(value, cursor, int(std::min<int64_t>(total_len, INT32_MAX)), &consumed, false);
+		if (error != OK) {
+			return error;
+		}
+		// A trailing byte array may count padding past the end; such a table is cut short.
+		ERR_FAIL_COND_V(consumed <= 0 || int64_t(consumed) > total_len, ERR_INVALID_DATA);
+		constants.write[i] = value;
+		cursor += consumed;
+		total_len -= consumed;
+	}
 
 	if (uint64_t(line_count) * 16 > uint64_t(total_len)) {
 		ERR_REPORT("Condition \"total_len < 8\" is true. Returning: ERR_INVALID_DATA");
