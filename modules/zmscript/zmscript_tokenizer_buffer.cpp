@@ -171,7 +171,9 @@ Error ZMScriptTokenizerBuffer::set_code_buffer(const Vector<uint8_t> &p_buffer) 
 	}
 	tokens.resize(token_count);
 	for (uint32_t i = 0; i < token_count; i++) {
-		const int64_t token_len = (cursor[0] & 0x80) ? 8 : 5;
+		// Long tokens can use up the bytes the count check saw for later tokens: no form byte is read
+		// past the end.
+		const int64_t token_len = (total_len > 0 && (cursor[0] & 0x80)) ? 8 : 5;
 		ERR_FAIL_COND_V(total_len < token_len, ERR_INVALID_DATA);
 		Token token;
 		const Error error = _decode_token(cursor, token);

@@ -98,6 +98,9 @@ TEST(ZMScriptTokenizerBufferTest, RefusedBuffers) {
 	version.u8('Z').u8('M').u8('S').u8('C').u32(100).u32(0);
 	ZMScriptBytes truncated_token_list;
 	truncated_token_list.head(0, 0, 0, 1).u8(47).u8(1);
+	// Three tokens fit the count check at 5 bytes each, but two long ones use all 16 bytes.
+	ZMScriptBytes long_tokens_past_the_end;
+	long_tokens_past_the_end.head(0, 0, 0, 3).long_token(3, 0, 1).long_token(3, 0, 1);
 	ZMScriptBytes identifier_count_too_large;
 	identifier_count_too_large.head(1000000, 0, 0, 0);
 	ZMScriptBytes token_count_too_large;
@@ -111,11 +114,14 @@ TEST(ZMScriptTokenizerBufferTest, RefusedBuffers) {
 	const Refusal refusals[] = {
 		{ "short-header", ZMScriptBytes().u8('Z').u8('M').u8('S').u8('C').u32(101).bytes, nullptr },
 		{ "wrong-version", version.bytes, "Binary ZMScript is not compatible with this engine version." },
-		{ "truncated-token-list", truncated_token_list.bytes, nullptr },
-		{ "identifier-count-too-large", identifier_count_too_large.bytes, nullptr },
-		{ "token-count-too-large", token_count_too_large.bytes, nullptr },
-		{ "line-count-too-large", line_count_too_large.bytes, nullptr },
-		{ "byte-after-token-list", trailing_byte.bytes, nullptr },
+		{ "truncated-token-list", truncated_token_list.bytes, "Condition \"total_len < token_len\" is true. Returning: ERR_INVALID_DATA" },
+		{ "long-tokens-past-the-end", long_tokens_past_the_end.bytes,
+				"Condition \"total_len < token_len\" is true. Returning: ERR_INVALID_DATA" },
+		{ "identifier-count-too-large", identifier_count_too_large.bytes,
+				"Condition \"(len * 4u) > (uint32_t)total_len\" is true. Returning: ERR_INVALID_DATA" },
+		{ "token-count-too-large", token_count_too_large.bytes, "Condition \"total_len < token_len\" is true. Returning: ERR_INVALID_DATA" },
+		{ "line-count-too-large", line_count_too_large.bytes, "Condition \"total_len < 8\" is true. Returning: ERR_INVALID_DATA" },
+		{ "byte-after-token-list", trailing_byte.bytes, "Condition \"total_len > 0\" is true. Returning: ERR_INVALID_DATA" },
 		{ "token-kind-out-of-range", bad_kind.bytes, nullptr },
 	};
 	for (const Refusal &refusal : refusals) {
@@ -126,7 +132,9 @@ TEST(ZMScriptTokenizerBufferTest, RefusedBuffers) {
 		ASSERT_EQ(capture.count(), 1u) << refusal.name;
 		EXPECT_EQ(capture.only().file, "modules/zmscript/zmscript_tokenizer_buffer") << refusal.name;
 		if (refusal.report != nullptr) {
-			EXPECT_EQ(capture.only().message, refusal.report) << refusal.name;
+			// A failed check without a message reports its condition alone.
+			const ReportCapture::Report &report = capture.only();
+			EXPECT_EQ(report.message.empty() ? report.error : report.message, refusal.report) << refusal.name;
 		}
 	}
 }
