@@ -63,8 +63,13 @@ std::string zmscript_bench_program(Function p_function) {
 	return program;
 }
 
+const std::string &zmscript_bench_text() {
+	static const std::string text = zmscript_bench_program(zmscript_bench_function);
+	return text;
+}
+
 const String &zmscript_bench_source() {
-	static const String source = String::utf8(zmscript_bench_program(zmscript_bench_function).c_str());
+	static const String source = String::utf8(zmscript_bench_text().c_str());
 	return source;
 }
 
@@ -88,7 +93,7 @@ void BM_ZMScriptTokenizeText(benchmark::State &state) {
 		tokenizer.set_source_code(source);
 		benchmark::DoNotOptimize(zmscript_bench_scan_all(tokenizer));
 	}
-	state.SetBytesProcessed(state.iterations() * int64_t(zmscript_utf8(source).size()));
+	state.SetBytesProcessed(state.iterations() * int64_t(zmscript_bench_text().size()));
 }
 BENCHMARK(BM_ZMScriptTokenizeText)->Unit(benchmark::kMillisecond);
 
