@@ -234,6 +234,14 @@ bool ZMScriptParser::consume(Token::Type p_token_type, const String &p_error_mes
 	return false;
 }
 
+bool ZMScriptParser::consume(Token::Type p_token_type, const char *p_error_message) {
+	if (match(p_token_type)) {
+		return true;
+	}
+	push_error(String(p_error_message));
+	return false;
+}
+
 bool ZMScriptParser::is_at_end() const {
 	return check(Token::TK_EOF);
 }

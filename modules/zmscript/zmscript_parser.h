@@ -833,6 +833,8 @@ private:
 	bool match(Token::Type p_token_type);
 	bool check(Token::Type p_token_type) const;
 	bool consume(Token::Type p_token_type, const String &p_error_message);
+	// Literal messages become text only when the token is missing.
+	bool consume(Token::Type p_token_type, const char *p_error_message);
 	bool is_at_end() const;
 	bool is_statement_end_token() const;
 	bool is_statement_end() const;

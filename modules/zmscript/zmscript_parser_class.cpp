@@ -673,7 +673,9 @@ ZMScriptParser::EnumNode *ZMScriptParser::parse_enum(bool) {
 		enum_node->identifier = parse_identifier();
 	}
 	push_multiline(true);
-	consume(Token::TK_BRACE_OPEN, vformat("Expected \"{\" after %s.", named ? "enum name" : "\"enum\""));
+	if (!match(Token::TK_BRACE_OPEN)) {
+		push_error(vformat("Expected \"{\" after %s.", named ? "enum name" : "\"enum\""));
+	}
 
 	HashMap<StringName, int> key_lines;
 	if (!check(Token::TK_BRACE_CLOSE)) {
@@ -1050,7 +1052,9 @@ bool ZMScriptParser::parse_function_signature(FunctionNode *p_function, SuiteNod
 		}
 	}
 	pop_multiline();
-	consume(Token::TK_PARENTHESIS_CLOSE, vformat("Expected closing \")\" after %s parameters.", p_type));
+	if (!match(Token::TK_PARENTHESIS_CLOSE)) {
+		push_error(vformat("Expected closing \")\" after %s parameters.", p_type));
+	}
 
 	if (match(Token::TK_ARROW)) {
 		record_completion_context(COMPLETION_TYPE_NAME_OR_VOID, p_function);
@@ -1089,7 +1093,8 @@ ZMScriptParser::SuiteNode *ZMScriptParser::parse_suite(const String &p_context, 
 	const bool multiline = check(Token::TK_NEWLINE);
 	if (multiline) {
 		advance();
-		if (!consume(Token::TK_INDENT, vformat("Expected indented block after %s.", p_context))) {
+		if (!match(Token::TK_INDENT)) {
+			push_error(vformat("Expected indented block after %s.", p_context));
 			current_suite = suite->parent_block;
 			complete_extents(suite);
 			return suite;
@@ -1138,12 +1143,16 @@ ZMScriptParser::SuiteNode *ZMScriptParser::parse_suite(const String &p_context, 
 
 	if (multiline) {
 		if (!lambda_ended) {
-			consume(Token::TK_DEDENT, vformat("Missing unindent at the end of %s.", p_context));
+			if (!match(Token::TK_DEDENT)) {
+				push_error(vformat("Missing unindent at the end of %s.", p_context));
+			}
 		} else {
 			match(Token::TK_DEDENT);
 		}
 	} else if (previous.type == Token::TK_SEMICOLON) {
-		consume(Token::TK_NEWLINE, vformat("Expected newline after \";\" at the end of %s.", p_context));
+		if (!match(Token::TK_NEWLINE)) {
+			push_error(vformat("Expected newline after \";\" at the end of %s.", p_context));
+		}
 	}
 	if (p_for_lambda) {
 		lambda_ended = true;

@@ -143,7 +143,9 @@ ZMScriptParser::IfNode *ZMScriptParser::parse_if(const String &p_token) {
 	if (if_node->condition == nullptr) {
 		push_error(vformat("Expected conditional expression after \"%s\".", p_token));
 	}
-	consume(Token::TK_COLON, vformat("Expected \":\" after \"%s\" condition.", p_token));
+	if (!match(Token::TK_COLON)) {
+		push_error(vformat("Expected \":\" after \"%s\" condition.", p_token));
+	}
 	if_node->true_block = parse_suite(vformat("\"%s\" block", p_token));
 	if_node->true_block->parent_if = if_node;
 	if (if_node->true_block->has_continue) {

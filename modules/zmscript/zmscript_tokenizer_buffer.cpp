@@ -1,9 +1,13 @@
 // Binary token file reader: checks and decodes a ".zmc" buffer, then replays it with layout tokens.
 #include "modules/zmscript/zmscript_tokenizer_buffer.h"
 
+#include "core/io/marshalls.h"
 #include "core/os/error_macros.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstring>
+#include <utility>
 
 using Token = ZMScriptTokenizer::Token;
 
@@ -61,7 +65,11 @@ Error ZMScriptTokenizerBuffer::_decode_token(const uint8_t *p_bytes, Token &r_to
 			r_token.literal = String("NAN");
 			break;
 		default:
-			r_token.literal = String(r_token.get_name());
+			// Shared per kind: a keyword or operator token costs no text of its own.
+			if (kind_literals[r_token.type].get_type() == Variant::NIL) {
+				kind_literals[r_token.type] = String(r_token.get_name());
+			}
+			r_token.literal = kind_literals[r_token.type];
 			break;
 	}
 	return OK;
@@ -125,45 +133,79 @@ Error ZMScriptTokenizerBuffer::set_code_buffer(const Vector<uint8_t> &p_buffer) 
 		total_len -= int64_t(len) * 4;
 	}
 
-	// The constant table needs the binary value decoder, which this build does not have yet.
-	ERR_FAIL_COND_V_MSG(constant_count > 0, ERR_UNAVAILABLE, "Binary ZMScript constants cannot be decoded yet.");
+	// Each encoded value takes at least its 4-byte type header.
+	if (uint64_t(constant_count) * 4 > uint64_t(total_len)) {
+		ERR_REPORT("Condition \"total_len < 4\" is true. Returning: ERR_INVALID_DATA");
+		return ERR_INVALID_DATA;
+	}
+	constants.resize(constant_count);
+	for (uint32_t i = 0; i < constant_count; i++) {
+		Variant value;
+		int consumed = 0;
+		const Error error = decode_variant(value, cursor, int(std::min<int64_t>(total_len, INT32_MAX)), &consumed, false);
+		if (error != OK) {
+			return error;
+		}
+		// A trailing byte array may count padding past the end; such a table is cut short.
+		ERR_FAIL_COND_V(consumed <= 0 || int64_t(consumed) > total_len, ERR_INVALID_DATA);
+		constants.write[i] = value;
+		cursor += consumed;
+		total_len -= consumed;
+	}
 
 	if (uint64_t(line_count) * 16 > uint64_t(total_len)) {
 		ERR_REPORT("Condition \"total_len < 8\" is true. Returning: ERR_INVALID_DATA");
 		return ERR_INVALID_DATA;
 	}
-	for (uint32_t i = 0; i < line_count; i++) {
-		ERR_FAIL_COND_V(total_len < 8, ERR_INVALID_DATA);
-		token_lines[zmscript_read_u32(cursor)] = zmscript_read_u32(cursor + 4);
-		cursor += 8;
-		total_len -= 8;
-	}
-	for (uint32_t i = 0; i < line_count; i++) {
-		ERR_FAIL_COND_V(total_len < 8, ERR_INVALID_DATA);
-		token_columns[zmscript_read_u32(cursor)] = zmscript_read_u32(cursor + 4);
-		cursor += 8;
-		total_len -= 8;
-	}
+	// The entries are placed once the token count is known to fit.
+	const uint8_t *line_table = cursor;
+	const uint8_t *column_table = cursor + uint64_t(line_count) * 8;
+	cursor += uint64_t(line_count) * 16;
+	total_len -= int64_t(line_count) * 16;
 
 	if (uint64_t(token_count) * 5 > uint64_t(total_len)) {
 		ERR_REPORT("Condition \"total_len < token_len\" is true. Returning: ERR_INVALID_DATA");
 		return ERR_INVALID_DATA;
 	}
+	_place_line_entries(line_table, column_table, line_count, token_count);
 	tokens.resize(token_count);
+	Token *decoded = tokens.ptrw();
 	for (uint32_t i = 0; i < token_count; i++) {
-		const int64_t token_len = (cursor[0] & 0x80) ? 8 : 5;
+		// Long tokens can use up the bytes the count check saw for later tokens: no form byte is read
+		// past the end.
+		const int64_t token_len = (total_len > 0 && (cursor[0] & 0x80)) ? 8 : 5;
 		ERR_FAIL_COND_V(total_len < token_len, ERR_INVALID_DATA);
-		Token token;
-		const Error error = _decode_token(cursor, token);
+		const Error error = _decode_token(cursor, decoded[i]);
 		if (error != OK) {
 			return error;
 		}
-		tokens.write[i] = token;
 		cursor += token_len;
 		total_len -= token_len;
 	}
 	ERR_FAIL_COND_V(total_len > 0, ERR_INVALID_DATA);
 	return OK;
+}
+
+// Entries for indices past the token list are never consulted by `scan`, so they are dropped; a
+// repeated index keeps its last entry.
+void ZMScriptTokenizerBuffer::_place_line_entries(const uint8_t *p_lines, const uint8_t *p_columns,
+		uint32_t p_entry_count, uint32_t p_token_count) {
+	token_lines.resize(p_token_count);
+	token_columns.resize(p_token_count);
+	int64_t *lines = token_lines.ptrw();
+	uint32_t *columns = token_columns.ptrw();
+	std::fill(lines, lines + p_token_count, NO_LINE_ENTRY);
+	std::fill(columns, columns + p_token_count, 1u);
+	for (uint32_t i = 0; i < p_entry_count; i++) {
+		const uint32_t line_index = zmscript_read_u32(p_lines + uint64_t(i) * 8);
+		if (line_index < p_token_count) {
+			lines[line_index] = zmscript_read_u32(p_lines + uint64_t(i) * 8 + 4);
+		}
+		const uint32_t column_index = zmscript_read_u32(p_columns + uint64_t(i) * 8);
+		if (column_index < p_token_count) {
+			columns[column_index] = zmscript_read_u32(p_columns + uint64_t(i) * 8 + 4);
+		}
+	}
 }
 
 Token ZMScriptTokenizerBuffer::_make_layout_token(Token::Type p_type) const {
@@ -197,12 +239,11 @@ Token ZMScriptTokenizerBuffer::scan() {
 			return _make_layout_token(Token::TK_EOF);
 		}
 		if (!last_token_was_newline) {
-			const uint32_t *entry = token_lines.getptr(uint32_t(token_index));
-			if (entry != nullptr) {
-				line = int(*entry);
-				const uint32_t *column = token_columns.getptr(uint32_t(token_index));
+			const int64_t entry = token_lines[token_index];
+			if (entry != NO_LINE_ENTRY) {
+				line = int(entry);
 				if (!multiline_mode) {
-					const uint32_t width = (column != nullptr ? *column : 1) - 1;
+					const uint32_t width = token_columns[token_index] - 1;
 					const uint32_t level = indent_stack.is_empty() ? 0 : uint32_t(indent_stack[indent_stack.size() - 1]);
 					if (width > level) {
 						indent_stack.push_back(int(width));
@@ -219,6 +260,7 @@ Token ZMScriptTokenizerBuffer::scan() {
 			}
 		}
 		last_token_was_newline = false;
-		return tokens[token_index++];
+		// Each token is handed out once, so it is moved out rather than copied.
+		return std::move(tokens.ptrw()[token_index++]);
 	}
 }

@@ -3,7 +3,6 @@
 
 #include "core/os/error_list.h"
 #include "core/string/string_name.h"
-#include "core/templates/hash_map.h"
 #include "modules/zmscript/zmscript_tokenizer.h"
 
 class ZMScriptTokenizerBuffer : public ZMScriptTokenizer {
@@ -15,8 +14,11 @@ public:
 private:
 	Vector<StringName> identifiers;
 	Vector<Variant> constants;
-	HashMap<uint32_t, uint32_t> token_lines;
-	HashMap<uint32_t, uint32_t> token_columns;
+	// The line and column tables, indexed by token: replay looks one entry up per token, and a
+	// flat table keeps that lookup a single read.
+	static constexpr int64_t NO_LINE_ENTRY = -1;
+	Vector<int64_t> token_lines;
+	Vector<uint32_t> token_columns;
 	Vector<Token> tokens;
 	int token_index = 0;
 	int line = 1;
@@ -25,9 +27,13 @@ private:
 	Vector<Vector<int>> indent_stack_stack;
 	int pending_indents = 0;
 	bool last_token_was_newline = false;
+	// The literal of every kind without an index (its display name), made once per file.
+	Variant kind_literals[Token::TK_MAX];
 
 	Token _make_layout_token(Token::Type p_type) const;
 	Error _decode_token(const uint8_t *p_bytes, Token &r_token);
+	void _place_line_entries(const uint8_t *p_lines, const uint8_t *p_columns, uint32_t p_entry_count,
+			uint32_t p_token_count);
 
 public:
 	Error set_code_buffer(const Vector<uint8_t> &p_buffer);

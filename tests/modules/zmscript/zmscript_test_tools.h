@@ -2,6 +2,7 @@
 #pragma once
 
 #include "modules/zmscript/zmscript_tokenizer.h"
+#include "modules/zmscript/zmscript_tokenizer_buffer.h"
 
 #include <string>
 
@@ -19,3 +20,7 @@ std::string zmscript_dump_tree(const ZMScriptParser &p_parser);
 std::string zmscript_dump_errors(const ZMScriptParser &p_parser);
 // Text as UTF-8 for comparisons and messages.
 std::string zmscript_utf8(const String &p_text);
+// A ".zmc" file of `p_source`: its tokens without layout tokens, a line and a column entry for the
+// first token of each line, identifier characters combined with `p_xor_key`.
+Vector<uint8_t> zmscript_write_binary(const String &p_source,
+		uint8_t p_xor_key = ZMScriptTokenizerBuffer::IDENTIFIER_XOR_KEY);
