@@ -168,12 +168,6 @@ TEST(Json, WritesContainersWithIndentSortingAndMarkers) {
 
 	Array shared{ int64_t(1) };
 	EXPECT_EQ(text_of(JSON::stringify(Array{ shared, shared })), "[[1],[1]]");
-	ReportCapture capture;
-	Array self;
-	self.push_back(self);
-	EXPECT_EQ(text_of(JSON::stringify(self)), "[\"[...]\"]");
-	EXPECT_EQ(capture.only().message, "Converting circular structure to JSON.");
-	self.clear();
 	{
 		ReportCapture dictionary_capture;
 		Dictionary looped;
@@ -183,6 +177,12 @@ TEST(Json, WritesContainersWithIndentSortingAndMarkers) {
 		EXPECT_EQ(dictionary_capture.only().message, "Converting circular structure to JSON.");
 		looped.clear();
 	}
+	ReportCapture capture;
+	Array self;
+	self.push_back(self);
+	EXPECT_EQ(text_of(JSON::stringify(self)), "[\"[...]\"]");
+	EXPECT_EQ(capture.only().message, "Converting circular structure to JSON.");
+	self.clear();
 
 	// A text many times longer than the writer's first buffer, with escapes across its growth.
 	Array many;
