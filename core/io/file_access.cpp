@@ -6,6 +6,7 @@
 #include "core/io/marshalls.h"
 #include "core/os/os.h"
 #include "core/os/time.h"
+#include "core/string/ascii_words.h"
 #include "core/templates/local_vector.h"
 #include "core/variant/variant_format.h"
 
@@ -23,9 +24,9 @@ class LineBuffer {
 	uint64_t written = 0;
 	uint64_t capacity = INLINE_CAPACITY;
 
-	bool grow() {
+	bool grow(uint64_t p_needed) {
 		uint64_t new_capacity = 1;
-		while (new_capacity <= written) {
+		while (new_capacity < p_needed) {
 			new_capacity <<= 1;
 		}
 		ERR_FAIL_COND_V(new_capacity <= capacity, false);
@@ -49,9 +50,21 @@ class LineBuffer {
 public:
 	void push_back(uint8_t p_byte) {
 		if (written >= capacity) {
-			ERR_FAIL_COND(!grow());
+			ERR_FAIL_COND(!grow(written + 1));
 		}
 		bytes[written++] = p_byte;
+	}
+
+	// Keeps what fits when the line outgrows the buffer, as byte-wise pushes would.
+	void append(const uint8_t *p_bytes, uint64_t p_count) {
+		if (written + p_count > capacity && !grow(written + p_count)) {
+			const uint64_t fitting = capacity - written;
+			std::memcpy(bytes + written, p_bytes, fitting);
+			written += fitting;
+			ERR_FAIL_MSG("Line too long to read.");
+		}
+		std::memcpy(bytes + written, p_bytes, p_count);
+		written += p_count;
 	}
 
 	String decode() const {
@@ -396,8 +409,47 @@ bool FileAccess::store_var(const Variant &p_var, bool p_full_objects) {
 	return buff.is_empty() || store_buffer(buff.ptr(), uint64_t(buff.size()));
 }
 
+// The bytes before the first one that ends a line (0, LF or CR).
+static uint64_t file_access_line_run(const uint8_t *p_bytes, uint64_t p_count) {
+	uint64_t run = 0;
+	while (run < p_count) {
+		if (p_count - run >= 8 && !word_has_byte_below(load_byte_word(p_bytes + run), '\r' + 1)) {
+			run += 8;
+			continue;
+		}
+		const uint8_t byte = p_bytes[run];
+		if (byte <= '\r' && (byte == 0 || byte == '\n' || byte == '\r')) {
+			break;
+		}
+		run++;
+	}
+	return run;
+}
+
 String FileAccess::get_line() const {
 	LineBuffer line;
+	// Whole runs from the backend's read-ahead first; a CR, and whatever the backend cannot offer,
+	// goes through the byte-wise reads below.
+	while (true) {
+		const uint8_t *ahead = nullptr;
+		const uint64_t available = _peek_read_ahead(ahead);
+		if (available == 0) {
+			break;
+		}
+		const uint64_t run = file_access_line_run(ahead, available);
+		line.append(ahead, run);
+		if (run == available) {
+			_skip_read_ahead(run);
+			continue;
+		}
+		if (ahead[run] == '\r') {
+			_skip_read_ahead(run);
+			break;
+		}
+		_skip_read_ahead(run + 1);
+		return line.decode();
+	}
+
 	uint8_t byte = get_8();
 	if (eof_reached()) {
 		return line.decode();

@@ -87,6 +87,15 @@ protected:
 	static void _bind_methods();
 	static void _bind_compat_methods();
 
+	// Bytes the backend has already read ahead, readable in place, so that line reads need no
+	// call per byte. Skipping them must leave the file as that many successful get_8 calls would;
+	// a backend that cannot promise this offers none.
+	virtual uint64_t _peek_read_ahead(const uint8_t *&r_bytes) const {
+		r_bytes = nullptr;
+		return 0;
+	}
+	virtual void _skip_read_ahead(uint64_t) const {}
+
 public:
 	// Set by the binary resource loader from its file header: get_real then reads doubles.
 	bool reals_are_double = false;

@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -346,22 +347,94 @@ Error json_parse_text(const String &p_json, Variant &r_value, String &r_err_str,
 
 std::atomic<bool> json_nan_warned{ false };
 
+// The text being written: grown by doubling and cut to its length once, at the end, so that each
+// piece costs a bounds check and a copy rather than a String resize.
+class JsonText {
+	String &target;
+	char32_t *data = nullptr;
+	int64_t length = 0;
+	int64_t capacity = 0;
+	bool failed = false;
+
+	bool grow(int64_t p_needed) {
+		int64_t new_capacity = capacity > 0 ? capacity * 2 : 256;
+		while (new_capacity < p_needed) {
+			new_capacity *= 2;
+		}
+		if (failed || target.resize(new_capacity + 1) != OK) {
+			failed = true;
+			return false;
+		}
+		data = target.ptrw();
+		capacity = new_capacity;
+		return true;
+	}
+
+public:
+	explicit JsonText(String &p_target) :
+			target(p_target) {}
+
+	// Room for the next p_count characters, or null once the String cannot grow further.
+	char32_t *extend(int64_t p_count) {
+		if (length + p_count > capacity && !grow(length + p_count)) {
+			return nullptr;
+		}
+		char32_t *at = data + length;
+		length += p_count;
+		return at;
+	}
+
+	void operator+=(const char *p_ascii) {
+		const int64_t count = int64_t(std::strlen(p_ascii));
+		char32_t *at = extend(count);
+		for (int64_t i = 0; at && i < count; i++) {
+			at[i] = char32_t(uint8_t(p_ascii[i]));
+		}
+	}
+
+	void operator+=(const String &p_text) {
+		char32_t *at = extend(p_text.length());
+		if (at) {
+			std::memcpy(at, p_text.get_data(), size_t(p_text.length()) * sizeof(char32_t));
+		}
+	}
+
+	// A text that outgrew the String keeps what was written before.
+	void finish() {
+		target.resize(length > 0 ? length + 1 : 0);
+		if (length > 0) {
+			target.ptrw()[length] = 0;
+		}
+		ERR_FAIL_COND(failed);
+	}
+};
+
 struct JsonWriter {
-	String &out;
+	JsonText &out;
 	const String &indent;
 	bool sort_keys;
 	bool full_precision;
-	// The containers being written on the current path, to catch one that contains itself.
-	LocalVector<Variant> markers;
+	// The containers being written on the current path, to catch one that contains itself. They stay
+	// alive while they are on the path, so pointers to them do, without a reference per container.
+	struct PathMarker {
+		Variant::Type type;
+		const void *container;
+	};
+	LocalVector<PathMarker> markers;
 
 	template <typename T>
 	bool on_path(const T &p_container) const {
-		for (const Variant &marker : markers) {
-			if (marker.get_type() == variant_type_of<T> && VariantInternal::get<T>(&marker)->is_same_instance(p_container)) {
+		for (const PathMarker &marker : markers) {
+			if (marker.type == variant_type_of<T> && static_cast<const T *>(marker.container)->is_same_instance(p_container)) {
 				return true;
 			}
 		}
 		return false;
+	}
+
+	template <typename T>
+	void enter(const T &p_container) {
+		markers.push_back({ variant_type_of<T>, &p_container });
 	}
 };
 
@@ -373,7 +446,7 @@ void json_append_indent(JsonWriter &w, int p_count) {
 
 // The text quoted and escaped as String::json_escape does, in one pass straight into the output,
 // except that vertical tabs take the "\u000b" form: JSON has no "\v" escape.
-void json_append_quoted(String &r_out, const String &p_text) {
+void json_append_quoted(JsonText &r_out, const String &p_text) {
 	const char32_t *source = p_text.get_data();
 	const int length = p_text.length();
 	int64_t extra = 2;
@@ -395,9 +468,10 @@ void json_append_quoted(String &r_out, const String &p_text) {
 				break;
 		}
 	}
-	const int old_length = r_out.length();
-	r_out.resize(old_length + length + extra + 1);
-	char32_t *out = r_out.ptrw() + old_length;
+	char32_t *out = r_out.extend(length + extra);
+	if (out == nullptr) {
+		return;
+	}
 	*out++ = '"';
 	for (int i = 0; i < length; i++) {
 		const char32_t c = source[i];
@@ -424,8 +498,7 @@ void json_append_quoted(String &r_out, const String &p_text) {
 		*out++ = '\\';
 		*out++ = escaped;
 	}
-	*out++ = '"';
-	*out = 0;
+	*out = '"';
 }
 
 void json_write_number(JsonWriter &w, double p_value) {
@@ -469,12 +542,11 @@ void json_write(JsonWriter &w, const Variant &p_var, int p_cur_indent);
 	ERR_FAIL_MSG("Converting circular structure to JSON.");
 }
 
-[[gnu::noinline]] void json_open_container(JsonWriter &w, const Variant &p_container, const char *p_bracket) {
+[[gnu::noinline]] void json_open_container(JsonWriter &w, const char *p_bracket) {
 	w.out += p_bracket;
 	if (!w.indent.is_empty()) {
 		w.out += "\n";
 	}
-	w.markers.push_back(p_container);
 }
 
 [[gnu::noinline]] void json_close_container(JsonWriter &w, int p_cur_indent, const char *p_bracket) {
@@ -506,7 +578,8 @@ void json_write_array(JsonWriter &w, const Array &p_array, int p_cur_indent) {
 		w.out += "[]";
 		return;
 	}
-	json_open_container(w, p_array, "[");
+	json_open_container(w, "[");
+	w.enter(p_array);
 	for (int i = 0; i < p_array.size(); i++) {
 		json_separate(w, i == 0, p_cur_indent);
 		json_write(w, p_array[i], p_cur_indent + 1);
@@ -523,6 +596,12 @@ void json_write_array(JsonWriter &w, const Array &p_array, int p_cur_indent) {
 	w.out += w.indent.is_empty() ? ":" : ": ";
 }
 
+void json_write_entry(JsonWriter &w, const KeyValue<Variant, Variant> &p_entry, bool p_first, int p_cur_indent) {
+	json_separate(w, p_first, p_cur_indent);
+	json_write_key(w, p_entry.key, p_cur_indent);
+	json_write(w, p_entry.value, p_cur_indent + 1);
+}
+
 void json_write_dictionary(JsonWriter &w, const Dictionary &p_dictionary, int p_cur_indent) {
 	if (w.on_path(p_dictionary)) {
 		w.out += "\"{...}\"";
@@ -533,13 +612,25 @@ void json_write_dictionary(JsonWriter &w, const Dictionary &p_dictionary, int p_
 		w.out += "{}";
 		return;
 	}
-	json_open_container(w, p_dictionary, "{");
-	LocalVector<const KeyValue<Variant, Variant> *> entries;
-	dictionary_entries_in_order(p_dictionary, w.sort_keys, entries);
-	for (uint32_t i = 0; i < entries.size(); i++) {
-		json_separate(w, i == 0, p_cur_indent);
-		json_write_key(w, entries[i]->key, p_cur_indent);
-		json_write(w, entries[i]->value, p_cur_indent + 1);
+	json_open_container(w, "{");
+	w.enter(p_dictionary);
+	if (w.sort_keys) {
+		LocalVector<const KeyValue<Variant, Variant> *> entries;
+		dictionary_entries_in_order(p_dictionary, true, entries);
+		for (uint32_t i = 0; i < entries.size(); i++) {
+			json_write_entry(w, *entries[i], i == 0, p_cur_indent);
+		}
+	} else {
+		bool first = true;
+		for (Dictionary::ConstIterator it = p_dictionary.begin(); it != p_dictionary.end();) {
+			const KeyValue<Variant, Variant> &entry = *it;
+			// The entries are linked nodes: start fetching the next one while this one is written.
+			if (++it != p_dictionary.end()) {
+				__builtin_prefetch(&*it);
+			}
+			json_write_entry(w, entry, first, p_cur_indent);
+			first = false;
+		}
 	}
 	json_close_container(w, p_cur_indent, "}");
 }
@@ -612,8 +703,10 @@ Error JSON::parse(const String &p_json_string, bool p_keep_text) {
 
 String JSON::stringify(const Variant &p_var, const String &p_indent, bool p_sort_keys, bool p_full_precision) {
 	String result;
-	JsonWriter writer{ result, p_indent, p_sort_keys, p_full_precision, LocalVector<Variant>() };
+	JsonText text(result);
+	JsonWriter writer{ text, p_indent, p_sort_keys, p_full_precision, {} };
 	json_write(writer, p_var, 0);
+	text.finish();
 	return result;
 }
 

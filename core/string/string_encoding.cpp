@@ -1,6 +1,7 @@
 // Text encodings: decoders appending to a String and encoders producing byte texts.
 #include "core/string/string.h"
 
+#include "core/string/ascii_words.h"
 #include "core/string/char_utils.h"
 #include "core/string/print_string.h"
 #include "core/variant/variant_format.h"
@@ -225,6 +226,21 @@ Error String::append_utf8(const char *p_text, int p_length) {
 	int written = 0;
 	bool defect = false;
 	for (int i = 0; i < p_length && bytes[i] != 0;) {
+		// Most text is ASCII: those bytes are their own code points, without the decoding step.
+		while (p_length - i >= 8 && word_is_plain_ascii(load_byte_word(bytes + i))) {
+			for (int k = 0; k < 8; k++) {
+				destination[written + k] = bytes[i + k];
+			}
+			written += 8;
+			i += 8;
+		}
+		if (i >= p_length || bytes[i] == 0) {
+			break;
+		}
+		if (bytes[i] < 0x80) {
+			destination[written++] = bytes[i++];
+			continue;
+		}
 		const Utf8Step step = decode_utf8_step(bytes + i, p_length - i);
 		destination[written++] = step.code_point;
 		defect = defect || step.defect;

@@ -192,6 +192,87 @@ String num_scientific_of(Float p_number) {
 	return scientific_text(negative, digits, count, exponent);
 }
 
+// Powers of five up to the most decimals the exact fixed form handles: a 53-bit mantissa times
+// 5^22 stays within 128 bits.
+constexpr uint64_t FIXED_POWERS_OF_FIVE[] = { 1ull, 5ull, 25ull, 125ull, 625ull, 3125ull, 15625ull, 78125ull,
+	390625ull, 1953125ull, 9765625ull, 48828125ull, 244140625ull, 1220703125ull, 6103515625ull, 30517578125ull,
+	152587890625ull, 762939453125ull, 3814697265625ull, 19073486328125ull, 95367431640625ull,
+	476837158203125ull, 2384185791015625ull };
+constexpr int FIXED_MAX_DECIMALS = 22;
+constexpr uint64_t FIXED_MAX_SCALED = 9999999999999999999ull;
+
+// |p_number| × 10^decimals rounded to an integer as printf rounds it (to nearest, ties to even), or
+// 0 when that is out of this integer's range or rounds to nothing. The product is exact: the value is
+// a 53-bit mantissa times a power of two, and 10^d = 5^d × 2^d.
+uint64_t fixed_scaled_magnitude(double p_number, int p_decimals) {
+	using Wide = unsigned __int128;
+	int binary_exponent = 0;
+	const double fraction = std::frexp(std::fabs(p_number), &binary_exponent);
+	const uint64_t mantissa = uint64_t(std::ldexp(fraction, 53));
+	const Wide product = Wide(mantissa) * FIXED_POWERS_OF_FIVE[p_decimals];
+	const int shift = binary_exponent - 53 + p_decimals;
+	if (shift >= 0) {
+		if (shift >= 64 || (product >> (64 - shift)) != 0) {
+			return 0;
+		}
+		const Wide scaled = product << shift;
+		return scaled <= FIXED_MAX_SCALED ? uint64_t(scaled) : 0;
+	}
+	const int drop = -shift;
+	if (drop >= 127) {
+		return 0;
+	}
+	Wide quotient = product >> drop;
+	const Wide remainder = product & ((Wide(1) << drop) - 1);
+	const Wide half = Wide(1) << (drop - 1);
+	if (remainder > half || (remainder == half && (quotient & 1) != 0)) {
+		quotient++;
+	}
+	return quotient <= FIXED_MAX_SCALED ? uint64_t(quotient) : 0;
+}
+
+// The "%.*f" text of a finite value, trimmed as String::num trims it, computed exactly in integers
+// instead of by printf. Answers false where the integer range does not reach: the caller prints.
+bool fixed_text_exact(double p_number, int p_decimals, char *r_buffer, int &r_length) {
+	if (p_decimals < 0 || p_decimals > FIXED_MAX_DECIMALS) {
+		return false;
+	}
+	const uint64_t scaled = fixed_scaled_magnitude(p_number, p_decimals);
+	if (scaled == 0) {
+		return false;
+	}
+	char digits[20];
+	int count = 0;
+	for (uint64_t rest = scaled; rest != 0; rest /= 10) {
+		digits[count++] = char('0' + rest % 10);
+	}
+	int length = 0;
+	if (std::signbit(p_number)) {
+		r_buffer[length++] = '-';
+	}
+	const int integral = count - p_decimals;
+	if (integral <= 0) {
+		r_buffer[length++] = '0';
+	}
+	for (int i = 0; i < integral; i++) {
+		r_buffer[length++] = digits[count - 1 - i];
+	}
+	if (p_decimals == 0) {
+		r_length = length;
+		return true;
+	}
+	r_buffer[length++] = '.';
+	for (int i = integral; i < count; i++) {
+		r_buffer[length++] = i < 0 ? '0' : digits[count - 1 - i];
+	}
+	// Trimmed as printf's text is: no trailing zeros, but one digit after the point.
+	while (r_buffer[length - 1] == '0' && r_buffer[length - 2] != '.') {
+		length--;
+	}
+	r_length = length;
+	return true;
+}
+
 // Integral values within the 64-bit range print as integers. The range test comes first because converting
 // anything else to an integer is undefined.
 template <typename Float>
@@ -223,6 +304,12 @@ String String::num(double p_number, int p_decimals) {
 	// A negative precision prints the default six decimals. Longer texts (up to 309 integral digits and
 	// 32 decimals) are cut at the buffer's end.
 	char buffer[325];
+	int fixed_length = 0;
+	if (fixed_text_exact(p_number, p_decimals, buffer, fixed_length)) {
+		String result;
+		result.append_ascii(buffer, fixed_length);
+		return result;
+	}
 	std::snprintf(buffer, sizeof(buffer), "%.*f", p_decimals, p_number);
 
 	int length = 0;

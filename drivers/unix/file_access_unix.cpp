@@ -232,6 +232,34 @@ uint8_t FileAccessUnix::get_8() const {
 	return static_cast<uint8_t>(byte);
 }
 
+// glibc's stream buffer is the one getc_unlocked reads in place, so moving its read pointer is
+// those getc calls. A stream flagged at end or in error goes byte by byte, where the flags are seen
+// exactly as single reads see them.
+uint64_t FileAccessUnix::_peek_read_ahead(const uint8_t *&r_bytes) const {
+	r_bytes = nullptr;
+#ifdef __GLIBC__
+	if (f == nullptr || feof_unlocked(f) || ferror_unlocked(f) || f->_IO_read_ptr >= f->_IO_read_end) {
+		return 0;
+	}
+	r_bytes = reinterpret_cast<const uint8_t *>(f->_IO_read_ptr);
+	return static_cast<uint64_t>(f->_IO_read_end - f->_IO_read_ptr);
+#else
+	return 0;
+#endif
+}
+
+void FileAccessUnix::_skip_read_ahead(uint64_t p_count) const {
+#ifdef __GLIBC__
+	if (f == nullptr || p_count == 0) {
+		return;
+	}
+	f->_IO_read_ptr += p_count;
+	last_error = OK;
+#else
+	(void)p_count;
+#endif
+}
+
 uint64_t FileAccessUnix::get_buffer(uint8_t *p_dst, uint64_t p_length) const {
 	ERR_FAIL_NULL_V_MSG(f, static_cast<uint64_t>(-1), "File must be opened before use.");
 	ERR_FAIL_COND_V(!p_dst && p_length > 0, static_cast<uint64_t>(-1));

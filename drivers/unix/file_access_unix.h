@@ -20,6 +20,10 @@ class FileAccessUnix : public FileAccess {
 	void check_errors(bool p_write = false) const;
 	void _close();
 
+protected:
+	uint64_t _peek_read_ahead(const uint8_t *&r_bytes) const override;
+	void _skip_read_ahead(uint64_t p_count) const override;
+
 public:
 	// When on, a plain write goes to a temporary file that replaces the target only at close.
 	static inline bool use_save_and_swap = false;

@@ -11,6 +11,8 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -173,6 +175,49 @@ TEST_F(FileAccessTest, LinesEndAtLineFeedsCarriageReturnsAndZeros) {
 	file = open("long", FileAccess::READ);
 	EXPECT_EQ(file->get_line().length(), 10000);
 	EXPECT_EQ(file->get_line(), String("next"));
+}
+
+// Lines are read in runs from the stream's buffer: line ends, multi-byte characters and CR-LF pairs
+// that straddle its refills must read as byte-wise reads would, and leave the position after the line.
+TEST_F(FileAccessTest, LinesAcrossBufferRefillsKeepTheirBytesAndPositions) {
+	std::string content;
+	std::vector<std::pair<std::string, size_t>> expected; // Each line and the position after it.
+	const char *const endings[] = { "\n", "\r\n", "\r" };
+	for (int i = 0; i < 900; i++) {
+		std::string line(size_t(i * 37 % 301), char('a' + i % 26));
+		if (i % 5 == 0) {
+			line += "\xc3\xa9\xe2\x82\xac"; // "é€"
+		}
+		if (i % 7 == 0) {
+			line += "\t tab";
+		}
+		content += line;
+		content += i % 4 == 3 ? std::string("\0", 1) : std::string(endings[i % 4]);
+		expected.emplace_back(line, content.size());
+	}
+	content += "last";
+	expected.emplace_back("last", content.size());
+	dir.write("refills", content);
+
+	Ref<FileAccess> file = open("refills", FileAccess::READ);
+	for (const auto &[line, position] : expected) {
+		ASSERT_EQ(file->get_line(), String::utf8(line.c_str())) << position;
+		ASSERT_EQ(file->get_position(), position);
+	}
+	EXPECT_TRUE(file->eof_reached());
+
+	// Single reads and line reads mix, and a write in between is seen by the next line read.
+	Ref<FileAccess> both = open("both", FileAccess::WRITE_READ);
+	both->store_string("first line\nsecond\n");
+	both->seek(0);
+	EXPECT_EQ(both->get_8(), 'f');
+	EXPECT_EQ(both->get_line(), String("irst line"));
+	both->seek(both->get_position());
+	both->store_string("SECOND\nthird");
+	both->seek(11);
+	EXPECT_EQ(both->get_line(), String("SECOND"));
+	EXPECT_EQ(both->get_line(), String("third"));
+	EXPECT_EQ(both->get_error(), ERR_FILE_EOF);
 }
 
 TEST_F(FileAccessTest, TokensAreSeparatedByWhiteSpace) {

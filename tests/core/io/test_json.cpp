@@ -168,12 +168,30 @@ TEST(Json, WritesContainersWithIndentSortingAndMarkers) {
 
 	Array shared{ int64_t(1) };
 	EXPECT_EQ(text_of(JSON::stringify(Array{ shared, shared })), "[[1],[1]]");
+	{
+		ReportCapture dictionary_capture;
+		Dictionary looped;
+		looped["self"] = looped;
+		looped["sibling"] = Dictionary();
+		EXPECT_EQ(text_of(JSON::stringify(looped, "", false)), "{\"self\":\"{...}\",\"sibling\":{}}");
+		EXPECT_EQ(dictionary_capture.only().message, "Converting circular structure to JSON.");
+		looped.clear();
+	}
 	ReportCapture capture;
 	Array self;
 	self.push_back(self);
 	EXPECT_EQ(text_of(JSON::stringify(self)), "[\"[...]\"]");
 	EXPECT_EQ(capture.only().message, "Converting circular structure to JSON.");
 	self.clear();
+
+	// A text many times longer than the writer's first buffer, with escapes across its growth.
+	Array many;
+	std::string expected = "[";
+	for (int i = 0; i < 2000; i++) {
+		many.push_back(String::utf8(("item \"" + std::to_string(i) + "\"").c_str()));
+		expected += (i ? "," : "") + std::string("\"item \\\"") + std::to_string(i) + "\\\"\"";
+	}
+	EXPECT_EQ(text_of(JSON::stringify(many)), expected + "]");
 
 	EXPECT_EQ(text_of(JSON::stringify(PackedInt32Array({ 1, 2 }))), "[1,2]");
 	EXPECT_EQ(text_of(JSON::stringify(PackedByteArray({ 1, 2 }))), "\"[1, 2]\"");

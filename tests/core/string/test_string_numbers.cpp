@@ -142,6 +142,36 @@ TEST(StringNum, AutomaticAndChosenDecimals) {
 	}
 }
 
+// The fixed form is computed in integers where it can be: it must round as printf does, ties to
+// even included, and trim the same way.
+TEST(StringNum, FixedFormMatchesPrintf) {
+	const auto printf_text = [](double p_value, int p_decimals) {
+		char buffer[400];
+		std::snprintf(buffer, sizeof(buffer), "%.*f", p_decimals, p_value);
+		std::string text = buffer;
+		if (text.find('.') != std::string::npos) {
+			text.erase(text.find_last_not_of('0') + 1);
+			if (text.back() == '.') {
+				text += '0';
+			}
+		}
+		return text;
+	};
+	std::vector<double> values = { 0.5, 1.5, 2.5, -2.5, 0.125, 0.375, 0.05, 9.5, 99.5, 999999999999999.5,
+		1e-300, 5e-324, 9.999999999999999e18, 1e19, 18446744073709551615.0, 0.30000000000000004 };
+	std::mt19937_64 random(2024);
+	for (int i = 0; i < 20000; i++) {
+		values.push_back(std::uniform_real_distribution<double>(-1000.0, 1000.0)(random));
+		values.push_back(std::ldexp(double(random() % 1000000), int(random() % 90) - 70));
+	}
+	for (const double value : values) {
+		for (const int decimals : { 0, 1, 2, 7, 12, 14, 17, 19, 22, 23 }) {
+			ASSERT_EQ(text_of(String::num(value, decimals)), printf_text(value, decimals))
+					<< value << " with " << decimals;
+		}
+	}
+}
+
 TEST(StringNum, HugeValuesKeepEveryIntegralDigit) {
 	// More characters than the buffer holds: only the decimals, all zeros, are cut.
 	const double values[] = { 1e308, -1.7976931348623157e308 };
