@@ -450,11 +450,8 @@ String FileAccess::get_line() const {
 		return line.decode();
 	}
 
-	uint8_t byte = get_8();
-	if (eof_reached()) {
-		return line.decode();
-	}
-	while (true) {
+	uint8_t byte = 0;
+	while (_read_byte(byte)) {
 		if (byte == 0 || byte == '\n') {
 			break;
 		}
@@ -467,33 +464,18 @@ String FileAccess::get_line() const {
 			}
 			break;
 		}
-		if (get_error() != OK) {
-			break;
-		}
 		line.push_back(byte);
-		byte = get_8();
-		if (eof_reached()) {
-			break;
-		}
 	}
 	return line.decode();
 }
 
 String FileAccess::get_token() const {
-	CharString token;
 	LocalVector<char> bytes;
-	uint8_t byte = get_8();
-	if (eof_reached()) {
-		return String();
-	}
-	while (true) {
+	uint8_t byte = 0;
+	while (_read_byte(byte)) {
 		if (byte > ' ') {
 			bytes.push_back(static_cast<char>(byte));
 		} else if (bytes.size() > 0) {
-			break;
-		}
-		byte = get_8();
-		if (eof_reached()) {
 			break;
 		}
 	}

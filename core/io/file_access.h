@@ -95,6 +95,10 @@ protected:
 		return 0;
 	}
 	virtual void _skip_read_ahead(uint64_t) const {}
+	// Reads one byte; false when none could be read. The line and token readers stop on this rather
+	// than on eof_reached after the read, which some backends (memory files) report as soon as the
+	// last byte has been read.
+	bool _read_byte(uint8_t &r_byte) const { return !eof_reached() && get_buffer(&r_byte, 1) == 1; }
 
 public:
 	// Set by the binary resource loader from its file header: get_real then reads doubles.

@@ -33,6 +33,31 @@ TEST(FileAccessMemoryTest, ShortReadsWarnAndReachTheEnd) {
 	EXPECT_TRUE(file->eof_reached());
 }
 
+// A memory file reports its end as soon as the last byte is read: the line and token readers must
+// still keep that byte, and must not read past the end for it.
+TEST(FileAccessMemoryTest, LastLineAndTokenWithoutATerminatorAreKept) {
+	const char *text = "ab\ncd";
+	Ref<FileAccessMemory> file;
+	file.instantiate();
+	ASSERT_EQ(file->open_custom(reinterpret_cast<const uint8_t *>(text), 5), OK);
+	ReportCapture capture;
+	EXPECT_EQ(text_of(file->get_line()), "ab");
+	EXPECT_EQ(text_of(file->get_line()), "cd");
+	EXPECT_TRUE(file->eof_reached());
+	EXPECT_EQ(text_of(file->get_line()), "");
+
+	const char *single = "x";
+	ASSERT_EQ(file->open_custom(reinterpret_cast<const uint8_t *>(single), 1), OK);
+	EXPECT_EQ(text_of(file->get_line()), "x");
+
+	const char *words = " one two";
+	ASSERT_EQ(file->open_custom(reinterpret_cast<const uint8_t *>(words), 8), OK);
+	EXPECT_EQ(text_of(file->get_token()), "one");
+	EXPECT_EQ(text_of(file->get_token()), "two");
+	EXPECT_EQ(text_of(file->get_token()), "");
+	EXPECT_EQ(capture.count(), 0u);
+}
+
 TEST(FileAccessMemoryTest, WritesStayInsideTheBuffer) {
 	uint8_t data[8] = {};
 	Ref<FileAccessMemory> file;
