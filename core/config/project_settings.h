@@ -70,11 +70,25 @@ private:
 	// Set-up fills the resource path; until it exists, tests stand in for it.
 	friend struct ProjectSettingsTestAccess;
 
+	struct SaveSections;
+
 	void _queue_changed(const StringName &p_name);
 	void _emit_changed();
 	void _update_key_forms(const StringName &p_name, const Variant &p_value);
 	void _erase_key_forms(const String &p_name);
 	void _register_feature_overrides(const String &p_name);
+
+	Variant _saved_value(const String &p_name, const HashMap<String, Variant> &p_custom) const;
+	Error _save_settings_binary(const String &p_path, const SaveSections &p_sections,
+			const HashMap<String, Variant> &p_custom, const String &p_features_text);
+	Error _save_settings_text(const String &p_path, const SaveSections &p_sections,
+			const HashMap<String, Variant> &p_custom, const String &p_features_text);
+
+	void _load_override_files(Error p_load_result, bool p_ignore_override, const String &p_first,
+			const String &p_second);
+	void _apply_compatibility_features();
+	Error _load_settings_text_or_binary(const String &p_text_path, const String &p_bin_path);
+	Error _setup(const String &p_path, const String &p_main_pack, bool p_upwards, bool p_ignore_override);
 
 protected:
 	bool _set(const StringName &p_name, const Variant &p_value);
@@ -104,6 +118,20 @@ public:
 	void set_order(const String &p_name, int32_t p_order);
 	void add_hidden_prefix(const String &p_prefix);
 	int32_t get_next_builtin_order() const { return next_builtin_order; }
+
+	// Start-up: finds the game's data and loads its settings and override files.
+	Error load_project(const String &p_path, const String &p_main_pack = String(), bool p_upwards = false,
+			bool p_ignore_override = false);
+	bool is_project_loaded() const { return project_loaded; }
+
+	// Settings files.
+	Error _load_settings_binary(const String &p_path);
+	Error _load_settings_text(const String &p_path);
+	Error save();
+	Error save_custom(const String &p_path, const HashMap<String, Variant> &p_custom = HashMap<String, Variant>(),
+			const Vector<String> &p_custom_features = Vector<String>(), bool p_merge_with_current = true);
+	void clear(const String &p_name);
+	void convert_older_settings(int32_t p_from_version);
 
 	// Paths.
 	String get_resource_path() const { return resource_path; }

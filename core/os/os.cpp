@@ -355,6 +355,18 @@ String OS::get_user_data_dir() const {
 	return get_user_data_dir(get_engine_dir_name().path_join("app_userdata").path_join("[unnamed project]"));
 }
 
+String OS::get_bundle_resources_dir() const {
+	const String executable = get_executable_path();
+	if (executable.is_empty()) {
+		return String();
+	}
+	const String dir = executable.get_base_dir();
+	if (dir.ends_with(".app/Contents/MacOS")) {
+		return dir.get_base_dir().path_join("Resources");
+	}
+	return dir;
+}
+
 String OS::get_resource_dir() const {
 	const ProjectSettings *settings = ProjectSettings::get_singleton();
 	return settings ? settings->get_resource_path() : String();
