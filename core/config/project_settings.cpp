@@ -12,6 +12,7 @@
 ProjectSettings::ProjectSettings() {
 	CRASH_COND_MSG(singleton != nullptr, "Instantiating a new ProjectSettings singleton is not supported.");
 	singleton = this;
+	_define_builtin_settings();
 	add_hidden_prefix("input/");
 }
 
@@ -102,6 +103,19 @@ void ProjectSettings::_emit_changed() {
 	emit_signal("settings_changed");
 	// Handlers see the names; only afterwards are they forgotten.
 	changed_settings.clear();
+}
+
+bool ProjectSettings::_property_can_revert(const StringName &p_name) const {
+	return props.has(p_name) && !String(p_name).begins_with(EDITOR_SETTING_OVERRIDE_PREFIX);
+}
+
+bool ProjectSettings::_property_get_revert(const StringName &p_name, Variant &r_property) const {
+	const SettingRecord *record = props.getptr(p_name);
+	if (!record) {
+		return false;
+	}
+	r_property = record->initial_value.duplicate();
+	return true;
 }
 
 bool ProjectSettings::has_setting(const String &p_var) const {

@@ -88,12 +88,16 @@ private:
 			const String &p_second);
 	void _apply_compatibility_features();
 	Error _load_settings_text_or_binary(const String &p_text_path, const String &p_bin_path);
+	void _define_builtin_settings();
+	void _define_builtin_input_settings();
 	Error _setup(const String &p_path, const String &p_main_pack, bool p_upwards, bool p_ignore_override);
 
 protected:
 	bool _set(const StringName &p_name, const Variant &p_value);
 	bool _get(const StringName &p_name, Variant &r_ret) const;
 	void _get_property_list(List<PropertyInfo> *p_list) const;
+	bool _property_can_revert(const StringName &p_name) const;
+	bool _property_get_revert(const StringName &p_name, Variant &r_property) const;
 	static void _bind_methods();
 
 public:
@@ -117,6 +121,7 @@ public:
 	int32_t get_order(const String &p_name) const;
 	void set_order(const String &p_name, int32_t p_order);
 	void add_hidden_prefix(const String &p_prefix);
+	void set_custom_property_info(const PropertyInfo &p_info);
 	int32_t get_next_builtin_order() const { return next_builtin_order; }
 
 	// Start-up: finds the game's data and loads its settings and override files.
@@ -152,3 +157,10 @@ public:
 	ProjectSettings();
 	~ProjectSettings() override;
 };
+
+// Declares a setting with its default: the value already set (from a file or a script) is kept and
+// returned, with its feature-tag override applied.
+Variant global_def(const String &p_var, const Variant &p_default, bool p_restart_if_changed = false,
+		bool p_ignore_value_in_docs = false, bool p_basic = false, bool p_internal = false);
+Variant global_def_with_info(const PropertyInfo &p_info, const Variant &p_default, bool p_restart_if_changed = false,
+		bool p_ignore_value_in_docs = false, bool p_basic = false, bool p_internal = false);

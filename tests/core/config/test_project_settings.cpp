@@ -15,8 +15,9 @@ Vector<String> project_settings_listed_names(const ProjectSettings &p_settings) 
 	p_settings.get_property_list(&list);
 	Vector<String> names;
 	for (const PropertyInfo &info : list) {
-		// The object's own "script" property comes after the settings.
-		if ((info.usage & PROPERTY_USAGE_STORAGE) && info.name != "script") {
+		// Only the test's own settings: the built-in ones come first.
+		if (info.name.begins_with("a/") || info.name.begins_with("b/") || info.name.begins_with("c/") ||
+				info.name.begins_with("z/") || info.name.begins_with("input/") || info.name.begins_with("hidden/")) {
 			names.push_back(info.name);
 		}
 	}
@@ -28,15 +29,15 @@ Vector<String> project_settings_listed_names(const ProjectSettings &p_settings) 
 TEST(ProjectSettingsStore, WritesReadsAndVersion) {
 	ProjectSettings settings;
 	EXPECT_EQ(ProjectSettings::get_singleton(), &settings);
-	EXPECT_EQ(settings.get_change_version(), 1u);
+	const uint32_t base = settings.get_change_version();
 	settings.set_setting("a/b", 1);
-	EXPECT_EQ(settings.get_change_version(), 2u);
+	EXPECT_EQ(settings.get_change_version(), base + 1);
 	EXPECT_EQ(int64_t(settings.get_setting("a/b")), 1);
-	EXPECT_EQ(settings.get_order("a/b"), 65536);
+	EXPECT_EQ(settings.get_order("a/b"), 65536 + 104) << "the built-in definitions were written first";
 	settings.set_setting("a/b", 1);
-	EXPECT_EQ(settings.get_change_version(), 2u) << "writing the same value changes nothing";
+	EXPECT_EQ(settings.get_change_version(), base + 1) << "writing the same value changes nothing";
 	settings.set_setting("missing", Variant());
-	EXPECT_EQ(settings.get_change_version(), 3u) << "nil to a missing key still counts";
+	EXPECT_EQ(settings.get_change_version(), base + 2) << "nil to a missing key still counts";
 	settings.set_setting("a/b", Variant());
 	EXPECT_FALSE(settings.has_setting("a/b"));
 	EXPECT_EQ(String(settings.get_setting("a/b", "fallback")), "fallback");
@@ -86,9 +87,9 @@ TEST(ProjectSettingsStore, MetadataOrderAndReports) {
 	settings.set_builtin_order("second");
 	settings.set_builtin_order("second");
 	settings.set_builtin_order("first");
-	EXPECT_EQ(settings.get_order("second"), 0);
-	EXPECT_EQ(settings.get_order("first"), 1);
-	EXPECT_EQ(settings.get_next_builtin_order(), 2);
+	EXPECT_EQ(settings.get_order("second"), 104);
+	EXPECT_EQ(settings.get_order("first"), 105);
+	EXPECT_EQ(settings.get_next_builtin_order(), 106);
 
 	Array shared;
 	shared.push_back(1);
@@ -201,9 +202,52 @@ TEST(ProjectSettingsStore, OneSignalPerBatchOfWrites) {
 	settings.set_setting("two", 2);
 	queue.flush();
 	EXPECT_EQ(project_settings_emissions, 1);
-	EXPECT_EQ(project_settings_version_seen, 4u);
+	EXPECT_EQ(project_settings_version_seen, settings.get_change_version());
 	queue.flush();
 	EXPECT_EQ(project_settings_emissions, 1);
+}
+
+TEST(ProjectSettingsDefinitions, BuiltinDefaultsAndRedefinition) {
+	TestOS os;
+	ProjectSettings settings;
+	EXPECT_EQ(settings.get_next_builtin_order(), 104);
+	EXPECT_EQ(settings.get_setting("display/window/size/viewport_width"), Variant(int64_t(1152)));
+	const Variant scale = settings.get_setting("display/window/stretch/scale");
+	EXPECT_EQ(scale.get_type(), Variant::FLOAT);
+	EXPECT_EQ(double(scale), 1.0);
+	EXPECT_EQ(settings.get_order("application/config/name"), 0);
+	EXPECT_EQ(int64_t(settings.get_setting_with_override("audio/general/default_playback_type")), 0);
+	settings.set_setting("_custom_features", "web");
+	EXPECT_EQ(int64_t(settings.get_setting_with_override("audio/general/default_playback_type")), 1);
+
+	List<PropertyInfo> list;
+	settings.get_property_list(&list);
+	bool found_tags = false;
+	for (const PropertyInfo &info : list) {
+		if (info.name == "application/config/tags") {
+			found_tags = true;
+			EXPECT_EQ(info.type, Variant::STRING);
+			EXPECT_EQ(info.usage, uint32_t(PROPERTY_USAGE_STORAGE | PROPERTY_USAGE_INTERNAL));
+		}
+	}
+	EXPECT_TRUE(found_tags);
+
+	settings.set_setting("late/key", 5);
+	EXPECT_EQ(int64_t(global_def("late/key", 1, true)), 5) << "a value already set is kept";
+	EXPECT_EQ(int64_t(global_def("late/key", 2, false, false, true)), 5);
+	EXPECT_EQ(settings.get_order("late/key"), 104);
+	List<PropertyInfo> after;
+	settings.get_property_list(&after);
+	for (const PropertyInfo &info : after) {
+		if (info.name == "late/key") {
+			EXPECT_EQ(info.usage, uint32_t(6 | PROPERTY_USAGE_EDITOR_BASIC_SETTING)) << "flags of the second call";
+		}
+	}
+	EXPECT_EQ(settings.property_get_revert("late/key"), Variant(2));
+	EXPECT_TRUE(settings.property_can_revert("late/key"));
+	settings.set_setting("editor_overrides/x", 1);
+	EXPECT_FALSE(settings.property_can_revert("editor_overrides/x"));
+	EXPECT_FALSE(settings.property_can_revert("nothing"));
 }
 
 TEST(ProjectSettingsStoreDeathTest, SecondInstanceIsFatal) {
