@@ -22,10 +22,6 @@ ProjectSettings::~ProjectSettings() {
 	}
 }
 
-void ProjectSettings::_bind_methods() {
-	ADD_SIGNAL(MethodInfo("settings_changed"));
-}
-
 void ProjectSettings::_register_feature_overrides(const String &p_name) {
 	const PackedStringArray pieces = p_name.split(".");
 	const StringName base = pieces[0];

@@ -14,6 +14,8 @@
 
 #include <cstdint>
 
+class Dictionary;
+
 class ProjectSettings : public Object {
 	ZMCLASS(ProjectSettings, Object);
 
@@ -84,6 +86,8 @@ private:
 	Error _save_settings_text(const String &p_path, const SaveSections &p_sections,
 			const HashMap<String, Variant> &p_custom, const String &p_features_text);
 
+	// The path a "uid://" text stands for; empty when it is not registered.
+	static String _uid_to_path(const String &p_uid);
 	void _load_override_files(Error p_load_result, bool p_ignore_override, const String &p_first,
 			const String &p_second);
 	void _apply_compatibility_features();
@@ -99,6 +103,8 @@ protected:
 	bool _property_can_revert(const StringName &p_name) const;
 	bool _property_get_revert(const StringName &p_name, Variant &r_property) const;
 	static void _bind_methods();
+	void _add_property_info_bind(const Dictionary &p_info);
+	Error _save_custom_bnd(const String &p_file);
 
 public:
 	static ProjectSettings *get_singleton() { return singleton; }
@@ -122,6 +128,9 @@ public:
 	void set_order(const String &p_name, int32_t p_order);
 	void add_hidden_prefix(const String &p_prefix);
 	void set_custom_property_info(const PropertyInfo &p_info);
+	PackedStringArray get_changed_settings() const;
+	bool check_changed_settings_in_group(const String &p_setting_prefix) const;
+	void resolve_autoload_uids();
 	int32_t get_next_builtin_order() const { return next_builtin_order; }
 
 	// Start-up: finds the game's data and loads its settings and override files.

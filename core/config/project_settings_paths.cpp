@@ -22,15 +22,15 @@ bool project_path_has_scheme(const String &p_path) {
 	return true;
 }
 
-String project_uid_to_path(const String &p_uid) {
+} // namespace
+
+String ProjectSettings::_uid_to_path(const String &p_uid) {
 	const ResourceUID *uids = ResourceUID::get_singleton();
 	if (!uids) {
 		return String();
 	}
 	return uids->get_id_path(ResourceUID::text_to_id(p_uid));
 }
-
-} // namespace
 
 String ProjectSettings::localize_path(const String &p_path) const {
 	const String path = p_path.simplify_path();
@@ -79,7 +79,7 @@ String ProjectSettings::globalize_path(const String &p_path) const {
 		return resource_to_file(p_path);
 	}
 	if (p_path.begins_with("uid://")) {
-		return resource_to_file(project_uid_to_path(p_path));
+		return resource_to_file(_uid_to_path(p_path));
 	}
 	if (p_path.begins_with("user://")) {
 		const String data_dir = OS::get_singleton() ? OS::get_singleton()->get_user_data_dir() : String();

@@ -3,6 +3,7 @@
 #include "core/object/callable_mp.h"
 #include "core/object/class_db.h"
 #include "core/object/message_queue.h"
+#include "core/variant/dictionary.h"
 #include "tests/test_support/report_capture.h"
 #include "tests/test_support/test_os.h"
 
@@ -257,4 +258,49 @@ TEST(ProjectSettingsStoreDeathTest, SecondInstanceIsFatal) {
 				ProjectSettings second;
 			},
 			"Instantiating a new ProjectSettings singleton is not supported.");
+}
+
+TEST(ProjectSettingsScriptInterface, AddPropertyInfoAndChangedSettings) {
+	ClassDB::register_class<ProjectSettings>();
+	ProjectSettings settings;
+	settings.set_setting("s/x", 1);
+	ReportCapture capture;
+	Dictionary info;
+	info["name"] = "s/x";
+	info["type"] = 38;
+	info["usage"] = 0;
+	info["hint"] = PROPERTY_HINT_RANGE;
+	info["hint_string"] = "0,10";
+	settings.call("add_property_info", info);
+	EXPECT_EQ(capture.only().error, "\"usage\" is not supported in add_property_info().");
+	List<PropertyInfo> list;
+	settings.get_property_list(&list);
+	for (const PropertyInfo &property : list) {
+		if (property.name == "s/x") {
+			EXPECT_EQ(property.type, Variant::Type(38));
+			EXPECT_EQ(property.hint_string, "0,10");
+		}
+	}
+	info.erase("usage");
+	info["type"] = 39;
+	settings.call("add_property_info", info);
+	info["name"] = "s/missing";
+	info["type"] = 1;
+	settings.call("add_property_info", info);
+	info.erase("type");
+	settings.call("add_property_info", info);
+	ASSERT_EQ(capture.count(), 4u);
+	EXPECT_EQ(capture.reports()[2].error, "Condition \"!props.has(pinfo.name)\" is true.");
+	EXPECT_EQ(capture.reports()[3].message, "Property info is missing \"type\" field.");
+
+	settings.set_setting("display/window/size/viewport_width", 800);
+	settings.set_setting("display/window/size/viewport_width", 801);
+	EXPECT_TRUE(bool(settings.call("check_changed_settings_in_group", "display/")));
+	const PackedStringArray changed = settings.call("get_changed_settings");
+	int listed = 0;
+	for (const String &name : changed) {
+		listed += name == "display/window/size/viewport_width" ? 1 : 0;
+	}
+	EXPECT_EQ(listed, 1) << "a name changed twice is listed once";
+	EXPECT_FALSE(bool(settings.call("check_changed_settings_in_group", "nothing/")));
 }
