@@ -1,6 +1,8 @@
 // OS: the singleton's state, console routing, features, user data paths, frame pacing and base operations.
 #include "core/os/os.h"
 
+#include "core/config/engine.h"
+#include "core/config/project_settings.h"
 #include "core/io/dir_access.h"
 #include "core/io/logger.h"
 #include "core/math/rect2.h"
@@ -20,27 +22,28 @@ thread_local bool current_thread_node_safe = false;
 // The frame pacer's target, in microseconds of the OS clock; touched by the main thread only.
 uint64_t frame_delay_target_ticks = 0;
 
-// The project settings and the engine's frame limits are not part of the engine yet: until they
-// are, every setting reads as its default, no custom feature exists and frames have no fixed delay
-// or rate cap.
-String project_setting_text(const char *) {
-	return String();
+// Settings read before the store exists, or absent from it, count as their defaults.
+String project_setting_text(const char *p_name) {
+	const ProjectSettings *settings = ProjectSettings::get_singleton();
+	return settings ? String(settings->get_setting(p_name, String())) : String();
 }
 
-bool project_setting_flag(const char *) {
-	return false;
+bool project_setting_flag(const char *p_name) {
+	const ProjectSettings *settings = ProjectSettings::get_singleton();
+	return settings && bool(settings->get_setting(p_name, false));
 }
 
-bool project_has_custom_feature(const String &) {
-	return false;
+bool project_has_custom_feature(const String &p_feature) {
+	const ProjectSettings *settings = ProjectSettings::get_singleton();
+	return settings && settings->has_custom_feature(p_feature);
 }
 
 uint32_t engine_frame_delay_msec() {
-	return 0;
+	return Engine::get_singleton() ? Engine::get_singleton()->get_frame_delay() : 0;
 }
 
 int32_t engine_max_fps() {
-	return 0;
+	return Engine::get_singleton() ? Engine::get_singleton()->get_max_fps() : 0;
 }
 
 } // namespace
@@ -352,9 +355,21 @@ String OS::get_user_data_dir() const {
 	return get_user_data_dir(get_engine_dir_name().path_join("app_userdata").path_join("[unnamed project]"));
 }
 
+String OS::get_bundle_resources_dir() const {
+	const String executable = get_executable_path();
+	if (executable.is_empty()) {
+		return String();
+	}
+	const String dir = executable.get_base_dir();
+	if (dir.ends_with(".app/Contents/MacOS")) {
+		return dir.get_base_dir().path_join("Resources");
+	}
+	return dir;
+}
+
 String OS::get_resource_dir() const {
-	// The project's resource directory comes from the project settings, which do not exist yet.
-	return String();
+	const ProjectSettings *settings = ProjectSettings::get_singleton();
+	return settings ? settings->get_resource_path() : String();
 }
 
 int32_t OS::get_processor_count() const {

@@ -196,6 +196,8 @@ public:
 			const String &p_locale = String(), const String &p_script = String(), int p_weight = 400,
 			int p_stretch = 100, bool p_italic = false) const;
 	virtual String get_executable_path() const { return _execpath; }
+	// X.app/Contents/Resources for an executable in X.app/Contents/MacOS, else the executable's own directory.
+	virtual String get_bundle_resources_dir() const;
 	virtual Error execute(const String &p_path, const List<String> &p_arguments, String *r_pipe = nullptr,
 			int *r_exitcode = nullptr, bool p_read_stderr = false, void *p_pipe_mutex = nullptr,
 			bool p_open_console = false) = 0;

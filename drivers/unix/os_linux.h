@@ -21,6 +21,8 @@ public:
 	MainLoop *get_main_loop() const override { return main_loop; }
 
 	String get_name() const override { return "Linux"; }
+	// The application-support folder name, capitalised as on macOS.
+	String get_engine_dir_name() const override { return "Zemlo"; }
 	String get_data_dir() const override;
 	String get_config_dir() const override;
 	String get_cache_dir() const override;
