@@ -73,7 +73,12 @@ Error FileAccessEncrypted::open_and_parse(Ref<FileAccess> p_base, const Vector<u
 			iv = p_iv;
 			return OK;
 		}
-		return encrypted_file_random_iv(iv);
+		const Error err = encrypted_file_random_iv(iv);
+		if (err != OK) {
+			// Without a vector nothing can be written: the object stays closed.
+			file.unref();
+		}
+		return err;
 	}
 	if (p_mode == MODE_READ) {
 		writing = false;

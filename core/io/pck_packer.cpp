@@ -125,7 +125,9 @@ Error PCKPacker::_add_file(const String &p_target_path, const String &p_source_t
 		ERR_FAIL_COND_V(err != OK, ERR_CANT_CREATE);
 		fae->store_buffer(p_data.ptr(), record.size);
 		fae->close();
-		written = file->get_error() == OK;
+		// Digest, length and vector, then the data padded to whole cipher blocks.
+		const uint64_t section = 16 + 8 + 16 + ((record.size + 15) & ~uint64_t(15));
+		written = file->get_position() == record.ofs + section;
 	} else {
 		written = file->store_buffer(p_data.ptr(), record.size);
 	}
