@@ -104,15 +104,16 @@ Error FileAccessEncrypted::_open_read(const Ref<FileAccess> &p_base, const Vecto
 	ERR_FAIL_COND_V(available < length, ERR_FILE_CORRUPT);
 	const uint64_t ds = encrypted_block_size(length);
 	ERR_FAIL_COND_V(data.resize(int64_t(ds)) != OK, ERR_OUT_OF_MEMORY);
-	const uint64_t blen = p_base->get_buffer(data.ptrw(), ds);
-	ERR_FAIL_COND_V(blen != ds, ERR_FILE_CORRUPT);
-
-	CryptoCore::AESCipher cipher;
-	cipher.set_encode_key(p_key.ptr(), 256);
-	uint8_t chain[16];
-	std::memcpy(chain, iv.ptr(), 16);
-	cipher.decrypt_cfb(size_t(ds), chain, data.ptr(), data.ptrw());
-	data.resize(int64_t(length));
+	if (ds > 0) {
+		const uint64_t blen = p_base->get_buffer(data.ptrw(), ds);
+		ERR_FAIL_COND_V(blen != ds, ERR_FILE_CORRUPT);
+		CryptoCore::AESCipher cipher;
+		cipher.set_encode_key(p_key.ptr(), 256);
+		uint8_t chain[16];
+		std::memcpy(chain, iv.ptr(), 16);
+		cipher.decrypt_cfb(size_t(ds), chain, data.ptr(), data.ptrw());
+		data.resize(int64_t(length));
+	}
 
 	uint8_t hash[16];
 	ERR_FAIL_COND_V(CryptoCore::md5(data.ptr(), uint64_t(data.size()), hash) != OK, ERR_BUG);
@@ -144,8 +145,8 @@ void FileAccessEncrypted::_close() {
 		const uint64_t plain = uint64_t(data.size());
 		Vector<uint8_t> block;
 		block.resize(int64_t(encrypted_block_size(plain)));
-		std::memset(block.ptrw(), 0, size_t(block.size()));
 		if (plain > 0) {
+			std::memset(block.ptrw(), 0, size_t(block.size()));
 			std::memcpy(block.ptrw(), data.ptr(), size_t(plain));
 		}
 		if (use_magic) {
@@ -154,12 +155,14 @@ void FileAccessEncrypted::_close() {
 		file->store_buffer(hash, 16);
 		file->store_64(plain);
 		file->store_buffer(iv.ptr(), 16);
-		CryptoCore::AESCipher cipher;
-		cipher.set_encode_key(key.ptr(), 256);
-		uint8_t chain[16];
-		std::memcpy(chain, iv.ptr(), 16);
-		cipher.encrypt_cfb(size_t(block.size()), chain, block.ptr(), block.ptrw());
-		file->store_buffer(block.ptr(), uint64_t(block.size()));
+		if (plain > 0) {
+			CryptoCore::AESCipher cipher;
+			cipher.set_encode_key(key.ptr(), 256);
+			uint8_t chain[16];
+			std::memcpy(chain, iv.ptr(), 16);
+			cipher.encrypt_cfb(size_t(block.size()), chain, block.ptr(), block.ptrw());
+			file->store_buffer(block.ptr(), uint64_t(block.size()));
+		}
 		data.clear();
 	}
 	file.unref();

@@ -1,6 +1,7 @@
 // Compression: round trips per mode, streams from the system's tools, size limits and the dynamic decoder.
 #include "core/io/compression.h"
 
+#include "tests/test_support/command_output.h"
 #include "tests/test_support/report_capture.h"
 #include "tests/test_support/temp_dir.h"
 
@@ -20,18 +21,8 @@ std::vector<uint8_t> compression_fixture(const std::string &p_name) {
 }
 
 std::vector<uint8_t> compression_run_tool(const std::string &p_command) {
-	std::vector<uint8_t> output;
-	FILE *pipe = popen(p_command.c_str(), "r");
-	if (!pipe) {
-		return output;
-	}
-	uint8_t buffer[4096];
-	size_t got;
-	while ((got = fread(buffer, 1, sizeof(buffer), pipe)) > 0) {
-		output.insert(output.end(), buffer, buffer + got);
-	}
-	pclose(pipe);
-	return output;
+	const std::string output = command_output(p_command);
+	return std::vector<uint8_t>(output.begin(), output.end());
 }
 
 std::vector<uint8_t> compression_compress(const std::vector<uint8_t> &p_data, Compression::Mode p_mode) {
