@@ -5,6 +5,7 @@
 #include "core/io/file_access.h"
 #include "core/io/file_access_encrypted.h"
 #include "core/io/file_access_pack.h"
+#include "core/io/file_access_patched.h"
 #include "core/io/pack_key.h"
 #include "core/os/error_macros.h"
 #include "core/variant/variant_format.h"
@@ -133,5 +134,12 @@ bool PackedSourcePCK::try_open_pack(const String &p_path, bool p_replace_files, 
 
 Ref<FileAccess> PackedSourcePCK::get_file(const String &p_path, PackEntry *p_file) {
 	Ref<FileAccess> file = Ref<FileAccess>(memnew<FileAccessPack>(p_path, *p_file));
-	return file;
+	if (!PackRegistry::get_singleton()->has_patches(p_path)) {
+		return file;
+	}
+	Ref<FileAccessPatched> patched;
+	patched.instantiate();
+	const Error err = patched->open_base(file);
+	ERR_FAIL_COND_V(err != OK, Ref<FileAccess>());
+	return patched;
 }

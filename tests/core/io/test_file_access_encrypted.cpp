@@ -158,3 +158,37 @@ TEST_F(FileAccessEncryptedTest, SeeksClampToTheLength) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FileAccessEncryptedTest, ScriptOpenersRecordTheirErrors) {
+	const Vector<uint8_t> key = encrypted_test_bytes(key_bytes);
+	Ref<FileAccess> writer = FileAccess::open_encrypted(dir.str("s.bin"), FileAccess::WRITE, key);
+	ASSERT_TRUE(writer.is_valid());
+	writer->store_string("script data");
+	writer.unref();
+	Ref<FileAccess> reader = FileAccess::open_encrypted(dir.str("s.bin"), FileAccess::READ, key);
+	ASSERT_TRUE(reader.is_valid());
+	EXPECT_EQ(std::string(reader->get_as_utf8_string().utf8().get_data()), "script data");
+
+	ReportCapture capture;
+	EXPECT_TRUE(FileAccess::open_encrypted(dir.str("s.bin"), FileAccess::READ, encrypted_test_bytes(std::string(32, 'k')))
+					.is_null());
+	EXPECT_EQ(FileAccess::get_open_error(), ERR_FILE_CORRUPT);
+	EXPECT_TRUE(FileAccess::open_encrypted_with_pass(dir.str("missing"), FileAccess::READ, "p").is_null());
+	EXPECT_EQ(FileAccess::get_open_error(), ERR_FILE_NOT_FOUND);
+
+	Ref<FileAccess> compressed = FileAccess::open_compressed(dir.str("c.bin"), FileAccess::WRITE,
+			FileAccess::COMPRESSION_ZSTD);
+	ASSERT_TRUE(compressed.is_valid());
+	compressed->store_string("compressed text");
+	compressed.unref();
+	compressed = FileAccess::open_compressed(dir.str("c.bin"), FileAccess::READ, FileAccess::COMPRESSION_ZSTD);
+	ASSERT_TRUE(compressed.is_valid());
+	EXPECT_EQ(std::string(compressed->get_as_utf8_string().utf8().get_data()), "compressed text");
+	// Encrypted sections are no compressed files.
+	EXPECT_TRUE(FileAccess::open_compressed(dir.str("s.bin"), FileAccess::READ).is_null());
+	EXPECT_EQ(FileAccess::get_open_error(), ERR_FILE_UNRECOGNIZED);
+}
+
+} // namespace

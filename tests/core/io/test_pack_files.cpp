@@ -7,6 +7,9 @@
 #include "core/io/pck_packer.h"
 #include "core/os/memory.h"
 
+#include "core/io/delta_encoding.h"
+
+#include "tests/test_support/command_output.h"
 #include "tests/test_support/project_pack.h"
 #include "tests/test_support/report_capture.h"
 #include "tests/test_support/temp_dir.h"
@@ -381,6 +384,91 @@ TEST_F(PackFilesTest, DirectoriesOfThePackedTree) {
 	EXPECT_EQ(da.change_dir("res://"), OK);
 	EXPECT_EQ(text_of(da.get_current_dir()), "res://");
 	EXPECT_EQ(text_of(da.get_filesystem_type()), "PCK");
+}
+
+} // namespace
+
+namespace {
+
+// A version-4 pack of delta entries, each the "ZMDL" header and a zstd patch of the system's tool.
+class PackFilesDeltaTest : public PackFilesTest {
+protected:
+	std::string make_delta(const std::string &p_old, const std::string &p_new, const std::string &p_options = "") {
+		dir.write("old.bin", p_old);
+		dir.write("new.bin", p_new);
+		command_output("zstd -q -f " + p_options + " --patch-from=" + dir.path("old.bin") + " " + dir.path("new.bin") +
+				" -o " + dir.path("delta.zst"));
+		return std::string("ZMDL\x01", 5) + pack_files_read_all(dir.path("delta.zst"));
+	}
+
+	void write_delta_pack(const std::string &p_name, const std::string &p_path, const std::string &p_delta) {
+		PackFilesByteWriter pack;
+		pack.bytes = "ZMPC";
+		pack.u32(4);
+		pack.u32(4);
+		pack.u32(7);
+		pack.u32(0);
+		pack.u32(0);
+		pack.u64(200);
+		pack.u64(40);
+		pack.u32(1);
+		pack.entry(p_path, 0, p_delta.size(), FILE_FLAG_DELTA);
+		pack.bytes.resize(200, '\0');
+		pack.bytes += p_delta;
+		dir.write(p_name, pack.bytes);
+	}
+};
+
+TEST_F(PackFilesDeltaTest, DeltasInLaterPacksApplyInOrder) {
+	std::string v1;
+	for (int i = 0; i < 500; i++) {
+		v1 += "record " + std::to_string(i) + "\n";
+	}
+	const std::string v2 = v1.substr(0, 2000) + "inserted text\n" + v1.substr(2000);
+	const std::string v3 = "head\n" + v2;
+	ASSERT_EQ(write_project_pack(dir.str("base.pck"), { { "res://data.txt", v1 } }), OK);
+	write_delta_pack("p1.pck", "res://data.txt", make_delta(v1, v2));
+	write_delta_pack("p2.pck", "res://data.txt", make_delta(v2, v3));
+	ASSERT_EQ(registry->mount_pack(dir.str("base.pck")), OK);
+	ASSERT_EQ(registry->mount_pack(dir.str("p1.pck")), OK);
+	EXPECT_EQ(pack_files_member("res://data.txt"), v2);
+	ASSERT_EQ(registry->mount_pack(dir.str("p2.pck")), OK);
+	Ref<FileAccess> file = FileAccess::open("res://data.txt", FileAccess::READ);
+	ASSERT_TRUE(file.is_valid());
+	EXPECT_EQ(file->get_length(), v3.size());
+	EXPECT_EQ(pack_files_member("res://data.txt"), v3);
+	EXPECT_EQ(file->get_open_error(), OK);
+}
+
+TEST_F(PackFilesDeltaTest, BadDeltasAreRefused) {
+	const std::string old_bytes = "old content old content";
+	const std::string frame = make_delta(old_bytes, "new content", "--no-content-size");
+	Vector<uint8_t> out;
+	ReportCapture capture;
+	auto decode = [&](const std::string &p_delta) {
+		return decode_delta(reinterpret_cast<const uint8_t *>(old_bytes.data()), int64_t(old_bytes.size()),
+				reinterpret_cast<const uint8_t *>(p_delta.data()), int64_t(p_delta.size()), out);
+	};
+	EXPECT_EQ(decode("ZMDL"), ERR_INVALID_DATA);
+	EXPECT_EQ(capture.reports().back().message, "Failed to decode delta. File size (4) is too small.");
+	EXPECT_EQ(decode(std::string("ZMDX\x01", 5)), ERR_FILE_CORRUPT);
+	EXPECT_EQ(decode(std::string("ZMDL\x02", 5)), ERR_FILE_UNRECOGNIZED);
+	EXPECT_EQ(capture.reports().back().message, "Failed to decode delta. Expected version 1 but found 2.");
+	EXPECT_EQ(decode(frame), FAILED);
+	EXPECT_EQ(capture.reports().back().message.rfind("Failed to decode delta. Unable to find decompressed size.", 0), 0u);
+
+	// A failing patch sticks: neutral answers and its error until the file is closed.
+	ASSERT_EQ(write_project_pack(dir.str("base.pck"), { { "res://d.txt", old_bytes } }), OK);
+	write_delta_pack("bad.pck", "res://d.txt", frame);
+	ASSERT_EQ(registry->mount_pack(dir.str("base.pck")), OK);
+	ASSERT_EQ(registry->mount_pack(dir.str("bad.pck")), OK);
+	Ref<FileAccess> file = FileAccess::open("res://d.txt", FileAccess::READ);
+	ASSERT_TRUE(file.is_valid());
+	uint8_t byte;
+	EXPECT_EQ(file->get_buffer(&byte, 1), 0u);
+	EXPECT_TRUE(file->eof_reached());
+	EXPECT_EQ(file->get_error(), FAILED);
+	EXPECT_EQ(capture.reports().back().message, "Failed to apply delta patch (1 of 1) to \"res://d.txt\".");
 }
 
 } // namespace
