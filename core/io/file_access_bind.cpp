@@ -138,8 +138,7 @@ void FileAccess::_store_buffer_bind_compat(const PackedByteArray &p_buffer) {
 
 void FileAccess::_bind_methods() {
 	const StringName class_name = get_class_name_static();
-	// Opening and whole files; open_encrypted, open_encrypted_with_pass and open_compressed come with
-	// the encrypted and compressed files.
+	// Opening and whole files.
 	ClassDB::bind_static_method(class_name, D_METHOD("open", "path", "flags"), &FileAccess::_open);
 	ClassDB::bind_static_method(class_name, D_METHOD("open_encrypted", "path", "mode_flags", "key", "iv"),
 			&FileAccess::open_encrypted, DEFVAL(PackedByteArray()));
@@ -263,14 +262,12 @@ void FileAccess::_bind_methods() {
 }
 
 void FileAccess::_bind_compat_methods() {
-	// The older open_encrypted (without an initialisation vector) and store_var come with their
-	// current forms.
-	MethodBind *create_temp_bind = create_static_method_bind(&FileAccess::_create_temp_bind_compat);
-	create_temp_bind->set_instance_class(get_class_name_static());
-	binder_detail::file_method_bind(create_temp_bind, true, "create_temp", String(), String(), false);
 	MethodBind *open_encrypted_bind = create_static_method_bind(&FileAccess::_open_encrypted_bind_compat);
 	open_encrypted_bind->set_instance_class(get_class_name_static());
 	binder_detail::file_method_bind(open_encrypted_bind, true, "open_encrypted");
+	MethodBind *create_temp_bind = create_static_method_bind(&FileAccess::_create_temp_bind_compat);
+	create_temp_bind->set_instance_class(get_class_name_static());
+	binder_detail::file_method_bind(create_temp_bind, true, "create_temp", String(), String(), false);
 
 	ClassDB::bind_compatibility_method(D_METHOD("store_8", "value"), &FileAccess::_store_discarding<&FileAccess::store_8, uint8_t>);
 	ClassDB::bind_compatibility_method(D_METHOD("store_16", "value"), &FileAccess::_store_discarding<&FileAccess::store_16, uint16_t>);
