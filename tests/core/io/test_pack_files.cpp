@@ -1,4 +1,6 @@
-// Packs end to end: the writer's layout, mounting (alone, appended, older versions), members and directories.
+// Packs end to end: the writer's layout, mounting (alone, appended, older versions), members, directories
+// and delta patches.
+#include "core/io/delta_encoding.h"
 #include "core/io/dir_access_pack.h"
 #include "core/io/file_access_pack.h"
 #include "core/io/pack_key.h"
@@ -6,8 +8,6 @@
 #include "core/io/packed_source_pck.h"
 #include "core/io/pck_packer.h"
 #include "core/os/memory.h"
-
-#include "core/io/delta_encoding.h"
 
 #include "tests/test_support/command_output.h"
 #include "tests/test_support/project_pack.h"
