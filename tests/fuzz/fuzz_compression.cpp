@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *p_data, size_t p_size) {
 	const Compression::Mode mode = Compression::Mode(p_data[0] % 5);
 	const int64_t capacity = int64_t(p_data[1] | (p_data[2] << 8)) * 64;
 	const std::vector<uint8_t> source(p_data + 3, p_data + p_size);
-	std::vector<uint8_t> output(size_t(capacity));
+	std::vector<uint8_t> output(static_cast<size_t>(capacity));
 	const int64_t written =
 			Compression::decompress(output.data(), capacity, source.data(), int64_t(source.size()), mode);
 	if (written > capacity) {
