@@ -1,5 +1,6 @@
 // FileAccess: creation by access type, path resolution, opening, the typed operations and the path helpers.
 #include "core/io/file_access.h"
+#include "core/io/pack_registry.h"
 
 #include "core/crypto/crypto_core.h"
 #include "core/io/dir_access.h"
@@ -224,12 +225,22 @@ Ref<FileAccess> FileAccess::create_from_path(const String &p_path) {
 	return create(ACCESS_FILESYSTEM);
 }
 
-bool FileAccess::_is_in_pack(const String &) {
-	// No pack is ever mounted yet, so every path lives on the file system.
-	return false;
+bool FileAccess::_is_in_pack(const String &p_path) {
+	const PackRegistry *registry = PackRegistry::get_singleton();
+	return registry && !registry->is_disabled() && registry->has_file(p_path);
 }
 
 Ref<FileAccess> FileAccess::open(const String &p_path, int p_mode_flags, Error *r_error) {
+	PackRegistry *registry = PackRegistry::get_singleton();
+	if (!(p_mode_flags & (WRITE | BYPASS_PACKS)) && registry && !registry->is_disabled()) {
+		Ref<FileAccess> packed = registry->open_file(p_path);
+		if (packed.is_valid()) {
+			if (r_error) {
+				*r_error = OK;
+			}
+			return packed;
+		}
+	}
 	Ref<FileAccess> file = create_from_path(p_path);
 	Error err = ERR_CANT_CREATE;
 	if (file.is_valid()) {

@@ -223,6 +223,14 @@ public:
 	// The script-level forms: openers record the calling thread's last open error.
 	static Ref<FileAccess> _open(const String &p_path, ModeFlags p_mode_flags);
 	static Error get_open_error();
+	// A plain file wrapped in an encrypted one (mode WRITE writes, any other mode reads).
+	static Ref<FileAccess> open_encrypted(const String &p_path, ModeFlags p_mode_flags, const Vector<uint8_t> &p_key,
+			const Vector<uint8_t> &p_iv = Vector<uint8_t>());
+	static Ref<FileAccess> open_encrypted_with_pass(const String &p_path, ModeFlags p_mode_flags, const String &p_pass);
+	static Ref<FileAccess> open_compressed(const String &p_path, ModeFlags p_mode_flags,
+			CompressionMode p_compress_mode = COMPRESSION_FASTLZ);
+	static Ref<FileAccess> _open_encrypted_bind_compat(const String &p_path, ModeFlags p_mode_flags,
+			const Vector<uint8_t> &p_key);
 	static Ref<FileAccess> _create_temp(ModeFlags p_mode_flags, const String &p_prefix = String(),
 			const String &p_extension = String(), bool p_keep = false);
 	static Ref<FileAccess> _create_temp_bind_compat(int p_mode_flags, const String &p_prefix = String(),

@@ -1,6 +1,9 @@
 // FileAccess as scripts see it: the script-level openers, conveniences and the class registration.
 #include "core/io/file_access.h"
 
+#include "core/io/file_access_compressed.h"
+#include "core/io/file_access_encrypted.h"
+
 #include "core/object/class_db.h"
 #include "core/object/method_bind_templates.h"
 
@@ -18,6 +21,60 @@ Ref<FileAccess> FileAccess::_open(const String &p_path, ModeFlags p_mode_flags) 
 
 Error FileAccess::get_open_error() {
 	return last_file_open_error;
+}
+
+namespace {
+
+// The plain open, then `p_wrap` on a new encrypted object; the thread's open error records either.
+template <typename Wrap>
+Ref<FileAccess> file_access_open_encrypted_with(const String &p_path, FileAccess::ModeFlags p_mode_flags,
+		Error &r_error, Wrap &&p_wrap) {
+	Ref<FileAccess> file = FileAccess::open(p_path, p_mode_flags, &r_error);
+	if (r_error != OK || file.is_null()) {
+		return Ref<FileAccess>();
+	}
+	Ref<FileAccessEncrypted> encrypted;
+	encrypted.instantiate();
+	const FileAccessEncrypted::Mode mode =
+			p_mode_flags == FileAccess::WRITE ? FileAccessEncrypted::MODE_WRITE_AES256 : FileAccessEncrypted::MODE_READ;
+	r_error = p_wrap(encrypted, file, mode);
+	if (r_error != OK) {
+		return Ref<FileAccess>();
+	}
+	return encrypted;
+}
+
+} // namespace
+
+Ref<FileAccess> FileAccess::open_encrypted(const String &p_path, ModeFlags p_mode_flags, const Vector<uint8_t> &p_key,
+		const Vector<uint8_t> &p_iv) {
+	return file_access_open_encrypted_with(p_path, p_mode_flags, last_file_open_error,
+			[&](Ref<FileAccessEncrypted> &r_encrypted, const Ref<FileAccess> &p_file, FileAccessEncrypted::Mode p_mode) {
+				return r_encrypted->open_and_parse(p_file, p_key, p_mode, true, p_iv);
+			});
+}
+
+Ref<FileAccess> FileAccess::open_encrypted_with_pass(const String &p_path, ModeFlags p_mode_flags, const String &p_pass) {
+	return file_access_open_encrypted_with(p_path, p_mode_flags, last_file_open_error,
+			[&](Ref<FileAccessEncrypted> &r_encrypted, const Ref<FileAccess> &p_file, FileAccessEncrypted::Mode p_mode) {
+				return r_encrypted->open_and_parse_password(p_file, p_pass, p_mode);
+			});
+}
+
+Ref<FileAccess> FileAccess::_open_encrypted_bind_compat(const String &p_path, ModeFlags p_mode_flags,
+		const Vector<uint8_t> &p_key) {
+	return open_encrypted(p_path, p_mode_flags, p_key, Vector<uint8_t>());
+}
+
+Ref<FileAccess> FileAccess::open_compressed(const String &p_path, ModeFlags p_mode_flags, CompressionMode p_compress_mode) {
+	Ref<FileAccessCompressed> compressed;
+	compressed.instantiate();
+	compressed->set_format("ZCPF", Compression::Mode(p_compress_mode), 4096);
+	last_file_open_error = compressed->open_internal(p_path, p_mode_flags);
+	if (last_file_open_error != OK) {
+		return Ref<FileAccess>();
+	}
+	return compressed;
 }
 
 Ref<FileAccess> FileAccess::_create_temp(ModeFlags p_mode_flags, const String &p_prefix, const String &p_extension,
@@ -81,9 +138,14 @@ void FileAccess::_store_buffer_bind_compat(const PackedByteArray &p_buffer) {
 
 void FileAccess::_bind_methods() {
 	const StringName class_name = get_class_name_static();
-	// Opening and whole files; open_encrypted, open_encrypted_with_pass and open_compressed come with
-	// the encrypted and compressed files.
+	// Opening and whole files.
 	ClassDB::bind_static_method(class_name, D_METHOD("open", "path", "flags"), &FileAccess::_open);
+	ClassDB::bind_static_method(class_name, D_METHOD("open_encrypted", "path", "mode_flags", "key", "iv"),
+			&FileAccess::open_encrypted, DEFVAL(PackedByteArray()));
+	ClassDB::bind_static_method(class_name, D_METHOD("open_encrypted_with_pass", "path", "mode_flags", "pass"),
+			&FileAccess::open_encrypted_with_pass);
+	ClassDB::bind_static_method(class_name, D_METHOD("open_compressed", "path", "mode_flags", "compression_mode"),
+			&FileAccess::open_compressed, DEFVAL(0));
 	ClassDB::bind_static_method(class_name, D_METHOD("get_open_error"), &FileAccess::get_open_error);
 	ClassDB::bind_static_method(class_name, D_METHOD("create_temp", "mode_flags", "prefix", "extension", "keep"),
 			&FileAccess::_create_temp, DEFVAL(String()), DEFVAL(String()), DEFVAL(false));
@@ -200,8 +262,9 @@ void FileAccess::_bind_methods() {
 }
 
 void FileAccess::_bind_compat_methods() {
-	// The older open_encrypted (without an initialisation vector) and store_var come with their
-	// current forms.
+	MethodBind *open_encrypted_bind = create_static_method_bind(&FileAccess::_open_encrypted_bind_compat);
+	open_encrypted_bind->set_instance_class(get_class_name_static());
+	binder_detail::file_method_bind(open_encrypted_bind, true, "open_encrypted");
 	MethodBind *create_temp_bind = create_static_method_bind(&FileAccess::_create_temp_bind_compat);
 	create_temp_bind->set_instance_class(get_class_name_static());
 	binder_detail::file_method_bind(create_temp_bind, true, "create_temp", String(), String(), false);

@@ -1,7 +1,9 @@
 // ResourceUID: id texts in base 34 and the table of registered ids, guarded by one lock.
 #include "core/io/resource_uid.h"
 
+#include "core/os/error_macros.h"
 #include "core/templates/hash_map.h"
+#include "core/variant/variant_format.h"
 
 #include <mutex>
 
@@ -67,6 +69,13 @@ ResourceUID::ID ResourceUID::text_to_id(const String &p_text) {
 ResourceUID *ResourceUID::get_singleton() {
 	static ResourceUID singleton;
 	return &singleton;
+}
+
+String ResourceUID::uid_to_path(const String &p_uid) {
+	const ID id = text_to_id(p_uid);
+	ERR_FAIL_COND_V_MSG(id == INVALID_ID, String(), "Invalid UID.");
+	ERR_FAIL_COND_V_MSG(!get_singleton()->has_id(id), String(), vformat("Unrecognized UID: \"%s\".", p_uid));
+	return get_singleton()->get_id_path(id);
 }
 
 bool ResourceUID::has_id(ID p_id) const {

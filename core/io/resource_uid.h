@@ -14,6 +14,8 @@ public:
 	static ID text_to_id(const String &p_text);
 
 	static ResourceUID *get_singleton();
+	// The path registered for a "uid://" text; empty, after a report, for an invalid or unknown one.
+	static String uid_to_path(const String &p_uid);
 
 	bool has_id(ID p_id) const;
 	void add_id(ID p_id, const String &p_path);

@@ -290,6 +290,9 @@ public:
 	String c_unescape() const;
 	// Escapes only backslashes and double quotes.
 	String c_escape_quotes() const;
+	// Unchanged when every character is printable ASCII other than '"', ';', '=', '[' and ']';
+	// otherwise quoted, with backslashes and quotes escaped.
+	String property_name_encode() const;
 	String json_escape() const;
 	String xml_escape(bool p_escape_quotes = false) const;
 	String xml_unescape() const;

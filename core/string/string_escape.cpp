@@ -144,6 +144,17 @@ String uri_decode_bytes(const String &p_text, bool p_plus_is_space) {
 
 } // namespace
 
+String String::property_name_encode() const {
+	const char32_t *text = get_data();
+	for (int i = 0; i < length(); i++) {
+		const char32_t c = text[i];
+		if (c < 33 || c > 126 || c == '"' || c == ';' || c == '=' || c == '[' || c == ']') {
+			return "\"" + c_escape_quotes() + "\"";
+		}
+	}
+	return *this;
+}
+
 String String::c_escape() const {
 	return replace("\\", "\\\\")
 			.replace("\a", "\\a")

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <sys/random.h>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,8 @@ public:
 	uint64_t ticks_usec = 0;
 	std::vector<uint32_t> sleeps;
 	MainLoop *main_loop = nullptr;
+	// Off by default: tests of failing entropy rely on the refusal.
+	bool kernel_entropy = false;
 
 	TestOS() {
 		FileAccess::make_default<FileAccessUnix>(FileAccess::ACCESS_RESOURCES);
@@ -55,7 +58,12 @@ public:
 	Vector<String> get_video_adapter_driver_info() const override { return Vector<String>(); }
 	String read_string_from_stdin(int64_t) override { return String(); }
 	PackedByteArray read_buffer_from_stdin(int64_t) override { return PackedByteArray(); }
-	Error get_entropy(uint8_t *, int) override { return ERR_UNAVAILABLE; }
+	Error get_entropy(uint8_t *r_buffer, int p_bytes) override {
+		if (!kernel_entropy) {
+			return ERR_UNAVAILABLE;
+		}
+		return getrandom(r_buffer, size_t(p_bytes), 0) == p_bytes ? OK : FAILED;
+	}
 	Error execute(const String &, const List<String> &, String *, int *, bool, void *, bool) override {
 		return ERR_UNAVAILABLE;
 	}

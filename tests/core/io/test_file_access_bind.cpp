@@ -32,6 +32,7 @@ const TypeSpec STRINGS{ Variant::PACKED_STRING_ARRAY };
 const TypeSpec ERROR{ Variant::INT, "Error" };
 const TypeSpec MODE{ Variant::INT, "FileAccess.ModeFlags" };
 const TypeSpec PERMISSIONS{ Variant::INT, "FileAccess.UnixPermissionFlags" };
+const TypeSpec COMPRESSION{ Variant::INT, "FileAccess.CompressionMode" };
 const TypeSpec FILE_OBJECT{ Variant::OBJECT, "FileAccess" };
 const TypeSpec DIR_OBJECT{ Variant::OBJECT, "DirAccess" };
 
@@ -113,9 +114,9 @@ protected:
 TEST_F(ScriptClassTest, FileAccessMatchesItsTables) {
 	const std::vector<MethodRow> rows = {
 		{ "open", STATIC, FILE_OBJECT, { STRING, MODE }, {} },
-		{ "open_encrypted", PENDING, NONE, {}, {} },
-		{ "open_encrypted_with_pass", PENDING, NONE, {}, {} },
-		{ "open_compressed", PENDING, NONE, {}, {} },
+		{ "open_encrypted", STATIC, FILE_OBJECT, { STRING, MODE, BYTES, BYTES }, { PackedByteArray() } },
+		{ "open_encrypted_with_pass", STATIC, FILE_OBJECT, { STRING, MODE, STRING }, {} },
+		{ "open_compressed", STATIC, FILE_OBJECT, { STRING, MODE, COMPRESSION }, { 0 } },
 		{ "get_open_error", STATIC, ERROR, {}, {} },
 		{ "create_temp", STATIC, FILE_OBJECT, { MODE, STRING, STRING, BOOL }, { String(), String(), false } },
 		{ "get_file_as_bytes", STATIC, BYTES, { STRING }, {} },
@@ -185,7 +186,7 @@ TEST_F(ScriptClassTest, FileAccessMatchesItsTables) {
 
 	// The compatibility forms stand beside the current methods of the same names.
 	const std::vector<MethodRow> compatibility = {
-		{ "open_encrypted", PENDING, NONE, {}, {} },
+		{ "open_encrypted", STATIC, FILE_OBJECT, { STRING, MODE, BYTES }, {} },
 		{ "create_temp", STATIC, FILE_OBJECT, { INT, STRING, STRING, BOOL }, { String(), String(), false } },
 		{ "store_8", PLAIN, NONE, { INT }, {} },
 		{ "store_16", PLAIN, NONE, { INT }, {} },
