@@ -53,6 +53,13 @@ void register_builtin_methods_string();
 void register_builtin_methods_math();
 void register_builtin_methods_misc();
 void register_builtin_methods_array();
+// The packed-array groups of the Array routine: element access for the ten types, the common methods
+// of PackedByteArray, its byte methods, then the common methods of the nine other types.
+void register_builtin_methods_packed_access();
+void register_builtin_methods_packed_byte_common();
+void register_builtin_methods_packed_byte();
+void register_builtin_methods_packed_other();
+void register_builtin_methods_dictionary();
 // The constant and enumeration tables: created with the method tables, filled after every method
 // group, freed after the method tables.
 void allocate_builtin_constant_tables();
