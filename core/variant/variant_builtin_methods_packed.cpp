@@ -141,6 +141,21 @@ void packed_fill(Vector<T> &p_self, const T &p_value) {
 	}
 }
 
+// The plain resize leaves added numbers uninitialised; scripts see them as the element default.
+template <typename T>
+Error packed_resize_cleared(Vector<T> &p_self, int64_t p_size) {
+	const int64_t old_size = p_self.size();
+	const Error error = p_self.resize(p_size);
+	if (error != OK || p_size <= old_size) {
+		return error;
+	}
+	T *elements = p_self.ptrw();
+	for (int64_t i = old_size; i < p_size; i++) {
+		elements[i] = T();
+	}
+	return OK;
+}
+
 // Elements in their stored form, one block copy; strings as UTF-8, each closed by a zero byte.
 template <typename T>
 PackedByteArray packed_to_byte_array(const Vector<T> &p_self) {
@@ -282,7 +297,7 @@ struct PackedFill : PackedWriteKind<T> {
 template <typename T>
 struct PackedResize : PackedWriteKind<T> {
 	static constexpr const char *name = "resize";
-	static int64_t op(Vector<T> &p_self, int64_t p_size) { return int64_t(p_self.resize(p_size)); }
+	static int64_t op(Vector<T> &p_self, int64_t p_size) { return int64_t(packed_resize_cleared(p_self, p_size)); }
 };
 
 template <typename T>
