@@ -60,6 +60,11 @@ void register_builtin_methods_packed_byte_common();
 void register_builtin_methods_packed_byte();
 void register_builtin_methods_packed_other();
 void register_builtin_methods_dictionary();
+void register_builtin_methods_transform2d();
+void register_builtin_methods_basis();
+void register_builtin_methods_aabb();
+void register_builtin_methods_transform3d();
+void register_builtin_methods_projection();
 // The constant and enumeration tables: created with the method tables, filled after every method
 // group, freed after the method tables.
 void allocate_builtin_constant_tables();

@@ -3,5 +3,10 @@
 #include "core/variant/variant_builtin_methods.h"
 
 void register_builtin_methods_misc() {
+	register_builtin_methods_transform2d();
+	register_builtin_methods_basis();
+	register_builtin_methods_aabb();
+	register_builtin_methods_transform3d();
+	register_builtin_methods_projection();
 	register_builtin_methods_dictionary();
 }

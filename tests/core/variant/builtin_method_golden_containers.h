@@ -1,7 +1,9 @@
-// The method lists of Dictionary, Array and the ten packed arrays, row by row in registration order:
+// The method lists of the transforms, Basis, AABB, Projection, Dictionary, Array and the packed arrays, row by row in registration order:
 // name, flags, result, argument types and default values, and the older signatures kept by hash.
 #pragma once
 
+#include "core/math/vector2.h"
+#include "core/math/vector3.h"
 #include "core/templates/hashfuncs.h"
 #include "core/variant/variant.h"
 
@@ -11,6 +13,7 @@
 enum GoldenContainerKind {
 	CONTAINER_CONST,
 	CONTAINER_WRITE,
+	CONTAINER_STATIC,
 };
 
 struct GoldenContainerRow {
@@ -240,7 +243,95 @@ inline std::vector<GoldenContainerRow> golden_packed_byte_rows() {
 	return rows;
 }
 
+inline std::vector<GoldenContainerRow> golden_transform_rows(Variant::Type p_type) {
+	const Variant::Type F = Variant::FLOAT;
+	const Variant::Type I = Variant::INT;
+	const Variant::Type B = Variant::BOOL;
+	const Variant::Type V2 = Variant::VECTOR2;
+	const Variant::Type V3 = Variant::VECTOR3;
+	const GoldenContainerKind C = CONTAINER_CONST;
+	const GoldenContainerKind S = CONTAINER_STATIC;
+	if (p_type == Variant::TRANSFORM2D) {
+		const Variant::Type T = Variant::TRANSFORM2D;
+		return { { T, "inverse", C, true, T, {}, {} }, { T, "affine_inverse", C, true, T, {}, {} },
+			{ T, "get_rotation", C, true, F, {}, {} }, { T, "get_origin", C, true, V2, {}, {} },
+			{ T, "get_scale", C, true, V2, {}, {} }, { T, "get_skew", C, true, F, {}, {} },
+			{ T, "orthonormalized", C, true, T, {}, {} }, { T, "rotated", C, true, T, { F }, {} },
+			{ T, "rotated_local", C, true, T, { F }, {} }, { T, "scaled", C, true, T, { V2 }, {} },
+			{ T, "scaled_local", C, true, T, { V2 }, {} }, { T, "translated", C, true, T, { V2 }, {} },
+			{ T, "translated_local", C, true, T, { V2 }, {} }, { T, "determinant", C, true, F, {}, {} },
+			{ T, "basis_xform", C, true, V2, { V2 }, {} }, { T, "basis_xform_inv", C, true, V2, { V2 }, {} },
+			{ T, "interpolate_with", C, true, T, { T, F }, {} }, { T, "is_conformal", C, true, B, {}, {} },
+			{ T, "is_equal_approx", C, true, B, { T }, {} }, { T, "is_finite", C, true, B, {}, {} },
+			{ T, "looking_at", C, true, T, { V2 }, { Vector2() } } };
+	}
+	if (p_type == Variant::BASIS) {
+		const Variant::Type T = Variant::BASIS;
+		return { { T, "inverse", C, true, T, {}, {} }, { T, "transposed", C, true, T, {}, {} },
+			{ T, "orthonormalized", C, true, T, {}, {} }, { T, "determinant", C, true, F, {}, {} },
+			{ T, "rotated", C, true, T, { V3, F }, {} }, { T, "scaled", C, true, T, { V3 }, {} },
+			{ T, "scaled_local", C, true, T, { V3 }, {} }, { T, "get_scale", C, true, V3, {}, {} },
+			{ T, "get_euler", C, true, V3, { I }, { int64_t(2) } }, { T, "tdotx", C, true, F, { V3 }, {} },
+			{ T, "tdoty", C, true, F, { V3 }, {} }, { T, "tdotz", C, true, F, { V3 }, {} },
+			{ T, "slerp", C, true, T, { T, F }, {} }, { T, "is_conformal", C, true, B, {}, {} },
+			{ T, "is_equal_approx", C, true, B, { T }, {} }, { T, "is_finite", C, true, B, {}, {} },
+			{ T, "is_orthonormal", C, true, B, {}, {} }, { T, "get_rotation_quaternion", C, true, Variant::QUATERNION, {}, {} },
+			{ T, "looking_at", S, true, T, { V3, V3, B }, { Vector3(0, 1, 0), false } },
+			{ T, "from_scale", S, true, T, { V3 }, {} }, { T, "from_euler", S, true, T, { V3, I }, { int64_t(2) } } };
+	}
+	if (p_type == Variant::AABB) {
+		const Variant::Type T = Variant::AABB;
+		return { { T, "abs", C, true, T, {}, {} }, { T, "get_center", C, true, V3, {}, {} },
+			{ T, "get_volume", C, true, F, {}, {} }, { T, "has_volume", C, true, B, {}, {} },
+			{ T, "has_surface", C, true, B, {}, {} }, { T, "has_point", C, true, B, { V3 }, {} },
+			{ T, "is_equal_approx", C, true, B, { T }, {} }, { T, "is_finite", C, true, B, {}, {} },
+			{ T, "intersects", C, true, B, { T }, {} }, { T, "encloses", C, true, B, { T }, {} },
+			{ T, "intersects_plane", C, true, B, { Variant::PLANE }, {} }, { T, "intersection", C, true, T, { T }, {} },
+			{ T, "merge", C, true, T, { T }, {} }, { T, "expand", C, true, T, { V3 }, {} },
+			{ T, "grow", C, true, T, { F }, {} }, { T, "get_support", C, true, V3, { V3 }, {} },
+			{ T, "get_longest_axis", C, true, V3, {}, {} }, { T, "get_longest_axis_index", C, true, I, {}, {} },
+			{ T, "get_longest_axis_size", C, true, F, {}, {} }, { T, "get_shortest_axis", C, true, V3, {}, {} },
+			{ T, "get_shortest_axis_index", C, true, I, {}, {} }, { T, "get_shortest_axis_size", C, true, F, {}, {} },
+			{ T, "get_endpoint", C, true, V3, { I }, {} }, { T, "intersects_segment", C, true, Variant::NIL, { V3, V3 }, {} },
+			{ T, "intersects_ray", C, true, Variant::NIL, { V3, V3 }, {} } };
+	}
+	if (p_type == Variant::TRANSFORM3D) {
+		const Variant::Type T = Variant::TRANSFORM3D;
+		return { { T, "inverse", C, true, T, {}, {} }, { T, "affine_inverse", C, true, T, {}, {} },
+			{ T, "orthonormalized", C, true, T, {}, {} }, { T, "rotated", C, true, T, { V3, F }, {} },
+			{ T, "rotated_local", C, true, T, { V3, F }, {} }, { T, "scaled", C, true, T, { V3 }, {} },
+			{ T, "scaled_local", C, true, T, { V3 }, {} }, { T, "translated", C, true, T, { V3 }, {} },
+			{ T, "translated_local", C, true, T, { V3 }, {} },
+			{ T, "looking_at", C, true, T, { V3, V3, B }, { Vector3(0, 1, 0), false } },
+			{ T, "interpolate_with", C, true, T, { T, F }, {} }, { T, "is_equal_approx", C, true, B, { T }, {} },
+			{ T, "is_finite", C, true, B, {}, {} } };
+	}
+	const Variant::Type T = Variant::PROJECTION;
+	return { { T, "create_depth_correction", S, true, T, { B }, {} },
+		{ T, "create_light_atlas_rect", S, true, T, { Variant::RECT2 }, {} },
+		{ T, "create_perspective", S, true, T, { F, F, F, F, B }, { false } },
+		{ T, "create_perspective_hmd", S, true, T, { F, F, F, F, B, I, F, F }, {} },
+		{ T, "create_for_hmd", S, true, T, { I, F, F, F, F, F, F, F }, {} },
+		{ T, "create_orthogonal", S, true, T, { F, F, F, F, F, F }, {} },
+		{ T, "create_orthogonal_aspect", S, true, T, { F, F, F, F, B }, { false } },
+		{ T, "create_frustum", S, true, T, { F, F, F, F, F, F }, {} },
+		{ T, "create_frustum_aspect", S, true, T, { F, F, V2, F, F, B }, { false } },
+		{ T, "create_fit_aabb", S, true, T, { Variant::AABB }, {} }, { T, "determinant", C, true, F, {}, {} },
+		{ T, "perspective_znear_adjusted", C, true, T, { F }, {} },
+		{ T, "get_projection_plane", C, true, Variant::PLANE, { I }, {} }, { T, "flipped_y", C, true, T, {}, {} },
+		{ T, "jitter_offseted", C, true, T, { V2 }, {} }, { T, "get_fovy", S, true, F, { F, F }, {} },
+		{ T, "get_z_far", C, true, F, {}, {} }, { T, "get_z_near", C, true, F, {}, {} },
+		{ T, "get_aspect", C, true, F, {}, {} }, { T, "get_fov", C, true, F, {}, {} },
+		{ T, "is_orthogonal", C, true, B, {}, {} }, { T, "get_viewport_half_extents", C, true, V2, {}, {} },
+		{ T, "get_far_plane_half_extents", C, true, V2, {}, {} }, { T, "inverse", C, true, T, {}, {} },
+		{ T, "get_pixels_per_meter", C, true, I, { I }, {} }, { T, "get_lod_multiplier", C, true, F, {}, {} } };
+}
+
 inline std::vector<GoldenContainerRow> golden_container_rows_of(Variant::Type p_type) {
+	if (p_type == Variant::TRANSFORM2D || p_type == Variant::BASIS || p_type == Variant::AABB ||
+			p_type == Variant::TRANSFORM3D || p_type == Variant::PROJECTION) {
+		return golden_transform_rows(p_type);
+	}
 	if (p_type == Variant::DICTIONARY) {
 		return golden_dictionary_rows();
 	}
@@ -258,7 +349,7 @@ inline std::vector<GoldenContainerRow> golden_container_rows_of(Variant::Type p_
 // The signature hash: the four flags, the result type when there is one, the count and each type.
 inline uint32_t golden_container_hash(const GoldenContainerRow &p_row, bool p_const) {
 	uint32_t hash = hash_murmur3_one_32(p_const);
-	hash = hash_murmur3_one_32(false, hash);
+	hash = hash_murmur3_one_32(p_row.kind == CONTAINER_STATIC, hash);
 	hash = hash_murmur3_one_32(false, hash);
 	hash = hash_murmur3_one_32(p_row.has_return, hash);
 	if (p_row.has_return) {

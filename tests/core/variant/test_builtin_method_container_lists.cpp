@@ -1,7 +1,14 @@
 // The registered method lists of Dictionary, Array and the packed arrays against the golden lists,
 // the older signatures reached by hash, and every method run through its checked, validated and
 // pointer call forms with the same arguments.
+#include "core/math/aabb.h"
+#include "core/math/basis.h"
 #include "core/math/color.h"
+#include "core/math/plane.h"
+#include "core/math/projection.h"
+#include "core/math/rect2.h"
+#include "core/math/transform_2d.h"
+#include "core/math/transform_3d.h"
 #include "core/math/vector2.h"
 #include "core/math/vector3.h"
 #include "core/math/vector4.h"
@@ -24,7 +31,8 @@
 
 namespace {
 
-constexpr Variant::Type container_list_types[] = { Variant::DICTIONARY, Variant::ARRAY, Variant::PACKED_BYTE_ARRAY,
+constexpr Variant::Type container_list_types[] = { Variant::TRANSFORM2D, Variant::BASIS, Variant::AABB,
+	Variant::TRANSFORM3D, Variant::PROJECTION, Variant::DICTIONARY, Variant::ARRAY, Variant::PACKED_BYTE_ARRAY,
 	Variant::PACKED_INT32_ARRAY, Variant::PACKED_INT64_ARRAY, Variant::PACKED_FLOAT32_ARRAY,
 	Variant::PACKED_FLOAT64_ARRAY, Variant::PACKED_STRING_ARRAY, Variant::PACKED_VECTOR2_ARRAY,
 	Variant::PACKED_VECTOR3_ARRAY, Variant::PACKED_COLOR_ARRAY, Variant::PACKED_VECTOR4_ARRAY };
@@ -60,13 +68,23 @@ TEST(BuiltinMethodContainerLists, NamesInRegistrationOrder) {
 		EXPECT_EQ(container_listed_names(type), expected);
 	}
 	EXPECT_EQ(container_listed_names(Variant::DICTIONARY).size(), 34u);
+	EXPECT_EQ(container_listed_names(Variant::TRANSFORM2D).size(), 21u);
+	EXPECT_EQ(container_listed_names(Variant::BASIS).size(), 21u);
+	EXPECT_EQ(container_listed_names(Variant::AABB).size(), 25u);
+	EXPECT_EQ(container_listed_names(Variant::TRANSFORM3D).size(), 13u);
+	EXPECT_EQ(container_listed_names(Variant::PROJECTION).size(), 26u);
 	EXPECT_EQ(container_listed_names(Variant::ARRAY).size(), 51u);
 	EXPECT_EQ(container_listed_names(Variant::PACKED_INT32_ARRAY).size(), 23u);
 	EXPECT_EQ(container_listed_names(Variant::PACKED_COLOR_ARRAY).front(), "get");
 }
 
 void expect_container_description(const GoldenContainerRow &p_row, const MethodInfo &p_info) {
-	const uint32_t flags = p_row.kind == CONTAINER_CONST ? uint32_t(METHOD_FLAG_NORMAL | METHOD_FLAG_CONST) : uint32_t(METHOD_FLAG_NORMAL);
+	uint32_t flags = METHOD_FLAG_NORMAL;
+	if (p_row.kind == CONTAINER_CONST) {
+		flags |= METHOD_FLAG_CONST;
+	} else if (p_row.kind == CONTAINER_STATIC) {
+		flags |= METHOD_FLAG_STATIC;
+	}
 	EXPECT_EQ(p_info.flags, flags);
 	EXPECT_EQ(p_info.return_val.type, p_row.returns);
 	ASSERT_EQ(size_t(p_info.arguments.size()), p_row.arguments.size());
@@ -106,6 +124,7 @@ TEST(BuiltinMethodContainerLists, OlderSignaturesAreReachedByTheirHash) {
 	for (Variant::Type type : golden_packed_types) {
 		SCOPED_TRACE(container_type_name(type));
 		for (const GoldenContainerRow &row : golden_packed_common_rows(type)) {
+			ASSERT_NE(row.kind, CONTAINER_STATIC);
 			const StringName name(row.name);
 			const uint32_t current = golden_container_hash(row);
 			const Variant::PTRBuiltInMethod current_entry =
@@ -134,6 +153,16 @@ TEST(BuiltinMethodContainerLists, OlderSignaturesAreReachedByTheirHash) {
 
 Variant container_sample_base(Variant::Type p_type) {
 	switch (p_type) {
+		case Variant::TRANSFORM2D:
+			return Transform2D().rotated(0.5f).translated(Vector2(2, 3)).scaled(Vector2(1, 2));
+		case Variant::BASIS:
+			return Basis(Vector3(0, 1, 0), 0.5f).scaled(Vector3(1, 2, 3));
+		case Variant::AABB:
+			return AABB(Vector3(-1, 0, 1), Vector3(2, 3, 4));
+		case Variant::TRANSFORM3D:
+			return Transform3D(Basis(Vector3(1, 0, 0), 0.3f), Vector3(1, 2, 3));
+		case Variant::PROJECTION:
+			return Projection::create_perspective(60, 1.5f, 0.1f, 100);
 		case Variant::DICTIONARY: {
 			Dictionary dictionary;
 			dictionary[1] = "a";
@@ -193,6 +222,10 @@ Variant container_sample_argument(Variant::Type p_type) {
 			return Color(1, 0, 0);
 		case Variant::ARRAY:
 			return Array({ 1, "k" });
+		case Variant::PLANE:
+			return Plane(Vector3(0, 1, 0), 1);
+		case Variant::RECT2:
+			return Rect2(0, 0, 1, 2);
 		case Variant::CALLABLE:
 			return make_counting_callable([](const Variant **, int) { return Variant(true); });
 		default:
@@ -233,7 +266,12 @@ ContainerFormOutcome container_run_checked(const GoldenContainerRow &p_row, Repo
 	r_capture.clear();
 	ContainerFormOutcome outcome;
 	CallableCallError error;
-	setup.base.callp(StringName(p_row.name), setup.pointers.data(), int(setup.pointers.size()), outcome.result, error);
+	if (p_row.kind == CONTAINER_STATIC) {
+		Variant::call_static(p_row.type, StringName(p_row.name), setup.pointers.data(), int(setup.pointers.size()),
+				outcome.result, error);
+	} else {
+		setup.base.callp(StringName(p_row.name), setup.pointers.data(), int(setup.pointers.size()), outcome.result, error);
+	}
 	EXPECT_EQ(error.error, CallableCallError::CALL_OK);
 	outcome.reports = r_capture.count();
 	outcome.base_after = setup.base;
@@ -246,7 +284,8 @@ ContainerFormOutcome container_run_validated(const GoldenContainerRow &p_row, Re
 	ContainerFormOutcome outcome;
 	outcome.result = container_typed_result(p_row);
 	r_capture.clear();
-	method(&setup.base, setup.pointers.data(), int(setup.pointers.size()), &outcome.result);
+	method(p_row.kind == CONTAINER_STATIC ? nullptr : &setup.base, setup.pointers.data(), int(setup.pointers.size()),
+			&outcome.result);
 	outcome.reports = r_capture.count();
 	outcome.base_after = setup.base;
 	return outcome;
@@ -265,7 +304,8 @@ ContainerFormOutcome container_run_pointer(const GoldenContainerRow &p_row, Repo
 	outcome.result = container_typed_result(p_row);
 	void *raw_result = p_row.returns == Variant::NIL ? &outcome.result : VariantInternal::get_opaque_pointer(&outcome.result);
 	r_capture.clear();
-	method(VariantInternal::get_opaque_pointer(&setup.base), raw.data(), raw_result, int(raw.size()));
+	void *raw_base = p_row.kind == CONTAINER_STATIC ? nullptr : VariantInternal::get_opaque_pointer(&setup.base);
+	method(raw_base, raw.data(), raw_result, int(raw.size()));
 	outcome.reports = r_capture.count();
 	outcome.base_after = setup.base;
 	return outcome;
@@ -293,7 +333,7 @@ TEST(BuiltinMethodContainerLists, EveryMethodAgreesAcrossTheThreeForms) {
 			if (row.has_return && row.returns != Variant::NIL) {
 				EXPECT_EQ(checked.result.get_type(), row.returns);
 			}
-			if (row.kind == CONTAINER_CONST) {
+			if (row.kind != CONTAINER_WRITE) {
 				EXPECT_TRUE(checked.base_after == container_sample_base(type)) << "a const method changed its base";
 			}
 			// Random draws differ from call to call.
