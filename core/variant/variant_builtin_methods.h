@@ -60,6 +60,8 @@ void register_builtin_methods_packed_byte_common();
 void register_builtin_methods_packed_byte();
 void register_builtin_methods_packed_other();
 void register_builtin_methods_dictionary();
+void register_builtin_methods_rid();
+void register_builtin_methods_node_path();
 void register_builtin_methods_transform2d();
 void register_builtin_methods_basis();
 void register_builtin_methods_aabb();

@@ -3,6 +3,8 @@
 #include "core/variant/variant_builtin_methods.h"
 
 void register_builtin_methods_misc() {
+	register_builtin_methods_rid();
+	register_builtin_methods_node_path();
 	register_builtin_methods_transform2d();
 	register_builtin_methods_basis();
 	register_builtin_methods_aabb();

@@ -327,7 +327,27 @@ inline std::vector<GoldenContainerRow> golden_transform_rows(Variant::Type p_typ
 		{ T, "get_pixels_per_meter", C, true, I, { I }, {} }, { T, "get_lod_multiplier", C, true, F, {}, {} } };
 }
 
+inline std::vector<GoldenContainerRow> golden_path_rows(Variant::Type p_type) {
+	const Variant::Type I = Variant::INT;
+	const Variant::Type B = Variant::BOOL;
+	const Variant::Type N = Variant::STRING_NAME;
+	const GoldenContainerKind C = CONTAINER_CONST;
+	if (p_type == Variant::RID) {
+		return { { p_type, "is_valid", C, true, B, {}, {} }, { p_type, "get_id", C, true, I, {}, {} } };
+	}
+	const Variant::Type P = Variant::NODE_PATH;
+	return { { P, "is_absolute", C, true, B, {}, {} }, { P, "get_name_count", C, true, I, {}, {} },
+		{ P, "get_name", C, true, N, { I }, {} }, { P, "get_subname_count", C, true, I, {}, {} },
+		{ P, "hash", C, true, I, {}, {} }, { P, "get_subname", C, true, N, { I }, {} },
+		{ P, "get_concatenated_names", C, true, N, {}, {} }, { P, "get_concatenated_subnames", C, true, N, {}, {} },
+		{ P, "slice", C, true, P, { I, I }, { int64_t(2147483647) } }, { P, "get_as_property_path", C, true, P, {}, {} },
+		{ P, "is_empty", C, true, B, {}, {} } };
+}
+
 inline std::vector<GoldenContainerRow> golden_container_rows_of(Variant::Type p_type) {
+	if (p_type == Variant::RID || p_type == Variant::NODE_PATH) {
+		return golden_path_rows(p_type);
+	}
 	if (p_type == Variant::TRANSFORM2D || p_type == Variant::BASIS || p_type == Variant::AABB ||
 			p_type == Variant::TRANSFORM3D || p_type == Variant::PROJECTION) {
 		return golden_transform_rows(p_type);

@@ -13,6 +13,8 @@
 #include "core/math/vector3.h"
 #include "core/math/vector4.h"
 #include "core/object/property_info.h"
+#include "core/string/node_path.h"
+#include "core/templates/rid.h"
 #include "core/string/string_name.h"
 #include "core/templates/list.h"
 #include "core/variant/array.h"
@@ -31,7 +33,7 @@
 
 namespace {
 
-constexpr Variant::Type container_list_types[] = { Variant::TRANSFORM2D, Variant::BASIS, Variant::AABB,
+constexpr Variant::Type container_list_types[] = { Variant::RID, Variant::NODE_PATH, Variant::TRANSFORM2D, Variant::BASIS, Variant::AABB,
 	Variant::TRANSFORM3D, Variant::PROJECTION, Variant::DICTIONARY, Variant::ARRAY, Variant::PACKED_BYTE_ARRAY,
 	Variant::PACKED_INT32_ARRAY, Variant::PACKED_INT64_ARRAY, Variant::PACKED_FLOAT32_ARRAY,
 	Variant::PACKED_FLOAT64_ARRAY, Variant::PACKED_STRING_ARRAY, Variant::PACKED_VECTOR2_ARRAY,
@@ -68,6 +70,7 @@ TEST(BuiltinMethodContainerLists, NamesInRegistrationOrder) {
 		EXPECT_EQ(container_listed_names(type), expected);
 	}
 	EXPECT_EQ(container_listed_names(Variant::DICTIONARY).size(), 34u);
+	EXPECT_EQ(container_listed_names(Variant::NODE_PATH).size(), 11u);
 	EXPECT_EQ(container_listed_names(Variant::TRANSFORM2D).size(), 21u);
 	EXPECT_EQ(container_listed_names(Variant::BASIS).size(), 21u);
 	EXPECT_EQ(container_listed_names(Variant::AABB).size(), 25u);
@@ -153,6 +156,10 @@ TEST(BuiltinMethodContainerLists, OlderSignaturesAreReachedByTheirHash) {
 
 Variant container_sample_base(Variant::Type p_type) {
 	switch (p_type) {
+		case Variant::RID:
+			return RID::from_uint64(7);
+		case Variant::NODE_PATH:
+			return NodePath(String("/root/a:b:c"));
 		case Variant::TRANSFORM2D:
 			return Transform2D().rotated(0.5f).translated(Vector2(2, 3)).scaled(Vector2(1, 2));
 		case Variant::BASIS:
