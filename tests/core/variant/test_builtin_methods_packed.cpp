@@ -290,3 +290,25 @@ TEST(BuiltinMethodsPacked, ToByteArrayGivesTheStoredBytes) {
 }
 
 } // namespace
+
+namespace {
+
+// Sizes no buffer can hold are refused with a report; the array stays as it was.
+TEST(BuiltinMethodsPacked, ImpossibleSizesAreRefused) {
+	ReportCapture capture;
+	for (int64_t size : { int64_t(1) << 62, INT64_MAX }) {
+		SCOPED_TRACE(size);
+		Variant array = PackedInt64Array({ 1, 2 });
+		EXPECT_NE(int64_t(packed_call_on(array, "resize", { size })), 0);
+		EXPECT_TRUE(array == Variant(PackedInt64Array({ 1, 2 })));
+		EXPECT_GE(capture.count(), 1u);
+		capture.clear();
+	}
+	Variant strings = PackedStringArray({ String("a") });
+	EXPECT_EQ(int64_t(packed_call_on(strings, "insert", { INT64_MIN, "b" })), int64_t(ERR_INVALID_PARAMETER));
+	packed_call_on(strings, "remove_at", { INT64_MAX });
+	EXPECT_EQ(int64_t(packed_call_on(strings, "size")), 1);
+	expect_same_value(call_builtin(strings, "slice", { INT64_MIN, INT64_MAX }), PackedStringArray({ String("a") }));
+}
+
+} // namespace
