@@ -209,7 +209,7 @@ bool packed_index_valid(const Vector<T> &p_self, int64_t p_index, const char *p_
 	if (p_index >= 0 && p_index < int64_t(p_self.size())) {
 		return true;
 	}
-	report_index_error(p_function, __FILE__, __LINE__, p_index, p_self.size(), "p_index", "p_instance->size()");
+	report_index_error(p_function, ERR_SOURCE_PATH, __LINE__, p_index, p_self.size(), "p_index", "p_instance->size()");
 	return false;
 }
 
