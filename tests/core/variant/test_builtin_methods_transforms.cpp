@@ -17,21 +17,21 @@
 
 namespace {
 
-const AABB unit_box(Vector3(0, 0, 0), Vector3(1, 1, 1));
+const AABB transform_methods_unit_box(Vector3(0, 0, 0), Vector3(1, 1, 1));
 
 TEST(BuiltinMethodsTransforms, BoxQueries) {
 	const float nan = std::nanf("");
 	expect_method_cases({
-			{ unit_box, "has_point", { Vector3(1, 1, 1) }, true },
-			{ unit_box, "has_point", { Vector3(0, 0.5f, 1) }, true },
-			{ unit_box, "has_point", { Vector3(1.0001f, 0, 0) }, false },
-			{ unit_box, "has_point", { Vector3(nan, 0.5f, 0.5f) }, true },
-			{ unit_box, "has_point", { Vector3(nan, 5, 0.5f) }, false },
-			{ unit_box, "intersects", { AABB(Vector3(1, 0, 0), Vector3(1, 1, 1)) }, false },
-			{ unit_box, "intersection", { AABB(Vector3(1, 0, 0), Vector3(1, 1, 1)) }, AABB(Vector3(1, 0, 0), Vector3(0, 1, 1)) },
-			{ unit_box, "intersection", { AABB(Vector3(5, 0, 0), Vector3(1, 1, 1)) }, AABB() },
-			{ unit_box, "encloses", { AABB(Vector3(1, 0, 0), Vector3(1, 1, 1)) }, false },
-			{ unit_box, "encloses", { unit_box }, true },
+			{ transform_methods_unit_box, "has_point", { Vector3(1, 1, 1) }, true },
+			{ transform_methods_unit_box, "has_point", { Vector3(0, 0.5f, 1) }, true },
+			{ transform_methods_unit_box, "has_point", { Vector3(1.0001f, 0, 0) }, false },
+			{ transform_methods_unit_box, "has_point", { Vector3(nan, 0.5f, 0.5f) }, true },
+			{ transform_methods_unit_box, "has_point", { Vector3(nan, 5, 0.5f) }, false },
+			{ transform_methods_unit_box, "intersects", { AABB(Vector3(1, 0, 0), Vector3(1, 1, 1)) }, false },
+			{ transform_methods_unit_box, "intersection", { AABB(Vector3(1, 0, 0), Vector3(1, 1, 1)) }, AABB(Vector3(1, 0, 0), Vector3(0, 1, 1)) },
+			{ transform_methods_unit_box, "intersection", { AABB(Vector3(5, 0, 0), Vector3(1, 1, 1)) }, AABB() },
+			{ transform_methods_unit_box, "encloses", { AABB(Vector3(1, 0, 0), Vector3(1, 1, 1)) }, false },
+			{ transform_methods_unit_box, "encloses", { transform_methods_unit_box }, true },
 			{ AABB(Vector3(1, 1, 1), Vector3(-2, 3, -4)), "abs", {}, AABB(Vector3(-1, 1, -3), Vector3(2, 3, 4)) },
 			{ AABB(Vector3(), Vector3(1, 1, 0)), "has_volume", {}, false },
 			{ AABB(Vector3(), Vector3(1, 1, 0)), "has_surface", {}, true },
@@ -42,14 +42,14 @@ TEST(BuiltinMethodsTransforms, BoxQueries) {
 			{ AABB(Vector3(), Vector3(1, 1, 2)), "get_shortest_axis", {}, Vector3(1, 0, 0) },
 			{ AABB(Vector3(), Vector3(1, 4, 2)), "get_longest_axis_size", {}, 4.0 },
 			{ AABB(Vector3(), Vector3(3, 4, 2)), "get_shortest_axis_size", {}, 2.0 },
-			{ unit_box, "get_support", { Vector3() }, Vector3() },
+			{ transform_methods_unit_box, "get_support", { Vector3() }, Vector3() },
 			{ AABB(Vector3(1, 2, 3), Vector3(1, 1, 1)), "get_support", { Vector3(1, -1, 0) }, Vector3(2, 2, 3) },
-			{ unit_box, "grow", { -1 }, AABB(Vector3(1, 1, 1), Vector3(-1, -1, -1)) },
+			{ transform_methods_unit_box, "grow", { -1 }, AABB(Vector3(1, 1, 1), Vector3(-1, -1, -1)) },
 			{ AABB(Vector3(1, 2, 3), Vector3(1, 1, 1)), "get_endpoint", { 5 }, Vector3(2, 2, 4) },
 	});
 	for (int64_t index : { int64_t(8), int64_t(-1) }) {
 		ReportCapture capture;
-		expect_same_value(call_builtin(unit_box, "get_endpoint", { index }), Vector3());
+		expect_same_value(call_builtin(transform_methods_unit_box, "get_endpoint", { index }), Vector3());
 		EXPECT_EQ(capture.only().error, "Method/function failed. Returning: Vector3()");
 		EXPECT_EQ(capture.only().function, "get_endpoint");
 	}
@@ -57,13 +57,13 @@ TEST(BuiltinMethodsTransforms, BoxQueries) {
 
 TEST(BuiltinMethodsTransforms, IntersectionsGiveThePointOrNull) {
 	expect_method_cases({
-			{ unit_box, "intersects_segment", { Vector3(-1, 0.5f, 0.5f), Vector3(2, 0.5f, 0.5f) }, Vector3(0, 0.5f, 0.5f) },
-			{ unit_box, "intersects_segment", { Vector3(0.5f, 0.5f, 0.5f), Vector3(5, 5, 5) }, Vector3(0.5f, 0.5f, 0.5f) },
-			{ unit_box, "intersects_segment", { Vector3(2, 2, 2), Vector3(3, 3, 3) }, Variant() },
-			{ unit_box, "intersects_ray", { Vector3(-1, 0.5f, 0.5f), Vector3(1, 0, 0) }, Vector3(0, 0.5f, 0.5f) },
-			{ unit_box, "intersects_ray", { Vector3(0.5f, 0.5f, 0.5f), Vector3(0, -3, 1) }, Vector3(0.5f, 0.5f, 0.5f) },
-			{ unit_box, "intersects_ray", { Vector3(-1, 0.5f, 0.5f), Vector3(-1, 0, 0) }, Variant() },
-			{ unit_box, "intersects_ray", { Vector3(-1, 2, 0.5f), Vector3(1, 0, 0) }, Variant() },
+			{ transform_methods_unit_box, "intersects_segment", { Vector3(-1, 0.5f, 0.5f), Vector3(2, 0.5f, 0.5f) }, Vector3(0, 0.5f, 0.5f) },
+			{ transform_methods_unit_box, "intersects_segment", { Vector3(0.5f, 0.5f, 0.5f), Vector3(5, 5, 5) }, Vector3(0.5f, 0.5f, 0.5f) },
+			{ transform_methods_unit_box, "intersects_segment", { Vector3(2, 2, 2), Vector3(3, 3, 3) }, Variant() },
+			{ transform_methods_unit_box, "intersects_ray", { Vector3(-1, 0.5f, 0.5f), Vector3(1, 0, 0) }, Vector3(0, 0.5f, 0.5f) },
+			{ transform_methods_unit_box, "intersects_ray", { Vector3(0.5f, 0.5f, 0.5f), Vector3(0, -3, 1) }, Vector3(0.5f, 0.5f, 0.5f) },
+			{ transform_methods_unit_box, "intersects_ray", { Vector3(-1, 0.5f, 0.5f), Vector3(-1, 0, 0) }, Variant() },
+			{ transform_methods_unit_box, "intersects_ray", { Vector3(-1, 2, 0.5f), Vector3(1, 0, 0) }, Variant() },
 	});
 }
 
