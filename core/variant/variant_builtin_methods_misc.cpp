@@ -5,6 +5,8 @@
 void register_builtin_methods_misc() {
 	register_builtin_methods_rid();
 	register_builtin_methods_node_path();
+	register_builtin_methods_callable();
+	register_builtin_methods_signal();
 	register_builtin_methods_transform2d();
 	register_builtin_methods_basis();
 	register_builtin_methods_aabb();

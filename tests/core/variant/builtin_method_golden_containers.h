@@ -25,6 +25,7 @@ struct GoldenContainerRow {
 	Variant::Type returns;
 	std::vector<Variant::Type> arguments;
 	std::vector<Variant> defaults;
+	bool vararg = false;
 };
 
 inline constexpr Variant::Type NO_RESULT = Variant::NIL;
@@ -344,7 +345,39 @@ inline std::vector<GoldenContainerRow> golden_path_rows(Variant::Type p_type) {
 		{ P, "is_empty", C, true, B, {}, {} } };
 }
 
+inline std::vector<GoldenContainerRow> golden_callable_rows(Variant::Type p_type) {
+	const Variant::Type I = Variant::INT;
+	const Variant::Type B = Variant::BOOL;
+	const Variant::Type N = Variant::STRING_NAME;
+	const Variant::Type A = Variant::ARRAY;
+	const Variant::Type O = Variant::OBJECT;
+	const GoldenContainerKind C = CONTAINER_CONST;
+	if (p_type == Variant::SIGNAL) {
+		const Variant::Type S = Variant::SIGNAL;
+		return { { S, "is_null", C, true, B, {}, {} }, { S, "get_object", C, true, O, {}, {} },
+			{ S, "get_object_id", C, true, I, {}, {} }, { S, "get_name", C, true, N, {}, {} },
+			{ S, "connect", CONTAINER_WRITE, true, I, { Variant::CALLABLE, I }, { int64_t(0) } },
+			{ S, "disconnect", CONTAINER_WRITE, false, NO_RESULT, { Variant::CALLABLE }, {} },
+			{ S, "is_connected", C, true, B, { Variant::CALLABLE }, {} }, { S, "get_connections", C, true, A, {}, {} },
+			{ S, "has_connections", C, true, B, {}, {} }, { S, "emit", C, false, NO_RESULT, {}, {}, true } };
+	}
+	const Variant::Type K = Variant::CALLABLE;
+	return { { K, "create", CONTAINER_STATIC, true, K, { Variant::NIL, N }, {} }, { K, "callv", C, true, Variant::NIL, { A }, {} },
+		{ K, "is_null", C, true, B, {}, {} }, { K, "is_custom", C, true, B, {}, {} }, { K, "is_standard", C, true, B, {}, {} },
+		{ K, "is_valid", C, true, B, {}, {} }, { K, "get_object", C, true, O, {}, {} },
+		{ K, "get_object_id", C, true, I, {}, {} }, { K, "get_method", C, true, N, {}, {} },
+		{ K, "get_argument_count", C, true, I, {}, {} }, { K, "get_bound_arguments_count", C, true, I, {}, {} },
+		{ K, "get_bound_arguments", C, true, A, {}, {} }, { K, "get_unbound_arguments_count", C, true, I, {}, {} },
+		{ K, "hash", C, true, I, {}, {} }, { K, "bindv", CONTAINER_WRITE, true, K, { A }, {} },
+		{ K, "unbind", C, true, K, { I }, {} }, { K, "call", C, true, Variant::NIL, {}, {}, true },
+		{ K, "call_deferred", C, false, NO_RESULT, {}, {}, true }, { K, "rpc", C, false, NO_RESULT, {}, {}, true },
+		{ K, "rpc_id", C, false, NO_RESULT, { I }, {}, true }, { K, "bind", C, true, K, {}, {}, true } };
+}
+
 inline std::vector<GoldenContainerRow> golden_container_rows_of(Variant::Type p_type) {
+	if (p_type == Variant::CALLABLE || p_type == Variant::SIGNAL) {
+		return golden_callable_rows(p_type);
+	}
 	if (p_type == Variant::RID || p_type == Variant::NODE_PATH) {
 		return golden_path_rows(p_type);
 	}
@@ -370,7 +403,7 @@ inline std::vector<GoldenContainerRow> golden_container_rows_of(Variant::Type p_
 inline uint32_t golden_container_hash(const GoldenContainerRow &p_row, bool p_const) {
 	uint32_t hash = hash_murmur3_one_32(p_const);
 	hash = hash_murmur3_one_32(p_row.kind == CONTAINER_STATIC, hash);
-	hash = hash_murmur3_one_32(false, hash);
+	hash = hash_murmur3_one_32(p_row.vararg, hash);
 	hash = hash_murmur3_one_32(p_row.has_return, hash);
 	if (p_row.has_return) {
 		hash = hash_murmur3_one_32(uint32_t(p_row.returns), hash);

@@ -33,7 +33,7 @@
 
 namespace {
 
-constexpr Variant::Type container_list_types[] = { Variant::RID, Variant::NODE_PATH, Variant::TRANSFORM2D, Variant::BASIS, Variant::AABB,
+constexpr Variant::Type container_list_types[] = { Variant::RID, Variant::NODE_PATH, Variant::CALLABLE, Variant::SIGNAL, Variant::TRANSFORM2D, Variant::BASIS, Variant::AABB,
 	Variant::TRANSFORM3D, Variant::PROJECTION, Variant::DICTIONARY, Variant::ARRAY, Variant::PACKED_BYTE_ARRAY,
 	Variant::PACKED_INT32_ARRAY, Variant::PACKED_INT64_ARRAY, Variant::PACKED_FLOAT32_ARRAY,
 	Variant::PACKED_FLOAT64_ARRAY, Variant::PACKED_STRING_ARRAY, Variant::PACKED_VECTOR2_ARRAY,
@@ -71,6 +71,8 @@ TEST(BuiltinMethodContainerLists, NamesInRegistrationOrder) {
 	}
 	EXPECT_EQ(container_listed_names(Variant::DICTIONARY).size(), 34u);
 	EXPECT_EQ(container_listed_names(Variant::NODE_PATH).size(), 11u);
+	EXPECT_EQ(container_listed_names(Variant::CALLABLE).size(), 21u);
+	EXPECT_EQ(container_listed_names(Variant::SIGNAL).size(), 10u);
 	EXPECT_EQ(container_listed_names(Variant::TRANSFORM2D).size(), 21u);
 	EXPECT_EQ(container_listed_names(Variant::BASIS).size(), 21u);
 	EXPECT_EQ(container_listed_names(Variant::AABB).size(), 25u);
@@ -87,6 +89,9 @@ void expect_container_description(const GoldenContainerRow &p_row, const MethodI
 		flags |= METHOD_FLAG_CONST;
 	} else if (p_row.kind == CONTAINER_STATIC) {
 		flags |= METHOD_FLAG_STATIC;
+	}
+	if (p_row.vararg) {
+		flags |= METHOD_FLAG_VARARG;
 	}
 	EXPECT_EQ(p_info.flags, flags);
 	EXPECT_EQ(p_info.return_val.type, p_row.returns);
@@ -112,7 +117,7 @@ TEST(BuiltinMethodContainerLists, RecordsMatchTheGoldenRows) {
 			expect_container_description(row, Variant::get_builtin_method_info(type, name));
 			EXPECT_EQ(Variant::get_builtin_method_argument_count(type, name), int(row.arguments.size()));
 			EXPECT_EQ(Variant::get_builtin_method_return_type(type, name), row.returns);
-			EXPECT_FALSE(Variant::is_builtin_method_vararg(type, name));
+			EXPECT_EQ(Variant::is_builtin_method_vararg(type, name), row.vararg);
 			EXPECT_EQ(Variant::get_builtin_method_hash(type, name), golden_container_hash(row));
 			for (size_t i = 0; i < row.arguments.size(); i++) {
 				EXPECT_EQ(Variant::get_builtin_method_argument_type(type, name, int(i)), row.arguments[i]);
@@ -158,6 +163,14 @@ Variant container_sample_base(Variant::Type p_type) {
 	switch (p_type) {
 		case Variant::RID:
 			return RID::from_uint64(7);
+		case Variant::CALLABLE: {
+			// One target for every call, so copies compare equal.
+			static const Callable target =
+					make_counting_callable([](const Variant **, int p_count) { return Variant(int64_t(p_count)); });
+			return target;
+		}
+		case Variant::SIGNAL:
+			return Signal();
 		case Variant::NODE_PATH:
 			return NodePath(String("/root/a:b:c"));
 		case Variant::TRANSFORM2D:
@@ -219,6 +232,8 @@ Variant container_sample_argument(Variant::Type p_type) {
 			return 0.5;
 		case Variant::STRING:
 			return String("a");
+		case Variant::STRING_NAME:
+			return StringName("length");
 		case Variant::VECTOR2:
 			return Vector2(1, -1);
 		case Variant::VECTOR3:
@@ -279,7 +294,10 @@ ContainerFormOutcome container_run_checked(const GoldenContainerRow &p_row, Repo
 	} else {
 		setup.base.callp(StringName(p_row.name), setup.pointers.data(), int(setup.pointers.size()), outcome.result, error);
 	}
-	EXPECT_EQ(error.error, CallableCallError::CALL_OK);
+	// A call with any arguments passes on its target's own call error.
+	if (!p_row.vararg) {
+		EXPECT_EQ(error.error, CallableCallError::CALL_OK);
+	}
 	outcome.reports = r_capture.count();
 	outcome.base_after = setup.base;
 	return outcome;
