@@ -53,6 +53,22 @@ void register_builtin_methods_string();
 void register_builtin_methods_math();
 void register_builtin_methods_misc();
 void register_builtin_methods_array();
+// The packed-array groups of the Array routine: element access for the ten types, the common methods
+// of PackedByteArray, its byte methods, then the common methods of the nine other types.
+void register_builtin_methods_packed_access();
+void register_builtin_methods_packed_byte_common();
+void register_builtin_methods_packed_byte();
+void register_builtin_methods_packed_other();
+void register_builtin_methods_dictionary();
+void register_builtin_methods_rid();
+void register_builtin_methods_callable();
+void register_builtin_methods_signal();
+void register_builtin_methods_node_path();
+void register_builtin_methods_transform2d();
+void register_builtin_methods_basis();
+void register_builtin_methods_aabb();
+void register_builtin_methods_transform3d();
+void register_builtin_methods_projection();
 // The constant and enumeration tables: created with the method tables, filled after every method
 // group, freed after the method tables.
 void allocate_builtin_constant_tables();
@@ -101,6 +117,14 @@ struct BuiltinValue<bool> {
 	static constexpr Variant::Type type = Variant::BOOL;
 	static bool from_variant(const Variant &p_value) { return Variant::is_truthy(p_value); }
 	static bool from_payload(bool p_payload) { return p_payload; }
+};
+
+// An object result: a Variant in the checked and validated forms, the raw pointer in the pointer form.
+template <>
+struct BuiltinValue<Object *> {
+	using Payload = Variant;
+	static constexpr Variant::Type type = Variant::OBJECT;
+	static Object *from_variant(const Variant &p_value) { return p_value.get_validated_object(); }
 };
 
 template <typename T>
@@ -267,7 +291,11 @@ struct BuiltinMethodEntries {
 	template <size_t... I>
 	static void ptr_with(void *p_base, [[maybe_unused]] const void **p_args, void *r_ret, std::index_sequence<I...>) {
 		Holder holder(p_base);
-		if constexpr (has_return) {
+		if constexpr (std::is_same_v<R, Object *>) {
+			*static_cast<Object **>(r_ret) = builtin_method_detail::invoke<M>(base_pointer(holder),
+					BuiltinValue<Args>::from_payload(
+							*static_cast<const typename BuiltinValue<Args>::Payload *>(p_args[I]))...);
+		} else if constexpr (has_return) {
 			using Payload = typename BuiltinValue<R>::Payload;
 			*static_cast<Payload *>(r_ret) = Payload(builtin_method_detail::invoke<M>(base_pointer(holder),
 					BuiltinValue<Args>::from_payload(

@@ -2,6 +2,7 @@
 // md5sum, sha1sum and sha256sum, and python3's codecs, urllib.parse and json.
 #include "core/variant/variant.h"
 #include "tests/core/variant/builtin_method_test_support.h"
+#include "tests/test_support/command_output.h"
 #include "tests/test_support/hex_of.h"
 #include "tests/test_support/temp_dir.h"
 
@@ -15,26 +16,6 @@ namespace {
 
 const char *const reference_texts[] = { "", "abc", "The quick brown fox", "é", "日本語テキスト", "emoji 😀 and ß",
 	"line\nbreak\ttab \"quoted\" back\\slash" };
-
-// Standard output of a shell command, or nothing when it fails to run.
-std::string command_output(const std::string &p_command) {
-	std::string output;
-	FILE *pipe = popen(p_command.c_str(), "r");
-	if (pipe == nullptr) {
-		return output;
-	}
-	char buffer[4096];
-	size_t read = 0;
-	while ((read = fread(buffer, 1, sizeof(buffer), pipe)) > 0) {
-		output.append(buffer, read);
-	}
-	pclose(pipe);
-	return output;
-}
-
-bool tool_available(const char *p_tool) {
-	return !command_output(std::string("command -v ") + p_tool + " 2>/dev/null").empty();
-}
 
 std::string text_result(const char *p_text, const char *p_method) {
 	return String(call_builtin(String::utf8(p_text), p_method)).utf8().get_data();

@@ -283,8 +283,10 @@ TEST(VariantBuiltinMethods, ListsFollowRegistrationOrder) {
 	for (const MethodInfo &method : methods) {
 		names.push_back(text_of(method.name));
 	}
-	const std::vector<std::string> expected = { "size", "has", "get" };
-	EXPECT_EQ(names, expected);
+	ASSERT_EQ(names.size(), 34u);
+	const std::vector<std::string> first = { "size", "is_empty", "clear", "assign", "sort" };
+	EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 5), first);
+	EXPECT_EQ(names.back(), "recursive_equal");
 
 	Object *object = memnew<Object>();
 	const Variant value = object;
