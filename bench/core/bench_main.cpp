@@ -7,13 +7,13 @@
 #include <benchmark/benchmark.h>
 
 int main(int argc, char **argv) {
-	StringName::setup();
-	Variant::register_types();
-
+	// Flags first: --help and bad flags leave through exit(), before the engine has anything to free.
 	benchmark::Initialize(&argc, argv);
 	if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
 		return 1;
 	}
+	StringName::setup();
+	Variant::register_types();
 	benchmark::RunSpecifiedBenchmarks();
 	benchmark::Shutdown();
 

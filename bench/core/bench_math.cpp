@@ -18,7 +18,8 @@
 
 namespace {
 
-// The obvious alternative: a homogeneous 3x3 row-major matrix in a std::array.
+// The obvious alternative: a homogeneous 3x3 row-major matrix in a std::array. It does the full 3x3
+// product, more work than the 2x3 Transform2D; the 2x3 pair below compares the same work.
 using Matrix3 = std::array<float, 9>;
 
 Matrix3 matrix_product(const Matrix3 &p_a, const Matrix3 &p_b) {
@@ -38,6 +39,20 @@ Matrix3 matrix_product(const Matrix3 &p_a, const Matrix3 &p_b) {
 Matrix3 matrix_of(const Transform2D &p_transform) {
 	const Vector2 *c = p_transform.columns;
 	return { c[0].x, c[1].x, c[2].x, c[0].y, c[1].y, c[2].y, 0, 0, 1 };
+}
+
+// The same work as Transform2D: a 2x3 affine matrix (columns x, y, origin), the last row implied.
+using Affine2x3 = std::array<float, 6>;
+
+Affine2x3 affine_product(const Affine2x3 &p_a, const Affine2x3 &p_b) {
+	return { p_a[0] * p_b[0] + p_a[2] * p_b[1], p_a[1] * p_b[0] + p_a[3] * p_b[1],
+		p_a[0] * p_b[2] + p_a[2] * p_b[3], p_a[1] * p_b[2] + p_a[3] * p_b[3],
+		p_a[0] * p_b[4] + p_a[2] * p_b[5] + p_a[4], p_a[1] * p_b[4] + p_a[3] * p_b[5] + p_a[5] };
+}
+
+Affine2x3 affine_of(const Transform2D &p_transform) {
+	const Vector2 *c = p_transform.columns;
+	return { c[0].x, c[0].y, c[1].x, c[1].y, c[2].x, c[2].y };
 }
 
 const Transform2D transform_a(0.7f, Vector2(2, 0.5f), 0.1f, Vector2(1, -2));
@@ -65,6 +80,17 @@ void std_array_matrix3_product(benchmark::State &state) {
 }
 BENCHMARK(std_array_matrix3_product);
 
+void std_array_affine_2x3_product(benchmark::State &state) {
+	Affine2x3 a = affine_of(transform_a);
+	const Affine2x3 b = affine_of(transform_b);
+	for (auto _ : state) {
+		benchmark::DoNotOptimize(a);
+		Affine2x3 product = affine_product(a, b);
+		benchmark::DoNotOptimize(product);
+	}
+}
+BENCHMARK(std_array_affine_2x3_product);
+
 // A chain of products, as when composing a deep scene hierarchy.
 void transform_2d_product_chain(benchmark::State &state) {
 	const Transform2D step = transform_b;
@@ -91,6 +117,19 @@ void std_array_matrix3_product_chain(benchmark::State &state) {
 	state.SetItemsProcessed(state.iterations() * 64);
 }
 BENCHMARK(std_array_matrix3_product_chain);
+
+void std_array_affine_2x3_product_chain(benchmark::State &state) {
+	const Affine2x3 step = affine_of(transform_b);
+	for (auto _ : state) {
+		Affine2x3 accumulated = affine_of(Transform2D());
+		for (int i = 0; i < 64; i++) {
+			accumulated = affine_product(accumulated, step);
+		}
+		benchmark::DoNotOptimize(accumulated);
+	}
+	state.SetItemsProcessed(state.iterations() * 64);
+}
+BENCHMARK(std_array_affine_2x3_product_chain);
 
 void transform_2d_xform_points(benchmark::State &state) {
 	const Transform2D t = transform_a;
@@ -263,7 +302,8 @@ void color_to_rgba32(benchmark::State &state) {
 }
 BENCHMARK(color_to_rgba32);
 
-// std::lround rounds halves away from zero too, but refuses no range: clamp first.
+// std::lround rounds halves away from zero too, but refuses no range: clamp first. The clamp is work
+// the engine's packing does not do (it keeps the low bits), so this pair favours the engine.
 uint32_t lround_channel(float p_component) {
 	return uint32_t(std::lround(std::clamp(p_component, 0.0f, 1.0f) * 255.0f));
 }
@@ -280,6 +320,25 @@ void std_lround_to_rgba32(benchmark::State &state) {
 	state.SetItemsProcessed(state.iterations() * 256);
 }
 BENCHMARK(std_lround_to_rgba32);
+
+// The same work as the engine's packing: round half away from zero and keep the low 8 bits, no clamp.
+uint32_t lroundf_low_byte(float p_component) {
+	return uint32_t(std::lroundf(p_component * 255.0f)) & 0xFFu;
+}
+
+void std_lroundf_low_byte_to_rgba32(benchmark::State &state) {
+	const std::array<Color, 256> colors = sample_colors();
+	for (auto _ : state) {
+		uint32_t sum = 0;
+		for (const Color &c : colors) {
+			sum += lroundf_low_byte(c.r) << 24 | lroundf_low_byte(c.g) << 16 | lroundf_low_byte(c.b) << 8 |
+					lroundf_low_byte(c.a);
+		}
+		benchmark::DoNotOptimize(sum);
+	}
+	state.SetItemsProcessed(state.iterations() * 256);
+}
+BENCHMARK(std_lroundf_low_byte_to_rgba32);
 
 void color_hsv_round_trip(benchmark::State &state) {
 	const std::array<Color, 256> colors = sample_colors();

@@ -3,6 +3,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <clocale>
+#include <cstring>
+#include <cuchar>
 #include <functional>
 #include <string>
 
@@ -36,6 +39,7 @@ void string_from_utf8(benchmark::State &state) {
 }
 BENCHMARK(string_from_utf8);
 
+// Copies the bytes only, no decoding: not the same work as the engine's construction.
 void std_string_from_utf8(benchmark::State &state) {
 	for (auto _ : state) {
 		std::string text(sample_utf8);
@@ -43,6 +47,35 @@ void std_string_from_utf8(benchmark::State &state) {
 	}
 }
 BENCHMARK(std_string_from_utf8);
+
+// The same work: each code point decoded and stored, by the C library's decoder in a UTF-8 locale.
+void std_mbrtoc32_from_utf8(benchmark::State &state) {
+	const std::string previous_locale = std::setlocale(LC_CTYPE, nullptr);
+	if (!std::setlocale(LC_CTYPE, "C.UTF-8")) {
+		state.SkipWithError("no UTF-8 locale");
+		return;
+	}
+	const size_t length = std::strlen(sample_utf8);
+	for (auto _ : state) {
+		std::u32string text;
+		text.reserve(length);
+		std::mbstate_t decoder_state{};
+		const char *position = sample_utf8;
+		const char *const end = sample_utf8 + length;
+		while (position < end) {
+			char32_t code_point = 0;
+			const size_t used = std::mbrtoc32(&code_point, position, size_t(end - position), &decoder_state);
+			if (used == 0 || used > size_t(end - position)) {
+				break;
+			}
+			text.push_back(code_point);
+			position += used;
+		}
+		benchmark::DoNotOptimize(text);
+	}
+	std::setlocale(LC_CTYPE, previous_locale.c_str());
+}
+BENCHMARK(std_mbrtoc32_from_utf8);
 
 void string_equality(benchmark::State &state) {
 	const String a(sample_text);
@@ -119,5 +152,26 @@ void std_u32string_copy(benchmark::State &state) {
 	}
 }
 BENCHMARK(std_u32string_copy);
+
+// The shared copy's first write pays for the private buffer that the copy itself avoided.
+void string_copy_then_write(benchmark::State &state) {
+	const String text(sample_text);
+	for (auto _ : state) {
+		String copy = text;
+		copy.set(0, U'A');
+		benchmark::DoNotOptimize(copy);
+	}
+}
+BENCHMARK(string_copy_then_write);
+
+void std_u32string_copy_then_write(benchmark::State &state) {
+	const std::u32string text(U"The quick brown fox jumps over the lazy dog, again and again.");
+	for (auto _ : state) {
+		std::u32string copy = text;
+		copy[0] = U'A';
+		benchmark::DoNotOptimize(copy);
+	}
+}
+BENCHMARK(std_u32string_copy_then_write);
 
 } // namespace

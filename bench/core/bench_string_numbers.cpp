@@ -89,6 +89,8 @@ void string_to_float(benchmark::State &state) {
 }
 BENCHMARK(string_to_float);
 
+// Not the same work: std::strtod rounds every input correctly, while the engine's parser keeps 18
+// digits and scales by products of powers of ten, so its result may be off in the last bit.
 void std_strtod(benchmark::State &state) {
 	std::vector<std::string> texts;
 	for (double value : sample_doubles()) {

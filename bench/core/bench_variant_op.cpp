@@ -1,5 +1,6 @@
 // Variant operators: int and float addition and Vector2 multiplication through Variant::evaluate,
-// through the pre-resolved validated and pointer evaluators, and as plain C++.
+// through the pre-resolved validated and pointer evaluators, and as plain C++. Each iteration runs a
+// batch of operations, so that the loop's own cost does not swamp the sub-nanosecond ones.
 #include "core/math/vector2.h"
 #include "core/variant/variant.h"
 #include "core/variant/variant_op.h"
@@ -17,6 +18,8 @@ namespace {
 	return true;
 }();
 
+constexpr int OPERATION_BATCH = 64;
+
 template <typename T>
 void evaluate(benchmark::State &state, Variant::Operator p_operator, T p_left, T p_right) {
 	const Variant left(p_left);
@@ -24,10 +27,13 @@ void evaluate(benchmark::State &state, Variant::Operator p_operator, T p_left, T
 	Variant result;
 	bool valid = false;
 	for (auto _ : state) {
-		Variant::evaluate(p_operator, left, right, result, valid);
-		benchmark::DoNotOptimize(result);
-		benchmark::DoNotOptimize(valid);
+		for (int i = 0; i < OPERATION_BATCH; i++) {
+			Variant::evaluate(p_operator, left, right, result, valid);
+			benchmark::DoNotOptimize(result);
+			benchmark::DoNotOptimize(valid);
+		}
 	}
+	state.SetItemsProcessed(state.iterations() * OPERATION_BATCH);
 }
 
 template <typename T>
@@ -38,9 +44,12 @@ void validated(benchmark::State &state, Variant::Operator p_operator, T p_left, 
 			Variant::get_validated_operator_evaluator(p_operator, left.get_type(), right.get_type());
 	Variant result = Variant::evaluate(p_operator, left, right);
 	for (auto _ : state) {
-		evaluator(&left, &right, &result);
-		benchmark::DoNotOptimize(result);
+		for (int i = 0; i < OPERATION_BATCH; i++) {
+			evaluator(&left, &right, &result);
+			benchmark::DoNotOptimize(result);
+		}
 	}
+	state.SetItemsProcessed(state.iterations() * OPERATION_BATCH);
 }
 
 template <typename T>
@@ -51,10 +60,13 @@ void pointer(benchmark::State &state, Variant::Operator p_operator, T p_left, T 
 	benchmark::DoNotOptimize(&p_left);
 	benchmark::DoNotOptimize(&p_right);
 	for (auto _ : state) {
-		evaluator(&p_left, &p_right, &result);
-		benchmark::DoNotOptimize(result);
-		benchmark::ClobberMemory();
+		for (int i = 0; i < OPERATION_BATCH; i++) {
+			evaluator(&p_left, &p_right, &result);
+			benchmark::DoNotOptimize(result);
+			benchmark::ClobberMemory();
+		}
 	}
+	state.SetItemsProcessed(state.iterations() * OPERATION_BATCH);
 }
 
 // The operands are read from memory on every iteration, as the evaluators read theirs.
@@ -64,10 +76,13 @@ void plain(benchmark::State &state, T p_left, T p_right, Operation p_operation) 
 	benchmark::DoNotOptimize(&p_right);
 	T result{};
 	for (auto _ : state) {
-		result = p_operation(p_left, p_right);
-		benchmark::DoNotOptimize(result);
-		benchmark::ClobberMemory();
+		for (int i = 0; i < OPERATION_BATCH; i++) {
+			result = p_operation(p_left, p_right);
+			benchmark::DoNotOptimize(result);
+			benchmark::ClobberMemory();
+		}
 	}
+	state.SetItemsProcessed(state.iterations() * OPERATION_BATCH);
 }
 
 void int_add_evaluate(benchmark::State &state) {

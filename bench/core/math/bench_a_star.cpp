@@ -1,15 +1,18 @@
 // A* path finding against a plain Dijkstra on the same data: a 256 x 256 grid with 5 % or 20 % of its
 // cells solid (plain and jump searches) and a 10,000-point graph, plus building that graph against a
-// hash map of lists.
+// hash map of lists (adjacency only) and against the same records the graph keeps. Beside each
+// A*-against-Dijkstra speed-up, a plain A* with the same heuristic does the same work.
 #include "core/math/a_star.h"
 #include "core/math/a_star_grid_2d.h"
 #include "core/string/string_name.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <queue>
 #include <random>
 #include <unordered_map>
@@ -75,6 +78,47 @@ void BM_AStarGrid2DJumpPath(benchmark::State &p_state) {
 }
 BENCHMARK(BM_AStarGrid2DJumpPath)->Arg(5)->Arg(20)->Unit(benchmark::kMillisecond);
 
+// A plain A* over dense ids with a binary heap: p_neighbours(id, visit) calls visit(next, step cost)
+// for each step, p_estimate(id) bounds the rest of the way. Returns the path's point count, 0 if none.
+template <typename Neighbours, typename Estimate>
+int plain_a_star_path_length(int p_count, int p_start, int p_target, const Neighbours &p_neighbours,
+		const Estimate &p_estimate, std::vector<float> &r_cost, std::vector<int> &r_previous,
+		std::vector<uint8_t> &r_closed) {
+	std::fill(r_cost.begin(), r_cost.begin() + p_count, INFINITY);
+	std::fill(r_closed.begin(), r_closed.begin() + p_count, 0);
+	using Entry = std::pair<float, int>;
+	std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> open;
+	r_cost[p_start] = 0;
+	open.push({ p_estimate(p_start), p_start });
+	while (!open.empty()) {
+		const int point = open.top().second;
+		open.pop();
+		if (point == p_target) {
+			break;
+		}
+		if (r_closed[point]) {
+			continue;
+		}
+		r_closed[point] = 1;
+		p_neighbours(point, [&](int p_next, float p_step) {
+			const float candidate = r_cost[point] + p_step;
+			if (!r_closed[p_next] && candidate < r_cost[p_next]) {
+				r_cost[p_next] = candidate;
+				r_previous[p_next] = point;
+				open.push({ candidate + p_estimate(p_next), p_next });
+			}
+		});
+	}
+	if (std::isinf(r_cost[p_target])) {
+		return 0;
+	}
+	int length = 1;
+	for (int point = p_target; point != p_start; point = r_previous[point]) {
+		length++;
+	}
+	return length;
+}
+
 // The same grid, the same neighbour rule (a diagonal only between two open cells) and the same
 // costs, searched by Dijkstra with a standard priority queue until the end is settled.
 void BM_GridDijkstra(benchmark::State &p_state) {
@@ -132,6 +176,48 @@ void BM_GridDijkstra(benchmark::State &p_state) {
 	}
 }
 BENCHMARK(BM_GridDijkstra)->Arg(5)->Arg(20)->Unit(benchmark::kMillisecond);
+
+// The same work as the plain grid search: A* with the octile estimate, on the same grid and rule.
+void BM_GridPlainAStar(benchmark::State &p_state) {
+	const std::vector<uint8_t> solid = obstacle_grid(int(p_state.range(0)));
+	const int count = GRID_SIDE * GRID_SIDE;
+	const int target = count - 1;
+	const auto open = [&](int p_x, int p_y) {
+		return p_x >= 0 && p_y >= 0 && p_x < GRID_SIDE && p_y < GRID_SIDE && !solid[p_y * GRID_SIDE + p_x];
+	};
+	const auto neighbours = [&](int p_cell, const auto &p_visit) {
+		const int x = p_cell % GRID_SIDE;
+		const int y = p_cell / GRID_SIDE;
+		for (int dy = -1; dy <= 1; dy++) {
+			for (int dx = -1; dx <= 1; dx++) {
+				if ((dx == 0 && dy == 0) || !open(x + dx, y + dy)) {
+					continue;
+				}
+				if (dx != 0 && dy != 0 && (!open(x + dx, y) || !open(x, y + dy))) {
+					continue;
+				}
+				p_visit((y + dy) * GRID_SIDE + x + dx, dx != 0 && dy != 0 ? 1.4142135f : 1.0f);
+			}
+		}
+	};
+	const auto octile = [](int p_cell) {
+		const float dx = float(GRID_SIDE - 1 - p_cell % GRID_SIDE);
+		const float dy = float(GRID_SIDE - 1 - p_cell / GRID_SIDE);
+		return std::max(dx, dy) + (1.4142135f - 1.0f) * std::min(dx, dy);
+	};
+	std::vector<float> cost(count);
+	std::vector<int> previous(count);
+	std::vector<uint8_t> closed(count);
+	for (auto _ : p_state) {
+		const int length = plain_a_star_path_length(count, 0, target, neighbours, octile, cost, previous, closed);
+		if (length == 0) {
+			p_state.SkipWithError("the corners are not connected");
+			return;
+		}
+		benchmark::DoNotOptimize(length);
+	}
+}
+BENCHMARK(BM_GridPlainAStar)->Arg(5)->Arg(20)->Unit(benchmark::kMillisecond);
 
 // 10,000 points on a jittered 100 x 100 lattice, each joined both ways to its right, lower and
 // lower-right neighbours, with weight scales between 1 and 2 and one point in twenty disabled.
@@ -247,6 +333,34 @@ void BM_GraphDijkstra(benchmark::State &p_state) {
 }
 BENCHMARK(BM_GraphDijkstra)->Unit(benchmark::kMillisecond);
 
+// The same work as the graph search: A* with the straight-line distance as estimate.
+void BM_GraphPlainAStar(benchmark::State &p_state) {
+	const PointGraph graph = point_graph();
+	const int count = int(graph.positions.size());
+	std::vector<std::vector<int>> outgoing(count);
+	for (const auto &[a, b] : graph.connections) {
+		outgoing[a].push_back(b);
+		outgoing[b].push_back(a);
+	}
+	const int target = count - 1;
+	const auto neighbours = [&](int p_point, const auto &p_visit) {
+		for (int next : outgoing[p_point]) {
+			if (graph.enabled[next]) {
+				p_visit(next, graph.positions[p_point].distance_to(graph.positions[next]) * graph.weights[next]);
+			}
+		}
+	};
+	const auto straight = [&](int p_point) { return graph.positions[p_point].distance_to(graph.positions[target]); };
+	std::vector<float> cost(count);
+	std::vector<int> previous(count);
+	std::vector<uint8_t> closed(count);
+	for (auto _ : p_state) {
+		benchmark::DoNotOptimize(
+				plain_a_star_path_length(count, 0, target, neighbours, straight, cost, previous, closed));
+	}
+}
+BENCHMARK(BM_GraphPlainAStar)->Unit(benchmark::kMillisecond);
+
 void BM_AStar3DBuild(benchmark::State &p_state) {
 	const PointGraph graph = point_graph();
 	for (auto _ : p_state) {
@@ -275,5 +389,45 @@ void BM_UnorderedMapGraphBuild(benchmark::State &p_state) {
 	p_state.SetItemsProcessed(p_state.iterations() * int64_t(graph.positions.size()));
 }
 BENCHMARK(BM_UnorderedMapGraphBuild)->Unit(benchmark::kMillisecond);
+
+// The same records the engine's graph keeps: a point per id with its position, weight, enabled flag,
+// outgoing and incoming-only maps, and a map from each segment to its directions.
+struct StdGraphPoint {
+	int64_t id = 0;
+	Vector3 position;
+	float weight_scale = 0;
+	bool enabled = true;
+	std::unordered_map<int64_t, StdGraphPoint *> outgoing;
+	std::unordered_map<int64_t, StdGraphPoint *> incoming_only;
+};
+
+void BM_UnorderedMapFullGraphBuild(benchmark::State &p_state) {
+	const PointGraph graph = point_graph();
+	for (auto _ : p_state) {
+		std::unordered_map<int64_t, std::unique_ptr<StdGraphPoint>> points;
+		std::unordered_map<uint64_t, uint8_t> segments;
+		points.reserve(graph.positions.size());
+		for (size_t id = 0; id < graph.positions.size(); id++) {
+			std::unique_ptr<StdGraphPoint> point = std::make_unique<StdGraphPoint>();
+			point->id = int64_t(id);
+			point->position = graph.positions[id];
+			point->weight_scale = graph.weights[id];
+			point->outgoing.reserve(4);
+			point->incoming_only.reserve(4);
+			points[int64_t(id)] = std::move(point);
+			points[int64_t(id)]->enabled = graph.enabled[id];
+		}
+		for (const auto &[a, b] : graph.connections) {
+			StdGraphPoint *from = points.find(a)->second.get();
+			StdGraphPoint *to = points.find(b)->second.get();
+			from->outgoing[b] = to;
+			to->outgoing[a] = from;
+			segments[uint64_t(std::min(a, b)) << 32 | uint64_t(std::max(a, b))] = 3;
+		}
+		benchmark::DoNotOptimize(points.size());
+	}
+	p_state.SetItemsProcessed(p_state.iterations() * int64_t(graph.positions.size()));
+}
+BENCHMARK(BM_UnorderedMapFullGraphBuild)->Unit(benchmark::kMillisecond);
 
 } // namespace

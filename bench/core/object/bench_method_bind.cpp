@@ -43,7 +43,10 @@ void method_bind_direct_call(benchmark::State &state) {
 	BenchAdder *adder = bench_adder();
 	int64_t a = 1, b = 2, c = 3;
 	for (auto _ : state) {
+		// Every argument opaque: with constants the compiler clones a specialised add3 despite noinline.
 		benchmark::DoNotOptimize(a);
+		benchmark::DoNotOptimize(b);
+		benchmark::DoNotOptimize(c);
 		benchmark::DoNotOptimize(adder->add3(a, b, c));
 	}
 }
@@ -56,7 +59,10 @@ void method_bind_std_function(benchmark::State &state) {
 	};
 	int64_t a = 1, b = 2, c = 3;
 	for (auto _ : state) {
+		// Every argument opaque: with constants the compiler clones a specialised add3 despite noinline.
 		benchmark::DoNotOptimize(a);
+		benchmark::DoNotOptimize(b);
+		benchmark::DoNotOptimize(c);
 		benchmark::DoNotOptimize(function(a, b, c));
 	}
 }

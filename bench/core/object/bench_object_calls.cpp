@@ -1,5 +1,6 @@
 // Object::callp by name on a three-argument method and signal emission to 1 and 10 receivers,
-// against name-keyed std::function dispatch and a vector of std::function listeners.
+// against name-keyed std::function dispatch, a bare vector of std::function listeners, and the same
+// work an emission does (name lookup, read lock, listener snapshot) in the standard library.
 #include "core/object/callable_mp.h"
 #include "core/object/class_db.h"
 #include "core/object/method_bind_templates.h"
@@ -11,6 +12,8 @@
 #include <any>
 #include <cstdint>
 #include <functional>
+#include <mutex>
+#include <shared_mutex>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -137,5 +140,39 @@ void std_function_vector_emit(benchmark::State &state) {
 	state.SetItemsProcessed(state.iterations() * receivers);
 }
 BENCHMARK(std_function_vector_emit)->Arg(1)->Arg(10);
+
+// The same work as an emission: the signal found by name under a read lock, its listener list
+// copied so a listener may disconnect during the calls, then each listener called.
+void std_function_map_locked_emit(benchmark::State &state) {
+	const int receivers = int(state.range(0));
+	std::vector<int64_t> totals(size_t(receivers), 0);
+	std::shared_mutex signals_lock;
+	std::unordered_map<std::string, std::vector<std::function<void(int64_t)>>> signals;
+	{
+		const std::unique_lock<std::shared_mutex> write_guard(signals_lock);
+		std::vector<std::function<void(int64_t)>> &listeners = signals["ticked"];
+		for (int i = 0; i < receivers; i++) {
+			int64_t *total = &totals[size_t(i)];
+			listeners.push_back([total](int64_t p_value) { *total += p_value; });
+		}
+	}
+	const std::string signal = "ticked";
+	for (auto _ : state) {
+		std::vector<std::function<void(int64_t)>> snapshot;
+		{
+			const std::shared_lock<std::shared_mutex> read_guard(signals_lock);
+			const auto found = signals.find(signal);
+			if (found != signals.end()) {
+				snapshot = found->second;
+			}
+		}
+		for (const std::function<void(int64_t)> &listener : snapshot) {
+			listener(1);
+		}
+		benchmark::DoNotOptimize(totals.data());
+	}
+	state.SetItemsProcessed(state.iterations() * receivers);
+}
+BENCHMARK(std_function_map_locked_emit)->Arg(1)->Arg(10);
 
 } // namespace

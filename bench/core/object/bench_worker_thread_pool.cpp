@@ -1,12 +1,17 @@
 // WorkerThreadPool throughput: batches of empty tasks and group tasks of 1,000 elements, against a
-// std::thread per task and a std::thread loop over an atomic element counter.
+// std::thread per task and a std::thread loop over an atomic element counter (the cost of starting
+// threads), and against a fixed pool of std::jthreads with a locked queue (the same work).
 #include "core/object/worker_thread_pool.h"
 #include "core/os/memory.h"
 
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
+#include <mutex>
+#include <stop_token>
 #include <thread>
 #include <vector>
 
@@ -34,6 +39,67 @@ public:
 };
 
 void empty_task(void *) {}
+
+// The plain alternative to the engine's pool: workers started once, one locked queue, and a count
+// of finished tasks the submitter waits on.
+class JthreadQueuePool {
+public:
+	struct QueuedTask {
+		void (*function)(void *) = nullptr;
+		void *data = nullptr;
+	};
+
+	explicit JthreadQueuePool(int p_workers) {
+		for (int i = 0; i < p_workers; i++) {
+			workers.emplace_back([this](std::stop_token p_stop) { run_worker(p_stop); });
+		}
+	}
+	~JthreadQueuePool() {
+		for (std::jthread &worker : workers) {
+			worker.request_stop();
+		}
+		queue_changed.notify_all();
+	}
+	JthreadQueuePool(const JthreadQueuePool &) = delete;
+	JthreadQueuePool &operator=(const JthreadQueuePool &) = delete;
+
+	void submit(QueuedTask p_task) {
+		{
+			const std::lock_guard<std::mutex> guard(lock);
+			queue.push_back(p_task);
+			submitted++;
+		}
+		queue_changed.notify_one();
+	}
+
+	void wait_all() {
+		std::unique_lock<std::mutex> guard(lock);
+		all_done.wait(guard, [this] { return finished == submitted; });
+	}
+
+private:
+	std::mutex lock;
+	std::condition_variable_any queue_changed;
+	std::condition_variable all_done;
+	std::deque<QueuedTask> queue;
+	uint64_t submitted = 0;
+	uint64_t finished = 0;
+	std::vector<std::jthread> workers;
+
+	void run_worker(std::stop_token p_stop) {
+		std::unique_lock<std::mutex> guard(lock);
+		while (queue_changed.wait(guard, p_stop, [this] { return !queue.empty(); })) {
+			const QueuedTask task = queue.front();
+			queue.pop_front();
+			guard.unlock();
+			task.function(task.data);
+			guard.lock();
+			if (++finished == submitted) {
+				all_done.notify_all();
+			}
+		}
+	}
+};
 
 void pool_empty_tasks(benchmark::State &state) {
 	StartedPool started;
@@ -82,6 +148,18 @@ void std_thread_per_empty_task(benchmark::State &state) {
 }
 BENCHMARK(std_thread_per_empty_task)->UseRealTime();
 
+void jthread_queue_pool_empty_tasks(benchmark::State &state) {
+	JthreadQueuePool pool(worker_count());
+	for (auto _ : state) {
+		for (int i = 0; i < TASK_BATCH; i++) {
+			pool.submit({ empty_task, nullptr });
+		}
+		pool.wait_all();
+	}
+	state.SetItemsProcessed(state.iterations() * TASK_BATCH);
+}
+BENCHMARK(jthread_queue_pool_empty_tasks)->UseRealTime();
+
 // Each element writes its slot, so the calls cannot be dropped.
 struct GroupData {
 	std::vector<uint64_t> slots = std::vector<uint64_t>(GROUP_ELEMENTS);
@@ -127,5 +205,35 @@ void std_thread_group_loop(benchmark::State &state) {
 	state.SetItemsProcessed(state.iterations() * GROUP_ELEMENTS);
 }
 BENCHMARK(std_thread_group_loop)->UseRealTime();
+
+// One task per worker, each taking elements from a shared counter, as a group task spreads them.
+struct JthreadGroupRun {
+	GroupData *data = nullptr;
+	std::atomic<uint32_t> next_index{ 0 };
+};
+
+void run_group_share(void *p_run) {
+	JthreadGroupRun *run = static_cast<JthreadGroupRun *>(p_run);
+	for (uint32_t index = run->next_index.fetch_add(1); index < GROUP_ELEMENTS; index = run->next_index.fetch_add(1)) {
+		fill_slot(run->data, index);
+	}
+}
+
+void jthread_queue_pool_group_loop(benchmark::State &state) {
+	const int thread_count = worker_count();
+	JthreadQueuePool pool(thread_count);
+	GroupData data;
+	for (auto _ : state) {
+		JthreadGroupRun run;
+		run.data = &data;
+		for (int t = 0; t < thread_count; t++) {
+			pool.submit({ run_group_share, &run });
+		}
+		pool.wait_all();
+		benchmark::DoNotOptimize(data.slots.data());
+	}
+	state.SetItemsProcessed(state.iterations() * GROUP_ELEMENTS);
+}
+BENCHMARK(jthread_queue_pool_group_loop)->UseRealTime();
 
 } // namespace

@@ -10,14 +10,20 @@
 
 namespace {
 
+// Accesses per iteration: the loop's own cost would otherwise swamp the sub-nanosecond ones.
+constexpr int ACCESS_BATCH = 64;
+
 void get_named(benchmark::State &state) {
 	const Variant base = Vector3(1, 2, 3);
 	const StringName member("y");
 	bool valid = false;
 	for (auto _ : state) {
-		Variant value = base.get_named(member, valid);
-		benchmark::DoNotOptimize(value);
+		for (int i = 0; i < ACCESS_BATCH; i++) {
+			Variant value = base.get_named(member, valid);
+			benchmark::DoNotOptimize(value);
+		}
 	}
+	state.SetItemsProcessed(state.iterations() * ACCESS_BATCH);
 }
 BENCHMARK(get_named);
 
@@ -26,9 +32,12 @@ void get_validated_getter(benchmark::State &state) {
 	const Variant::ValidatedGetter getter = Variant::get_member_validated_getter(Variant::VECTOR3, StringName("y"));
 	Variant value = 0.0;
 	for (auto _ : state) {
-		getter(&base, &value);
-		benchmark::DoNotOptimize(value);
+		for (int i = 0; i < ACCESS_BATCH; i++) {
+			getter(&base, &value);
+			benchmark::DoNotOptimize(value);
+		}
 	}
+	state.SetItemsProcessed(state.iterations() * ACCESS_BATCH);
 }
 BENCHMARK(get_validated_getter);
 
@@ -37,19 +46,25 @@ void get_ptr_getter(benchmark::State &state) {
 	const Variant::PTRGetter getter = Variant::get_member_ptr_getter(Variant::VECTOR3, StringName("y"));
 	double value = 0;
 	for (auto _ : state) {
-		getter(&base, &value);
-		benchmark::DoNotOptimize(value);
+		for (int i = 0; i < ACCESS_BATCH; i++) {
+			getter(&base, &value);
+			benchmark::DoNotOptimize(value);
+		}
 	}
+	state.SetItemsProcessed(state.iterations() * ACCESS_BATCH);
 }
 BENCHMARK(get_ptr_getter);
 
 void get_plain_member(benchmark::State &state) {
 	Vector3 base(1, 2, 3);
 	for (auto _ : state) {
-		benchmark::DoNotOptimize(base);
-		double value = base.y;
-		benchmark::DoNotOptimize(value);
+		for (int i = 0; i < ACCESS_BATCH; i++) {
+			benchmark::DoNotOptimize(base);
+			double value = base.y;
+			benchmark::DoNotOptimize(value);
+		}
 	}
+	state.SetItemsProcessed(state.iterations() * ACCESS_BATCH);
 }
 BENCHMARK(get_plain_member);
 
@@ -59,9 +74,12 @@ void set_named(benchmark::State &state) {
 	const Variant value = 4.0;
 	bool valid = false;
 	for (auto _ : state) {
-		base.set_named(member, value, valid);
-		benchmark::DoNotOptimize(base);
+		for (int i = 0; i < ACCESS_BATCH; i++) {
+			base.set_named(member, value, valid);
+			benchmark::DoNotOptimize(base);
+		}
 	}
+	state.SetItemsProcessed(state.iterations() * ACCESS_BATCH);
 }
 BENCHMARK(set_named);
 
@@ -70,9 +88,12 @@ void set_validated_setter(benchmark::State &state) {
 	const Variant::ValidatedSetter setter = Variant::get_member_validated_setter(Variant::VECTOR3, StringName("y"));
 	const Variant value = 4.0;
 	for (auto _ : state) {
-		setter(&base, &value);
-		benchmark::DoNotOptimize(base);
+		for (int i = 0; i < ACCESS_BATCH; i++) {
+			setter(&base, &value);
+			benchmark::DoNotOptimize(base);
+		}
 	}
+	state.SetItemsProcessed(state.iterations() * ACCESS_BATCH);
 }
 BENCHMARK(set_validated_setter);
 
@@ -80,10 +101,13 @@ void set_plain_member(benchmark::State &state) {
 	Vector3 base(1, 2, 3);
 	double value = 4.0;
 	for (auto _ : state) {
-		benchmark::DoNotOptimize(value);
-		base.y = real_t(value);
-		benchmark::DoNotOptimize(base);
+		for (int i = 0; i < ACCESS_BATCH; i++) {
+			benchmark::DoNotOptimize(value);
+			base.y = real_t(value);
+			benchmark::DoNotOptimize(base);
+		}
 	}
+	state.SetItemsProcessed(state.iterations() * ACCESS_BATCH);
 }
 BENCHMARK(set_plain_member);
 
@@ -93,9 +117,12 @@ void get_named_pooled(benchmark::State &state) {
 	const StringName member("origin");
 	bool valid = false;
 	for (auto _ : state) {
-		Variant value = base.get_named(member, valid);
-		benchmark::DoNotOptimize(value);
+		for (int i = 0; i < ACCESS_BATCH; i++) {
+			Variant value = base.get_named(member, valid);
+			benchmark::DoNotOptimize(value);
+		}
 	}
+	state.SetItemsProcessed(state.iterations() * ACCESS_BATCH);
 }
 BENCHMARK(get_named_pooled);
 
@@ -105,19 +132,25 @@ void get_validated_getter_pooled(benchmark::State &state) {
 			Variant::get_member_validated_getter(Variant::TRANSFORM3D, StringName("origin"));
 	Variant value = Vector3();
 	for (auto _ : state) {
-		getter(&base, &value);
-		benchmark::DoNotOptimize(value);
+		for (int i = 0; i < ACCESS_BATCH; i++) {
+			getter(&base, &value);
+			benchmark::DoNotOptimize(value);
+		}
 	}
+	state.SetItemsProcessed(state.iterations() * ACCESS_BATCH);
 }
 BENCHMARK(get_validated_getter_pooled);
 
 void get_plain_member_pooled(benchmark::State &state) {
 	Transform3D base(Basis(), Vector3(1, 2, 3));
 	for (auto _ : state) {
-		benchmark::DoNotOptimize(base);
-		Vector3 value = base.origin;
-		benchmark::DoNotOptimize(value);
+		for (int i = 0; i < ACCESS_BATCH; i++) {
+			benchmark::DoNotOptimize(base);
+			Vector3 value = base.origin;
+			benchmark::DoNotOptimize(value);
+		}
 	}
+	state.SetItemsProcessed(state.iterations() * ACCESS_BATCH);
 }
 BENCHMARK(get_plain_member_pooled);
 
@@ -126,9 +159,12 @@ void get_indexed(benchmark::State &state) {
 	bool valid = false;
 	bool oob = false;
 	for (auto _ : state) {
-		Variant value = base.get_indexed(1, valid, oob);
-		benchmark::DoNotOptimize(value);
+		for (int i = 0; i < ACCESS_BATCH; i++) {
+			Variant value = base.get_indexed(1, valid, oob);
+			benchmark::DoNotOptimize(value);
+		}
 	}
+	state.SetItemsProcessed(state.iterations() * ACCESS_BATCH);
 }
 BENCHMARK(get_indexed);
 
@@ -138,9 +174,12 @@ void get_validated_indexed_getter(benchmark::State &state) {
 	Variant value = 0.0;
 	bool oob = false;
 	for (auto _ : state) {
-		getter(&base, 1, &value, &oob);
-		benchmark::DoNotOptimize(value);
+		for (int i = 0; i < ACCESS_BATCH; i++) {
+			getter(&base, 1, &value, &oob);
+			benchmark::DoNotOptimize(value);
+		}
 	}
+	state.SetItemsProcessed(state.iterations() * ACCESS_BATCH);
 }
 BENCHMARK(get_validated_indexed_getter);
 
@@ -148,11 +187,14 @@ void get_plain_index(benchmark::State &state) {
 	Vector3 base(1, 2, 3);
 	int index = 1;
 	for (auto _ : state) {
-		benchmark::DoNotOptimize(base);
-		benchmark::DoNotOptimize(index);
-		double value = base[index];
-		benchmark::DoNotOptimize(value);
+		for (int i = 0; i < ACCESS_BATCH; i++) {
+			benchmark::DoNotOptimize(base);
+			benchmark::DoNotOptimize(index);
+			double value = base[index];
+			benchmark::DoNotOptimize(value);
+		}
 	}
+	state.SetItemsProcessed(state.iterations() * ACCESS_BATCH);
 }
 BENCHMARK(get_plain_index);
 

@@ -9,6 +9,9 @@
 
 namespace {
 
+// Calls per iteration: the loop's own cost would otherwise swamp the sub-nanosecond ones.
+constexpr int CALL_BATCH = 64;
+
 void lerp_by_name(benchmark::State &state) {
 	const StringName name("lerp");
 	const Variant from = 1.0, to = 5.0, weight = 0.25;
@@ -16,9 +19,12 @@ void lerp_by_name(benchmark::State &state) {
 	Variant result;
 	CallableCallError error;
 	for (auto _ : state) {
-		Variant::call_utility_function(name, &result, args, 3, error);
-		benchmark::DoNotOptimize(result);
+		for (int i = 0; i < CALL_BATCH; i++) {
+			Variant::call_utility_function(name, &result, args, 3, error);
+			benchmark::DoNotOptimize(result);
+		}
 	}
+	state.SetItemsProcessed(state.iterations() * CALL_BATCH);
 }
 BENCHMARK(lerp_by_name);
 
@@ -28,9 +34,12 @@ void lerp_validated(benchmark::State &state) {
 	const Variant *args[] = { &from, &to, &weight };
 	Variant result;
 	for (auto _ : state) {
-		lerp(&result, args, 3);
-		benchmark::DoNotOptimize(result);
+		for (int i = 0; i < CALL_BATCH; i++) {
+			lerp(&result, args, 3);
+			benchmark::DoNotOptimize(result);
+		}
 	}
+	state.SetItemsProcessed(state.iterations() * CALL_BATCH);
 }
 BENCHMARK(lerp_validated);
 
@@ -40,21 +49,27 @@ void lerpf_ptr(benchmark::State &state) {
 	const void *args[] = { &from, &to, &weight };
 	double result = 0;
 	for (auto _ : state) {
-		lerpf(&result, args, 3);
-		benchmark::DoNotOptimize(result);
+		for (int i = 0; i < CALL_BATCH; i++) {
+			lerpf(&result, args, 3);
+			benchmark::DoNotOptimize(result);
+		}
 	}
+	state.SetItemsProcessed(state.iterations() * CALL_BATCH);
 }
 BENCHMARK(lerpf_ptr);
 
 void lerp_direct(benchmark::State &state) {
 	double from = 1.0, to = 5.0, weight = 0.25;
 	for (auto _ : state) {
-		benchmark::DoNotOptimize(from);
-		benchmark::DoNotOptimize(to);
-		benchmark::DoNotOptimize(weight);
-		double result = (to - from) * weight + from;
-		benchmark::DoNotOptimize(result);
+		for (int i = 0; i < CALL_BATCH; i++) {
+			benchmark::DoNotOptimize(from);
+			benchmark::DoNotOptimize(to);
+			benchmark::DoNotOptimize(weight);
+			double result = (to - from) * weight + from;
+			benchmark::DoNotOptimize(result);
+		}
 	}
+	state.SetItemsProcessed(state.iterations() * CALL_BATCH);
 }
 BENCHMARK(lerp_direct);
 
@@ -65,9 +80,12 @@ void max3_by_name(benchmark::State &state) {
 	Variant result;
 	CallableCallError error;
 	for (auto _ : state) {
-		Variant::call_utility_function(name, &result, args, 3, error);
-		benchmark::DoNotOptimize(result);
+		for (int i = 0; i < CALL_BATCH; i++) {
+			Variant::call_utility_function(name, &result, args, 3, error);
+			benchmark::DoNotOptimize(result);
+		}
 	}
+	state.SetItemsProcessed(state.iterations() * CALL_BATCH);
 }
 BENCHMARK(max3_by_name);
 
@@ -77,21 +95,27 @@ void max3_validated(benchmark::State &state) {
 	const Variant *args[] = { &a, &b, &c };
 	Variant result;
 	for (auto _ : state) {
-		max(&result, args, 3);
-		benchmark::DoNotOptimize(result);
+		for (int i = 0; i < CALL_BATCH; i++) {
+			max(&result, args, 3);
+			benchmark::DoNotOptimize(result);
+		}
 	}
+	state.SetItemsProcessed(state.iterations() * CALL_BATCH);
 }
 BENCHMARK(max3_validated);
 
 void max3_direct(benchmark::State &state) {
 	double a = 3, b = 7.5, c = 5;
 	for (auto _ : state) {
-		benchmark::DoNotOptimize(a);
-		benchmark::DoNotOptimize(b);
-		benchmark::DoNotOptimize(c);
-		double result = std::max({ a, b, c });
-		benchmark::DoNotOptimize(result);
+		for (int i = 0; i < CALL_BATCH; i++) {
+			benchmark::DoNotOptimize(a);
+			benchmark::DoNotOptimize(b);
+			benchmark::DoNotOptimize(c);
+			double result = std::max({ a, b, c });
+			benchmark::DoNotOptimize(result);
+		}
 	}
+	state.SetItemsProcessed(state.iterations() * CALL_BATCH);
 }
 BENCHMARK(max3_direct);
 
