@@ -118,7 +118,9 @@ int64_t compression_fastlz_decompress(uint8_t *p_dst, int64_t p_dst_max_size, co
 		// The twin of compress's padding: the block always holds at least 16 bytes.
 		uint8_t scratch[fastlz_minimum_input];
 		FastLZCodec::decompress(p_src, int(p_src_size), scratch, fastlz_minimum_input);
-		std::memcpy(p_dst, scratch, size_t(p_dst_max_size));
+		if (p_dst_max_size > 0) {
+			std::memcpy(p_dst, scratch, size_t(p_dst_max_size));
+		}
 		return p_dst_max_size;
 	}
 	return FastLZCodec::decompress(p_src, int(p_src_size), p_dst, int(p_dst_max_size));

@@ -72,6 +72,8 @@ TEST(CompressionTest, FastLZPadsShortInputsToSixteenBytes) {
 	uint8_t three[4] = { 9, 9, 9, 9 };
 	EXPECT_EQ(Compression::decompress(three, 3, packed, size, Compression::MODE_FASTLZ), 3);
 	EXPECT_EQ(std::vector<uint8_t>(three, three + 4), (std::vector<uint8_t>{ 'h', 'e', 'l', 9 }));
+	// An empty destination (found by fuzzing: no copy into a null buffer).
+	EXPECT_EQ(Compression::decompress(nullptr, 0, packed, size, Compression::MODE_FASTLZ), 0);
 }
 
 TEST(CompressionTest, MaximumSizes) {
