@@ -27,7 +27,7 @@ bool OS_Linux::_check_internal_feature_support(const String &p_feature) {
 
 String OS_Linux::xdg_dir(const char *p_variable, const char *p_home_fallback) const {
 	const String configured = get_environment(p_variable);
-	// The specification ignores relative values.
+	// A relative value is ignored, as XDG directories must be absolute.
 	if (!configured.is_empty() && configured.is_absolute_path()) {
 		return configured;
 	}

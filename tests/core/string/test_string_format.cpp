@@ -13,9 +13,9 @@
 #include "core/variant/dictionary.h"
 #include "core/variant/variant.h"
 #include "core/variant/variant_format.h"
+#include "tests/test_support/non_finite_values.h"
 #include "tests/test_support/report_capture.h"
 #include "tests/test_support/text_of.h"
-#include "tests/test_support/special_floats.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // Numbers as text and text as numbers: formatting, parsing, overflow reports and round trips.
 #include "core/os/error_macros.h"
 #include "core/string/string.h"
+#include "tests/test_support/non_finite_values.h"
 #include "tests/test_support/report_capture.h"
 #include "tests/test_support/text_of.h"
-#include "tests/test_support/special_floats.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

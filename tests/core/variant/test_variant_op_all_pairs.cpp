@@ -25,8 +25,8 @@
 #include "core/variant/dictionary.h"
 #include "core/variant/signal.h"
 #include "tests/core/variant/operator_test_support.h"
+#include "tests/test_support/non_finite_values.h"
 #include "tests/test_support/report_capture.h"
-#include "tests/test_support/special_floats.h"
 
 #include <gtest/gtest.h>
 

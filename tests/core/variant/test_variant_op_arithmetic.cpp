@@ -15,7 +15,7 @@
 #include "core/variant/array.h"
 #include "core/variant/container_type_validate.h"
 #include "tests/core/variant/operator_test_support.h"
-#include "tests/test_support/special_floats.h"
+#include "tests/test_support/non_finite_values.h"
 
 #include <gtest/gtest.h>
 

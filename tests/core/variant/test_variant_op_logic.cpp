@@ -16,7 +16,7 @@
 #include "core/variant/dictionary.h"
 #include "core/variant/signal.h"
 #include "tests/core/variant/operator_test_support.h"
-#include "tests/test_support/special_floats.h"
+#include "tests/test_support/non_finite_values.h"
 
 #include <gtest/gtest.h>
 
