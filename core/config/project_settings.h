@@ -69,9 +69,6 @@ private:
 	bool global_class_list_loaded = false;
 	String project_data_dir_name;
 
-	// Set-up fills the resource path; until it exists, tests stand in for it.
-	friend struct ProjectSettingsTestAccess;
-
 	struct SaveSections;
 
 	void _queue_changed(const StringName &p_name);
