@@ -52,11 +52,28 @@ function(zemlo_unity target)
   endif()
 endfunction()
 
-# zemlo_library(name): one static library from every source file under the folder.
+# zemlo_library(name): one static library from every source file under the folder (an interface
+# library while the folder holds only headers).
 function(zemlo_library name)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
     ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+  if(NOT sources)
+    add_library(${name} INTERFACE)
+    target_link_libraries(${name} INTERFACE zemlo_options)
+    return()
+  endif()
   add_library(${name} STATIC ${sources})
   target_link_libraries(${name} PUBLIC zemlo_options)
   zemlo_unity(${name})
+endfunction()
+
+# zemlo_link(name libraries...): what a folder's library builds on, whether it is a static library
+# or still an interface one.
+function(zemlo_link name)
+  get_target_property(type ${name} TYPE)
+  if(type STREQUAL "INTERFACE_LIBRARY")
+    target_link_libraries(${name} INTERFACE ${ARGN})
+  else()
+    target_link_libraries(${name} PUBLIC ${ARGN})
+  endif()
 endfunction()

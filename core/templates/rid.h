@@ -1,6 +1,7 @@
 // RID: an opaque handle to something a server owns.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 class RID {
@@ -26,3 +27,13 @@ public:
 	constexpr bool operator>(const RID &p_other) const { return _id > p_other._id; }
 	constexpr bool operator>=(const RID &p_other) const { return _id >= p_other._id; }
 };
+
+// One id counter for the whole process: every RID allocator draws its validators from it and
+// `rid_allocate_id` hands its values out, so no two draws are ever equal. Constant-initialised, so
+// it is ready before any static constructor runs.
+inline std::atomic<uint64_t> rid_id_counter{ 1 };
+
+// A new id, never returned before (the first in a process is 2).
+inline uint64_t rid_allocate_id() {
+	return rid_id_counter.fetch_add(1) + 1;
+}

@@ -24,6 +24,10 @@ bool utility_is_instance_valid(const Variant &p_instance) {
 	return p_instance.get_validated_object() != nullptr;
 }
 
+int64_t utility_rid_allocate_id() {
+	return int64_t(rid_allocate_id());
+}
+
 ::RID utility_rid_from_int64(uint64_t p_base) {
 	return ::RID::from_uint64(p_base);
 }
@@ -40,6 +44,7 @@ void register_utility_functions_objects() {
 	register_typed_utility<utility_instance_from_id>("instance_from_id", { "instance_id" }, GENERAL);
 	register_typed_utility<utility_is_instance_id_valid>("is_instance_id_valid", { "id" }, GENERAL);
 	register_typed_utility<utility_is_instance_valid>("is_instance_valid", { "instance" }, GENERAL);
+	register_typed_utility<utility_rid_allocate_id>("rid_allocate_id", {}, GENERAL);
 	register_typed_utility<utility_rid_from_int64>("rid_from_int64", { "base" }, GENERAL);
 	register_typed_utility<utility_is_same>("is_same", { "a", "b" }, GENERAL);
 }

@@ -37,7 +37,8 @@ const std::vector<std::string> RANDOM_NAMES = { "randomize", "randi", "randf", "
 const std::vector<std::string> GENERAL_NAMES = { "weakref", "typeof", "type_convert", "str", "error_string",
 	"type_string", "print", "print_rich", "printerr", "printt", "prints", "printraw", "print_verbose", "push_error",
 	"push_warning", "var_to_str", "str_to_var", "var_to_bytes", "bytes_to_var", "var_to_bytes_with_objects",
-	"bytes_to_var_with_objects", "hash", "instance_from_id", "is_instance_id_valid", "is_instance_valid", "rid_from_int64",
+	"bytes_to_var_with_objects", "hash", "instance_from_id", "is_instance_id_valid", "is_instance_valid", "rid_allocate_id",
+	"rid_from_int64",
 	"is_same" };
 
 std::vector<std::string> registered_names() {

@@ -7,6 +7,7 @@
 #include "core/object/ref_counted.h"
 #include "core/os/memory.h"
 #include "core/string/print_string.h"
+#include "core/templates/rid.h"
 #include "core/variant/array.h"
 #include "core/variant/dictionary.h"
 #include "tests/core/variant/utility_test_support.h"
@@ -452,6 +453,14 @@ TEST(VariantUtilityObjects, AnIdBeyondTheTableIsReported) {
 	EXPECT_SAME_VALUE(utility("is_instance_id_valid", { -1 }), Variant(false));
 	EXPECT_EQ(capture.only().error, "Condition \"slot >= slot_max\" is true. Returning: nullptr");
 	EXPECT_EQ(capture.only().function, "get_instance");
+}
+
+TEST(VariantUtilityObjects, RidAllocateIdDrawsFromTheSharedCounter) {
+	const int64_t first = utility("rid_allocate_id", {});
+	const uint64_t direct = rid_allocate_id();
+	const int64_t third = utility("rid_allocate_id", {});
+	EXPECT_EQ(uint64_t(first) + 1, direct);
+	EXPECT_EQ(direct + 1, uint64_t(third));
 }
 
 TEST(VariantUtilityObjects, RidFromInt64KeepsTheBits) {
