@@ -4,12 +4,32 @@
 #include "core/os/error_macros.h"
 #include "core/variant/variant_format.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
 
 // The length field has 32 bits.
 constexpr uint64_t compressed_file_max_length = UINT32_MAX;
+
+// The most data a block of `p_compressed` bytes can decode to: FastLZ copies at most about 256
+// bytes per code byte, DEFLATE 1032, and a zstd block of 4 bytes (header and one byte repeated) holds
+// 128 KiB. A block that claims more is damaged, and is refused before anything of its claimed size
+// is allocated. Brotli has no useful bound; its blocks grow their buffer with the output instead.
+uint64_t compressed_block_decoded_limit(Compression::Mode p_mode, uint64_t p_compressed) {
+	switch (p_mode) {
+		case Compression::MODE_FASTLZ:
+			return p_compressed * 256 + 16;
+		case Compression::MODE_DEFLATE:
+		case Compression::MODE_GZIP:
+			return p_compressed * 1032 + 64;
+		case Compression::MODE_ZSTD:
+			return p_compressed * 32768;
+		case Compression::MODE_BROTLI:
+			break;
+	}
+	return UINT64_MAX;
+}
 
 } // namespace
 
@@ -25,7 +45,19 @@ bool FileAccessCompressed::_load_block(uint32_t p_block) const {
 		return false;
 	}
 	const uint32_t expected = p_block == read_block_count - 1 ? uint32_t(read_total % block_size) : block_size;
-	const int64_t capacity = read_block_count == 1 ? int64_t(read_total) : int64_t(block_size);
+	int64_t capacity = read_block_count == 1 ? int64_t(read_total) : int64_t(block_size);
+	if (cmode == Compression::MODE_BROTLI) {
+		return Compression::decompress_dynamic(&read_buffer, capacity, comp_buffer.ptr(), block.csize, cmode) == OK &&
+				read_buffer.size() == int64_t(expected);
+	}
+	const uint64_t limit = compressed_block_decoded_limit(cmode, block.csize);
+	if (expected > limit) {
+		return false;
+	}
+	capacity = int64_t(std::min(uint64_t(capacity), limit));
+	if (read_buffer.size() < capacity) {
+		read_buffer.resize(capacity);
+	}
 	const int64_t ret = Compression::decompress(read_buffer.ptrw(), capacity, comp_buffer.ptr(), block.csize, cmode);
 	// Any negative result (zstd has many) and any other size than the block's mean damage. FastLZ
 	// blocks under 16 bytes were padded to 16 when compressed.
@@ -70,7 +102,8 @@ Error FileAccessCompressed::open_after_magic(Ref<FileAccess> p_base) {
 		ERR_FAIL_V_MSG(ERR_FILE_CORRUPT, "Compressed file is corrupt.");
 	}
 	comp_buffer.resize(largest);
-	read_buffer.resize(block_size);
+	// Sized by each block as it loads, never by the header's claim alone.
+	read_buffer.clear();
 	at_end = false;
 	read_eof = false;
 	read_block_count = uint32_t(count);
@@ -225,7 +258,9 @@ uint64_t FileAccessCompressed::get_buffer(uint8_t *p_dst, uint64_t p_length) con
 	while (true) {
 		const uint64_t left = read_block_size > read_pos ? read_block_size - read_pos : 0;
 		const uint64_t take = left < p_length - copied ? left : p_length - copied;
-		std::memcpy(p_dst + copied, read_buffer.ptr() + read_pos, size_t(take));
+		if (take > 0) {
+			std::memcpy(p_dst + copied, read_buffer.ptr() + read_pos, size_t(take));
+		}
 		read_pos += take;
 		copied += take;
 		if (copied == p_length) {

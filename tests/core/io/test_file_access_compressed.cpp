@@ -171,4 +171,40 @@ TEST_F(FileAccessCompressedTest, RefusalsAndDamagedFiles) {
 	EXPECT_EQ(capture.only().message, "Compressed file is corrupt.");
 }
 
+// The most compressible blocks each mode writes still open; a block whose header claims far more data
+// than its bytes can hold is refused before its claimed size is allocated.
+TEST_F(FileAccessCompressedTest, BlockClaimsAreBoundedByTheirCompressedBytes) {
+	const std::string zeros(1 << 20, '\0');
+	for (const Compression::Mode mode :
+			{ Compression::MODE_FASTLZ, Compression::MODE_DEFLATE, Compression::MODE_ZSTD, Compression::MODE_GZIP }) {
+		write("zeros.bin", zeros, mode, 1 << 20);
+		Ref<FileAccessCompressed> file = make(mode);
+		ASSERT_EQ(file->open_internal(dir.str("zeros.bin"), FileAccess::READ), OK) << int(mode);
+		std::string back(zeros.size() + 1, 'x');
+		EXPECT_EQ(file->get_buffer(reinterpret_cast<uint8_t *>(back.data()), back.size()), zeros.size());
+		back.resize(zeros.size());
+		EXPECT_EQ(back, zeros) << int(mode);
+	}
+
+	ReportCapture capture;
+	write("small.bin", std::string(300, 'z'), Compression::MODE_ZSTD, 512);
+	std::string claim = compressed_test_read_all(dir.path("small.bin"));
+	// Block size 2 GiB and a length of 2 GiB + 300: two blocks, the first claiming 2 GiB.
+	const uint32_t first = compressed_test_u32(claim, 16);
+	claim = claim.substr(0, 16) + std::string("\0\0\0\0", 4) + claim.substr(16);
+	claim[8] = claim[9] = claim[10] = 0;
+	claim[11] = char(0x80);
+	claim[12] = char(0x2C);
+	claim[13] = char(0x01);
+	claim[14] = 0;
+	claim[15] = char(0x80);
+	claim[16] = char(first & 0xFF);
+	claim[17] = char(first >> 8);
+	claim[20] = claim[21] = claim[22] = claim[23] = 0;
+	dir.write("claim.bin", claim);
+	Ref<FileAccessCompressed> file = make(Compression::MODE_ZSTD);
+	EXPECT_EQ(file->open_internal(dir.str("claim.bin"), FileAccess::READ), ERR_FILE_CORRUPT);
+	EXPECT_FALSE(file->is_open());
+}
+
 } // namespace
