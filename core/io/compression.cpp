@@ -286,6 +286,25 @@ int64_t Compression::get_max_compressed_buffer_size(int64_t p_src_size, Mode p_m
 	ERR_FAIL_V(-1);
 }
 
+// FastLZ copies at most about 256 bytes per code byte, DEFLATE 1032, and a zstd block of 4 bytes (its
+// header and one byte repeated) stands for 128 KiB.
+int64_t Compression::get_max_decompressed_size(int64_t p_src_size, Mode p_mode) {
+	ERR_FAIL_COND_V(p_src_size < 0, 0);
+	const uint64_t size = uint64_t(p_src_size);
+	switch (p_mode) {
+		case MODE_FASTLZ:
+			return int64_t(size * 256 + 16);
+		case MODE_DEFLATE:
+		case MODE_GZIP:
+			return int64_t(size * 1032 + 64);
+		case MODE_ZSTD:
+			return int64_t(size * 32768);
+		case MODE_BROTLI:
+			return -1;
+	}
+	ERR_FAIL_V(-1);
+}
+
 int64_t Compression::decompress(uint8_t *p_dst, int64_t p_dst_max_size, const uint8_t *p_src, int64_t p_src_size,
 		Mode p_mode) {
 	switch (p_mode) {

@@ -26,6 +26,9 @@ public:
 	// The compressed size, or -1; zstd answers its own result (negative as int64 on failure).
 	static int64_t compress(uint8_t *p_dst, const uint8_t *p_src, int64_t p_src_size, Mode p_mode = MODE_ZSTD);
 	static int64_t get_max_compressed_buffer_size(int64_t p_src_size, Mode p_mode = MODE_ZSTD);
+	// The most bytes `p_src_size` compressed bytes can decode to in the mode, or -1 where no useful
+	// bound exists (Brotli). Readers check sizes that files declare against it before allocating.
+	static int64_t get_max_decompressed_size(int64_t p_src_size, Mode p_mode = MODE_ZSTD);
 	// The decompressed size, or a negative result; the caller knows an upper bound of the output.
 	static int64_t decompress(uint8_t *p_dst, int64_t p_dst_max_size, const uint8_t *p_src, int64_t p_src_size,
 			Mode p_mode = MODE_ZSTD);

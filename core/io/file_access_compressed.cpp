@@ -12,25 +12,6 @@ namespace {
 // The length field has 32 bits.
 constexpr uint64_t compressed_file_max_length = UINT32_MAX;
 
-// The most data a block of `p_compressed` bytes can decode to: FastLZ copies at most about 256
-// bytes per code byte, DEFLATE 1032, and a zstd block of 4 bytes (header and one byte repeated) holds
-// 128 KiB. A block that claims more is damaged, and is refused before anything of its claimed size
-// is allocated. Brotli has no useful bound; its blocks grow their buffer with the output instead.
-uint64_t compressed_block_decoded_limit(Compression::Mode p_mode, uint64_t p_compressed) {
-	switch (p_mode) {
-		case Compression::MODE_FASTLZ:
-			return p_compressed * 256 + 16;
-		case Compression::MODE_DEFLATE:
-		case Compression::MODE_GZIP:
-			return p_compressed * 1032 + 64;
-		case Compression::MODE_ZSTD:
-			return p_compressed * 32768;
-		case Compression::MODE_BROTLI:
-			break;
-	}
-	return UINT64_MAX;
-}
-
 } // namespace
 
 void FileAccessCompressed::set_format(const String &p_magic, Compression::Mode p_mode, uint32_t p_block_size) {
@@ -50,7 +31,9 @@ bool FileAccessCompressed::_load_block(uint32_t p_block) const {
 		return Compression::decompress_dynamic(&read_buffer, capacity, comp_buffer.ptr(), block.csize, cmode) == OK &&
 				read_buffer.size() == int64_t(expected);
 	}
-	const uint64_t limit = compressed_block_decoded_limit(cmode, block.csize);
+	// A block claiming more than its bytes can hold is damaged: refused before anything of the claimed
+	// size is allocated.
+	const uint64_t limit = uint64_t(Compression::get_max_decompressed_size(block.csize, cmode));
 	if (expected > limit) {
 		return false;
 	}

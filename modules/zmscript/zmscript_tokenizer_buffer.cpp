@@ -1,6 +1,7 @@
 // Binary token file reader: checks and decodes a ".zmc" buffer, then replays it with layout tokens.
 #include "modules/zmscript/zmscript_tokenizer_buffer.h"
 
+#include "core/io/compression.h"
 #include "core/io/marshalls.h"
 #include "core/os/error_macros.h"
 
@@ -83,11 +84,27 @@ Error ZMScriptTokenizerBuffer::set_code_buffer(const Vector<uint8_t> &p_buffer) 
 	ERR_FAIL_COND_V_MSG(version != TOKENIZER_VERSION, ERR_INVALID_DATA,
 			"Binary ZMScript is not compatible with this engine version.");
 	const uint32_t decompressed_size = zmscript_read_u32(buffer + 8);
-	// Compressed payloads need the Zstandard mode of the compression helper, which this build lacks.
-	ERR_FAIL_COND_V_MSG(decompressed_size != 0, ERR_INVALID_DATA, "Error decompressing ZMScript tokenizer buffer.");
 
 	const uint8_t *payload = buffer + 12;
-	const int64_t payload_size = buffer_size - 12;
+	int64_t payload_size = buffer_size - 12;
+	Vector<uint8_t> decompressed;
+	if (decompressed_size != 0) {
+		// The declared size comes from the file: what the compressed bytes can hold bounds it before
+		// anything of that size is allocated.
+		int64_t result = -1;
+		if (decompressed_size <= Compression::get_max_decompressed_size(payload_size, Compression::MODE_ZSTD)) {
+			decompressed.resize(decompressed_size);
+			result = Compression::decompress(decompressed.ptrw(), decompressed_size, payload, payload_size,
+					Compression::MODE_ZSTD);
+		}
+		if (result != int64_t(decompressed_size)) {
+			ERR_REPORT("Condition \"result != decompressed_size\" is true. Returning: ERR_INVALID_DATA",
+					"Error decompressing ZMScript tokenizer buffer.");
+			return ERR_INVALID_DATA;
+		}
+		payload = decompressed.ptr();
+		payload_size = decompressed.size();
+	}
 	ERR_FAIL_COND_V(payload_size < 16, ERR_INVALID_DATA);
 	const uint32_t identifier_count = zmscript_read_u32(payload);
 	const uint32_t constant_count = zmscript_read_u32(payload + 4);

@@ -207,6 +207,37 @@ TEST(ZMScriptTokenizerBufferTest, WrittenSourceReplaysItsTokens) {
 			"Annotation StringName:@x 4:1-4:1\nNewline 4:1-4:1\nEnd of file 4:1-4:1\n");
 }
 
+TEST(ZMScriptTokenizerBufferTest, CompressedPayloadReplaysLikeThePlainOne) {
+	const String source = String::utf8("func f(x):\n\treturn [x, \"text\", 2.5]\n");
+	const Vector<uint8_t> plain = zmscript_write_binary(source);
+	const Vector<uint8_t> compressed = zmscript_compress_binary(plain);
+	ASSERT_NE(compressed, plain);
+	Error error = FAILED;
+	const std::string replayed = zmscript_replay(compressed, &error);
+	EXPECT_EQ(error, OK);
+	EXPECT_EQ(replayed, zmscript_replay(plain));
+}
+
+// The declared size must be what the frame holds; a size the compressed bytes cannot hold is refused
+// before it is allocated.
+TEST(ZMScriptTokenizerBufferTest, CompressedPayloadOfAnotherSizeIsRefused) {
+	const Vector<uint8_t> compressed = zmscript_compress_binary(zmscript_write_binary("var a = 1\n"));
+	const uint32_t declared = uint32_t(compressed[8]) | uint32_t(compressed[9]) << 8;
+	for (const uint32_t size : { declared + 1, declared - 1, 0xFFFFFFFFu }) {
+		Vector<uint8_t> bytes = compressed;
+		for (int i = 0; i < 4; i++) {
+			bytes.write[8 + i] = uint8_t(size >> (8 * i));
+		}
+		ReportCapture capture;
+		Error error = OK;
+		zmscript_replay(bytes, &error);
+		EXPECT_EQ(error, ERR_INVALID_DATA) << size;
+		ASSERT_EQ(capture.count(), 1u) << size;
+		EXPECT_EQ(capture.only().message, "Error decompressing ZMScript tokenizer buffer.") << size;
+		EXPECT_EQ(capture.only().error, "Condition \"result != decompressed_size\" is true. Returning: ERR_INVALID_DATA");
+	}
+}
+
 TEST(ZMScriptTokenizerBufferTest, RefusedConstants) {
 	ZMScriptBytes bad_type;
 	bad_type.head(0, 1, 0, 0).u32(0xFFFF);

@@ -24,3 +24,5 @@ std::string zmscript_utf8(const String &p_text);
 // first token of each line, identifier characters combined with `p_xor_key`.
 Vector<uint8_t> zmscript_write_binary(const String &p_source,
 		uint8_t p_xor_key = ZMScriptTokenizerBuffer::IDENTIFIER_XOR_KEY);
+// The same file with its payload compressed with Zstandard; the header declares the payload's size.
+Vector<uint8_t> zmscript_compress_binary(const Vector<uint8_t> &p_file);

@@ -1,4 +1,5 @@
 // Test support: a ".zmc" writer that scans source text and stores what the binary reader replays.
+#include "core/io/compression.h"
 #include "core/io/marshalls.h"
 #include "core/templates/hash_map.h"
 #include "tests/modules/zmscript/zmscript_test_tools.h"
@@ -149,5 +150,17 @@ Vector<uint8_t> zmscript_write_binary(const String &p_source, uint8_t p_xor_key)
 	zmscript_writer_put_u32(file, 101);
 	zmscript_writer_put_u32(file, 0);
 	file.append_array(payload);
+	return file;
+}
+
+Vector<uint8_t> zmscript_compress_binary(const Vector<uint8_t> &p_file) {
+	const int64_t payload_size = p_file.size() - 12;
+	Vector<uint8_t> compressed;
+	compressed.resize(Compression::get_max_compressed_buffer_size(payload_size, Compression::MODE_ZSTD));
+	const int64_t size =
+			Compression::compress(compressed.ptrw(), p_file.ptr() + 12, payload_size, Compression::MODE_ZSTD);
+	Vector<uint8_t> file = p_file.slice(0, 8);
+	zmscript_writer_put_u32(file, uint32_t(payload_size));
+	file.append_array(compressed.slice(0, size));
 	return file;
 }
