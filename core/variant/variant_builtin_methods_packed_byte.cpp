@@ -1,5 +1,6 @@
 // The methods only PackedByteArray has: text decoding, hexadecimal, fixed-width numbers at byte
 // offsets, whole values in the binary encoding, reinterpretation as other packed arrays and byte swaps.
+#include "core/io/compression.h"
 #include "core/io/marshalls.h"
 #include "core/math/color.h"
 #include "core/math/vector2.h"
@@ -121,6 +122,73 @@ struct ByteHexEncode : ByteConst {
 		String result;
 		result.append_latin1(text.ptr(), int(size * 2));
 		return result;
+	}
+};
+
+// ---- Compression ----
+// The mode is passed on unchecked: `Compression` refuses what it cannot do. Results are new arrays;
+// the array called on is only read.
+
+constexpr const char *BYTE_DECOMPRESS_CONDITION = "Method/function failed. Returning: decompressed";
+
+Compression::Mode byte_compression_mode(int64_t p_mode) {
+	return Compression::Mode(int32_t(p_mode));
+}
+
+struct ByteCompress : ByteConst {
+	static constexpr const char *name = "compress";
+	static PackedByteArray op(const PackedByteArray &p_self, int64_t p_mode) {
+		PackedByteArray compressed;
+		if (p_self.is_empty()) {
+			return compressed;
+		}
+		const Compression::Mode mode = byte_compression_mode(p_mode);
+		compressed.resize(Compression::get_max_compressed_buffer_size(p_self.size(), mode));
+		if (compressed.is_empty()) {
+			return compressed;
+		}
+		const int64_t size = Compression::compress(compressed.ptrw(), p_self.ptr(), p_self.size(), mode);
+		compressed.resize(std::max<int64_t>(size, 0));
+		return compressed;
+	}
+};
+
+struct ByteDecompress : ByteConst {
+	static constexpr const char *name = "decompress";
+	static PackedByteArray op(const PackedByteArray &p_self, int64_t p_buffer_size, int64_t p_mode) {
+		PackedByteArray decompressed;
+		if (p_buffer_size <= 0) {
+			report_byte_method("func_PackedByteArray_decompress", __LINE__, BYTE_DECOMPRESS_CONDITION,
+					"Decompression buffer size must be greater than zero.");
+			return decompressed;
+		}
+		if (p_self.is_empty()) {
+			report_byte_method("func_PackedByteArray_decompress", __LINE__, BYTE_DECOMPRESS_CONDITION,
+					"Compressed buffer size must be greater than zero.");
+			return decompressed;
+		}
+		if (decompressed.resize(p_buffer_size) != OK) {
+			return PackedByteArray();
+		}
+		const int64_t size = Compression::decompress(decompressed.ptrw(), p_buffer_size, p_self.ptr(), p_self.size(),
+				byte_compression_mode(p_mode));
+		decompressed.resize(std::max<int64_t>(size, 0));
+		return decompressed;
+	}
+};
+
+struct ByteDecompressDynamic : ByteConst {
+	static constexpr const char *name = "decompress_dynamic";
+	static PackedByteArray op(const PackedByteArray &p_self, int64_t p_max_size, int64_t p_mode) {
+		PackedByteArray decompressed;
+		const int result = Compression::decompress_dynamic(&decompressed, p_max_size, p_self.ptr(), p_self.size(),
+				byte_compression_mode(p_mode));
+		if (result != 0) {
+			decompressed.clear();
+			report_byte_method("func_PackedByteArray_decompress_dynamic", __LINE__, BYTE_DECOMPRESS_CONDITION,
+					"Decompression failed.");
+		}
+		return decompressed;
 	}
 };
 
@@ -504,14 +572,15 @@ void register_byte_method_with(const Defaults &...p_defaults) {
 
 } // namespace
 
-// The compression methods (`compress`, `decompress`, `decompress_dynamic`) and the locale text
-// decoder join this list where the comments mark.
+// The locale text decoder joins this list where the comment marks.
 void register_builtin_methods_packed_byte() {
 	register_byte_methods<ByteGetStringFromAscii, ByteGetStringFromUtf8, ByteGetStringFromUtf16, ByteGetStringFromUtf32,
 			ByteGetStringFromWchar>();
 	// get_string_from_multibyte_char
 	register_byte_methods<ByteHexEncode>();
-	// compress, decompress, decompress_dynamic
+	register_byte_method_with<ByteCompress>(int64_t(0));
+	register_byte_method_with<ByteDecompress>(int64_t(0));
+	register_byte_method_with<ByteDecompressDynamic>(int64_t(0));
 	register_byte_methods<ByteDecodeU8, ByteDecodeS8, ByteDecodeU16, ByteDecodeS16, ByteDecodeU32, ByteDecodeS32,
 			ByteDecodeU64, ByteDecodeS64, ByteDecodeHalf, ByteDecodeFloat, ByteDecodeDouble>();
 	register_byte_method_with<ByteHasEncodedVar>(false);

@@ -211,6 +211,9 @@ inline std::vector<GoldenContainerRow> golden_packed_byte_rows() {
 		{ P, "get_string_from_utf32", CONTAINER_CONST, true, S, {}, {} },
 		{ P, "get_string_from_wchar", CONTAINER_CONST, true, S, {}, {} },
 		{ P, "hex_encode", CONTAINER_CONST, true, S, {}, {} },
+		{ P, "compress", CONTAINER_CONST, true, P, { I }, { int64_t(0) } },
+		{ P, "decompress", CONTAINER_CONST, true, P, { I, I }, { int64_t(0) } },
+		{ P, "decompress_dynamic", CONTAINER_CONST, true, P, { I, I }, { int64_t(0) } },
 	};
 	for (const char *name : { "decode_u8", "decode_s8", "decode_u16", "decode_s16", "decode_u32", "decode_s32",
 				 "decode_u64", "decode_s64" }) {

@@ -337,3 +337,66 @@ TEST(BuiltinMethodsPackedByte, TextDecodersMatchPythonCodecs) {
 }
 
 } // namespace
+
+// Every mode the compressor writes decodes back through `decompress`; the gzip form is what python3's
+// gzip module reads; `decompress_dynamic` accepts exactly the maximum size.
+TEST(BuiltinMethodsPackedByte, CompressionRoundTripsInEveryMode) {
+	PackedByteArray text;
+	for (int i = 0; i < 3000; i++) {
+		text.push_back(uint8_t("compressible text "[i % 18]));
+	}
+	for (const int64_t mode : { 0, 1, 2, 3 }) {
+		SCOPED_TRACE(mode);
+		const PackedByteArray packed = call_builtin(text, "compress", { mode });
+		ASSERT_FALSE(packed.is_empty());
+		EXPECT_LT(packed.size(), text.size());
+		EXPECT_EQ(PackedByteArray(call_builtin(packed, "decompress", { text.size(), mode })), text);
+	}
+	// The mode defaults to FastLZ.
+	EXPECT_EQ(PackedByteArray(call_builtin(text, "compress")), PackedByteArray(call_builtin(text, "compress", { 0 })));
+
+	const PackedByteArray gzipped = call_builtin(text, "compress", { 3 });
+	if (tool_available("python3")) {
+		const std::string decoded = command_output("printf '" + hex_of(gzipped) +
+				"' | python3 -c 'import sys,gzip; sys.stdout.write(gzip.decompress(bytes.fromhex(sys.stdin.read())).decode())'");
+		EXPECT_EQ(decoded, std::string(reinterpret_cast<const char *>(text.ptr()), size_t(text.size())));
+	}
+	EXPECT_EQ(PackedByteArray(call_builtin(gzipped, "decompress_dynamic", { text.size(), 3 })), text);
+	EXPECT_EQ(PackedByteArray(call_builtin(gzipped, "decompress_dynamic", { -1, 3 })), text);
+}
+
+TEST(BuiltinMethodsPackedByte, CompressionRefusalsGiveEmptyArrays) {
+	const PackedByteArray data = byte_array_of_hex("00010203040506070809");
+	const PackedByteArray deflated = call_builtin(data, "compress", { 1 });
+	ReportCapture capture;
+	const struct {
+		PackedByteArray base;
+		const char *method;
+		std::vector<Variant> arguments;
+		const char *function;
+		const char *message;
+	} cases[] = {
+		{ data, "decompress", { 0, 1 }, "func_PackedByteArray_decompress", "Decompression buffer size must be greater than zero." },
+		{ PackedByteArray(), "decompress", { -5, 1 }, "func_PackedByteArray_decompress", "Decompression buffer size must be greater than zero." },
+		{ PackedByteArray(), "decompress", { 10, 1 }, "func_PackedByteArray_decompress", "Compressed buffer size must be greater than zero." },
+		{ deflated, "decompress_dynamic", { 9, 1 }, "func_PackedByteArray_decompress_dynamic", "Decompression failed." },
+		{ deflated, "decompress_dynamic", { -1, 2 }, "func_PackedByteArray_decompress_dynamic", "Decompression failed." },
+	};
+	for (const auto &c : cases) {
+		SCOPED_TRACE(c.message);
+		capture.clear();
+		EXPECT_EQ(PackedByteArray(call_builtin(c.base, c.method, c.arguments)), PackedByteArray());
+		ASSERT_GE(capture.count(), 1u);
+		const ReportCapture::Report &last = capture.reports()[capture.count() - 1];
+		EXPECT_EQ(last.function, c.function);
+		EXPECT_EQ(last.file, "core/variant/variant_call");
+		EXPECT_EQ(last.error, "Method/function failed. Returning: decompressed");
+		EXPECT_EQ(last.message, c.message);
+	}
+	capture.clear();
+	// Nothing to compress is no error; Brotli is only decoded; corrupt data gives nothing.
+	EXPECT_EQ(PackedByteArray(call_builtin(PackedByteArray(), "compress", { 1 })), PackedByteArray());
+	EXPECT_EQ(capture.count(), 0u);
+	EXPECT_EQ(PackedByteArray(call_builtin(data, "compress", { 4 })), PackedByteArray());
+	EXPECT_EQ(PackedByteArray(call_builtin(data, "decompress", { 100, 1 })), PackedByteArray());
+}
