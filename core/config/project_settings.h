@@ -92,6 +92,8 @@ private:
 	void _define_builtin_settings();
 	void _define_builtin_input_settings();
 	Error _setup(const String &p_path, const String &p_main_pack, bool p_upwards, bool p_ignore_override);
+	bool _setup_from_executable_pack(bool p_ignore_override, Error &r_error);
+	void _copy_compression_settings();
 
 protected:
 	bool _set(const StringName &p_name, const Variant &p_value);
@@ -134,6 +136,14 @@ public:
 	Error load_project(const String &p_path, const String &p_main_pack = String(), bool p_upwards = false,
 			bool p_ignore_override = false);
 	bool is_project_loaded() const { return project_loaded; }
+
+	// Packs: the project's own (main pack true) and further ones mounted by the game.
+	bool load_resource_pack(const String &p_pack, bool p_replace_files = true, int32_t p_offset = 0);
+	bool _load_resource_pack(const String &p_pack, bool p_replace_files, int32_t p_offset, bool p_main_pack);
+	bool is_using_packs() const { return using_packs; }
+	// The project's named script classes, read from the cache file on first use.
+	Array get_global_class_list();
+	String global_class_cache_path() const;
 
 	// Settings files.
 	Error _load_settings_binary(const String &p_path);

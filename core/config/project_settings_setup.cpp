@@ -1,6 +1,7 @@
 // ProjectSettings: finding the game's data at start-up and loading its settings and override files.
 #include "core/config/project_settings.h"
 
+#include "core/io/compression.h"
 #include "core/io/dir_access.h"
 #include "core/os/os.h"
 #include "core/variant/variant_format.h"
@@ -74,14 +75,70 @@ Error ProjectSettings::_load_settings_text_or_binary(const String &p_text_path, 
 	return OK;
 }
 
-// Packs are not part of the engine yet: the main pack and the executable's packs are not searched,
-// and the project is read from the bundle's resource directory or the given directory.
-Error ProjectSettings::_setup(const String &p_path, const String &, bool, bool p_ignore_override) {
+// A pack carried by the executable or standing beside it, first found wins; then the project from it.
+// False when no pack mounted.
+bool ProjectSettings::_setup_from_executable_pack(bool p_ignore_override, Error &r_error) {
 	OS *os = OS::get_singleton();
-	const String os_resource_dir = os ? os->get_resource_dir() : String();
+	const String executable = os ? os->get_executable_path() : String();
+	if (executable.is_empty()) {
+		return false;
+	}
+	const String directory = executable.get_base_dir();
+	const String file = executable.get_file();
+	const String name = file.get_basename();
+	const String bundle_resources = os->get_bundle_resources_dir();
+	const String candidates[] = {
+		executable,
+		bundle_resources.path_join(name + ".pck"),
+		bundle_resources.path_join(file + ".pck"),
+		directory.path_join(name + ".pck"),
+		directory.path_join(file + ".pck"),
+		name + ".pck",
+		file + ".pck",
+	};
+	bool mounted = false;
+	for (const String &candidate : candidates) {
+		if (_load_resource_pack(candidate, false, 0, true)) {
+			mounted = true;
+			break;
+		}
+	}
+	if (!mounted) {
+		return false;
+	}
+	r_error = _load_settings_text_or_binary("res://project.zemlo", "res://project.binary");
+	_load_override_files(r_error, p_ignore_override, "res://override.cfg", directory.path_join("override.cfg"));
+	return true;
+}
+
+// The stages are tried in order; the first that applies decides. Nothing above the given directory
+// is ever searched.
+Error ProjectSettings::_setup(const String &p_path, const String &p_main_pack, bool, bool p_ignore_override) {
+	OS *os = OS::get_singleton();
+	String os_resource_dir = os ? os->get_resource_dir() : String();
 	if (!os_resource_dir.is_empty()) {
 		resource_path = os_resource_dir.replace("\\", "/");
 		project_trim_trailing_slash(resource_path);
+	}
+
+	if (!p_main_pack.is_empty()) {
+		const bool ok = _load_resource_pack(p_main_pack, false, 0, true);
+		ERR_FAIL_COND_V_MSG(!ok, ERR_CANT_OPEN, vformat("Cannot open resource pack '%s'.", p_main_pack));
+		const Error err = _load_settings_text_or_binary("res://project.zemlo", "res://project.binary");
+		if (err != OK || p_ignore_override) {
+			return err;
+		}
+		_load_override_files(err, p_ignore_override, p_main_pack.get_base_dir().path_join("override.cfg"), String());
+		return OK;
+	}
+
+	Error pack_err = OK;
+	if (_setup_from_executable_pack(p_ignore_override, pack_err)) {
+		return pack_err;
+	}
+
+	os_resource_dir = os ? os->get_resource_dir() : String();
+	if (!os_resource_dir.is_empty()) {
 		const Error err = _load_settings_text_or_binary("res://project.zemlo", "res://project.binary");
 		_load_override_files(err, p_ignore_override, "res://override.cfg", String());
 		return err;
@@ -116,6 +173,17 @@ Error ProjectSettings::_setup(const String &p_path, const String &, bool, bool p
 	return OK;
 }
 
+// The compression helper's process-wide defaults come from the project, loaded or not.
+void ProjectSettings::_copy_compression_settings() {
+	Compression::zstd_long_distance_matching =
+			Variant::is_truthy(project_setting_or(this, "compression/formats/zstd/long_distance_matching", false));
+	Compression::zstd_level = int32_t(int64_t(project_setting_or(this, "compression/formats/zstd/compression_level", 3)));
+	Compression::zstd_window_log_size =
+			int32_t(int64_t(project_setting_or(this, "compression/formats/zstd/window_log_size", 27)));
+	Compression::zlib_level = int32_t(int64_t(project_setting_or(this, "compression/formats/zlib/compression_level", -1)));
+	Compression::gzip_level = int32_t(int64_t(project_setting_or(this, "compression/formats/gzip/compression_level", -1)));
+}
+
 Error ProjectSettings::load_project(const String &p_path, const String &p_main_pack, bool, bool p_ignore_override) {
 	const Error err = _setup(p_path, p_main_pack, false, p_ignore_override);
 	if (err == OK && !p_ignore_override &&
@@ -127,6 +195,7 @@ Error ProjectSettings::load_project(const String &p_path, const String &p_main_p
 	}
 	const bool hidden = Variant::is_truthy(project_setting_or(this, "application/config/use_hidden_project_data_directory", true));
 	project_data_dir_name = (hidden ? "." : "") + String(PROJECT_DATA_DIR_NAME_SUFFIX);
+	_copy_compression_settings();
 	project_loaded = err == OK;
 	return err;
 }

@@ -1,6 +1,8 @@
 // DirAccess: creation by access type, root handling, filtered listing, copying, recursive work and temporary directories.
 #include "core/io/dir_access.h"
 
+#include "core/config/project_settings.h"
+
 #include "core/io/file_access.h"
 #include "core/os/memory.h"
 #include "core/os/os.h"
@@ -36,9 +38,10 @@ String DirAccess::get_root_path() const {
 
 String DirAccess::get_root_absolute_dir() const {
 	switch (_access_type) {
-		case ACCESS_RESOURCES:
-			// No project settings name a resource directory yet, so resources are not confined.
-			return String();
+		case ACCESS_RESOURCES: {
+			const ProjectSettings *settings = ProjectSettings::get_singleton();
+			return settings ? settings->get_resource_path() : String();
+		}
 		case ACCESS_USERDATA:
 			return OS::get_singleton() ? OS::get_singleton()->get_user_data_dir() : String();
 		case ACCESS_FILESYSTEM:
@@ -49,8 +52,15 @@ String DirAccess::get_root_absolute_dir() const {
 }
 
 String DirAccess::resolve_path(const String &p_path) const {
+	if (_access_type == ACCESS_RESOURCES) {
+		const ProjectSettings *settings = ProjectSettings::get_singleton();
+		if (settings == nullptr || !p_path.begins_with("res://")) {
+			return p_path;
+		}
+		const String resource_dir = settings->get_resource_path();
+		return resource_dir.is_empty() ? p_path.replace_first("res://", "") : p_path.replace_first("res:/", resource_dir);
+	}
 	if (_access_type != ACCESS_USERDATA || !p_path.begins_with("user://")) {
-		// Resources resolve through the project settings, which do not exist yet.
 		return p_path;
 	}
 	const String data_dir = OS::get_singleton() ? OS::get_singleton()->get_user_data_dir() : String();
@@ -194,9 +204,12 @@ Error DirAccess::remove_absolute(const String &p_path) {
 
 namespace {
 
-// "user://" to the user data directory. The project settings, once they exist, also resolve
-// "res://" here; until then a resource path stays as it is.
+// "user://" to the user data directory and, with a project, "res://" to its resource directory.
 String globalize_dir_path(const String &p_path) {
+	const ProjectSettings *settings = ProjectSettings::get_singleton();
+	if (settings != nullptr && p_path.begins_with("res://")) {
+		return settings->globalize_path(p_path);
+	}
 	if (!p_path.begins_with("user://")) {
 		return p_path;
 	}

@@ -1,5 +1,7 @@
 // FileAccess: creation by access type, path resolution, opening, the typed operations and the path helpers.
 #include "core/io/file_access.h"
+
+#include "core/config/project_settings.h"
 #include "core/io/pack_registry.h"
 
 #include "core/crypto/crypto_core.h"
@@ -183,9 +185,14 @@ PackedStringArray FileAccess::_get_extended_attributes_list(const String &) {
 String FileAccess::resolve_path(const String &p_path) const {
 	const String path = p_path.replace("\\", "/");
 	switch (access_type) {
-		case ACCESS_RESOURCES:
-			// There are no project settings to name a resource directory: the path stays as given.
-			return path;
+		case ACCESS_RESOURCES: {
+			// "uid://" through the UID table, "res://" into the project's resource directory.
+			const ProjectSettings *settings = ProjectSettings::get_singleton();
+			if (settings == nullptr || !(path.begins_with("res://") || path.begins_with("uid://"))) {
+				return path;
+			}
+			return settings->globalize_path(path);
+		}
 		case ACCESS_USERDATA: {
 			if (!path.begins_with("user://")) {
 				return path;

@@ -1,6 +1,8 @@
 // Tests of the settings files: byte layouts, round trips, refusals, and finding the project at start-up.
 #include "core/config/project_settings.h"
 #include "core/io/file_access.h"
+#include "core/io/pack_registry.h"
+#include "tests/test_support/project_pack.h"
 #include "tests/test_support/hex_of.h"
 #include "tests/test_support/report_capture.h"
 #include "tests/test_support/temp_dir.h"
@@ -214,6 +216,119 @@ TEST(ProjectSettingsSetup, NothingAnywhereIsNotFound) {
 	std::filesystem::current_path(start);
 	EXPECT_FALSE(setup.settings.is_project_loaded());
 	EXPECT_EQ(setup.settings.get_resource_path(), setup.dir.str());
+}
+
+namespace {
+
+// A pack whose project file names where it came from.
+void write_named_project_pack(const TempDir &p_dir, const std::string &p_relative, const char *p_source) {
+	const std::string text = std::string("config_version=5\n[s]\nsource=\"") + p_source + "\"\n";
+	ASSERT_EQ(write_project_pack(p_dir.str(p_relative), { { "res://project.zemlo", text, false } }), OK);
+}
+
+} // namespace
+
+// Each candidate of the search beats every later one: a pack appended to the executable, N.pck and
+// F.pck beside it, the same names in the working directory, then loose project files.
+TEST(ProjectSettingsSetup, PackSearchOrder) {
+	const char *const candidates[] = { "appended", "bin/game.pck", "bin/game.x86.pck", "game.pck", "game.x86.pck" };
+	const size_t count = sizeof(candidates) / sizeof(candidates[0]);
+	for (size_t first = 0; first < count; first++) {
+		SCOPED_TRACE(candidates[first]);
+		ProjectSetupFixture setup;
+		PackRegistry registry;
+		setup.dir.write("bin/game.x86", "not a pack");
+		setup.dir.write("bin/project.zemlo", "config_version=5\n[s]\nsource=\"loose\"\n");
+		for (size_t i = first; i < count; i++) {
+			const std::string name = candidates[i];
+			if (name != "appended") {
+				write_named_project_pack(setup.dir, name, candidates[i]);
+				continue;
+			}
+			// An embedded pack ends with its size and the pack magic, so the reader finds its start.
+			write_named_project_pack(setup.dir, "appended.pck", "appended");
+			const std::string pack = setup.dir.read("appended.pck");
+			std::string trailer;
+			for (int byte = 0; byte < 8; byte++) {
+				trailer += char(uint64_t(pack.size()) >> (8 * byte));
+			}
+			setup.dir.write("bin/game.x86", "executable bytes" + pack + trailer + "ZMPC");
+		}
+		const std::filesystem::path start = std::filesystem::current_path();
+		std::filesystem::current_path(setup.dir.path());
+		const Error err = setup.settings.load_project(".");
+		std::filesystem::current_path(start);
+		ASSERT_EQ(err, OK);
+		EXPECT_EQ(String(setup.settings.get_setting("s/source")), candidates[first]);
+		EXPECT_TRUE(setup.settings.is_using_packs());
+		EXPECT_EQ(setup.settings.get_resource_path(), String()) << "a pack leaves the resource path empty";
+	}
+}
+
+// Of the two override files, the one beside the executable is read last and wins.
+TEST(ProjectSettingsSetup, OverrideBesideTheExecutableBeatsThePacks) {
+	ProjectSetupFixture setup;
+	PackRegistry registry;
+	setup.dir.write("bin/game.x86", "not a pack");
+	ASSERT_EQ(write_project_pack(setup.dir.str("bin/game.pck"),
+					  { { "res://project.zemlo", "config_version=5\n[s]\nsource=\"pack\"\n", false },
+							  { "res://override.cfg", "[s]\nfrom_pack=1\nwinner=\"pack\"\n", false } }),
+			OK);
+	setup.dir.write("bin/override.cfg", "[s]\nwinner=\"beside\"\n");
+	ASSERT_EQ(setup.settings.load_project("."), OK);
+	EXPECT_EQ(int64_t(setup.settings.get_setting("s/from_pack")), 1);
+	EXPECT_EQ(String(setup.settings.get_setting("s/winner")), "beside");
+}
+
+// Packs mounted by the game: never "res://", never with a disabled registry; a project running from
+// a directory keeps its files beside the pack.
+TEST(ProjectSettingsPacks, LoadResourcePack) {
+	ProjectSetupFixture setup;
+	setup.dir.write("bin/project.zemlo", "config_version=5\n");
+	setup.dir.write("bin/loose.txt", "loose");
+	ASSERT_EQ(write_project_pack(setup.dir.str("extra.pck")), OK);
+	{
+		ProjectSettings &settings = setup.settings;
+		EXPECT_FALSE(settings.load_resource_pack(setup.dir.str("extra.pck"))) << "no registry";
+		PackRegistry registry;
+		ASSERT_EQ(settings.load_project("."), OK);
+		EXPECT_FALSE(settings.load_resource_pack("res://"));
+		registry.set_disabled(true);
+		EXPECT_FALSE(settings.load_resource_pack(setup.dir.str("extra.pck")));
+		registry.set_disabled(false);
+		EXPECT_FALSE(settings.load_resource_pack(setup.dir.str("missing.pck")));
+		ASSERT_TRUE(settings.load_resource_pack(setup.dir.str("extra.pck")));
+		EXPECT_TRUE(settings.is_using_packs());
+		EXPECT_TRUE(FileAccess::exists("res://main.txt"));
+		EXPECT_TRUE(FileAccess::exists("res://loose.txt"));
+	}
+}
+
+// A project without the cache file: one report, then an empty list typed to Dictionary.
+TEST(ProjectSettingsPacks, GlobalClassListFromTheCacheFile) {
+	ProjectSetupFixture setup;
+	setup.dir.write("bin/project.zemlo", "config_version=5\n");
+	ASSERT_EQ(setup.settings.load_project("."), OK);
+	EXPECT_EQ(setup.settings.global_class_cache_path(), "res://.zemlo/global_script_class_cache.cfg");
+	{
+		ReportCapture capture;
+		EXPECT_TRUE(setup.settings.get_global_class_list().is_empty());
+		EXPECT_TRUE(setup.settings.get_global_class_list().is_empty());
+		ASSERT_EQ(capture.count(), 1u);
+		EXPECT_EQ(capture.only().error, "Could not load global script cache.");
+	}
+}
+
+TEST(ProjectSettingsPacks, GlobalClassListReadOnce) {
+	ProjectSetupFixture setup;
+	setup.dir.write("bin/project.zemlo", "config_version=5\n");
+	setup.dir.write("bin/.zemlo/global_script_class_cache.cfg",
+			"list=[{\n\"class\": &\"Enemy\",\n\"path\": \"res://enemy.zm\"\n}]\n");
+	ASSERT_EQ(setup.settings.load_project("."), OK);
+	const Array list = setup.settings.get_global_class_list();
+	ASSERT_EQ(list.size(), 1);
+	EXPECT_TRUE(list.is_typed());
+	EXPECT_EQ(String(Dictionary(list[0])["path"]), "res://enemy.zm");
 }
 
 TEST(ProjectSettingsPaths, LocalizeAndGlobalize) {
