@@ -117,8 +117,25 @@ void OS::set_restart_on_exit(bool p_restart, const List<String> &p_arguments) {
 	restart_commandline = p_arguments;
 }
 
+// Whether the feature is the OS identifier (its name in lower case), compared in place: every
+// settings lookup with feature overrides asks.
+static bool os_feature_is_identifier(const String &p_feature, const String &p_name) {
+	const int length = p_name.length();
+	if (p_feature.length() != length) {
+		return false;
+	}
+	const char32_t *feature = p_feature.ptr();
+	const char32_t *name = p_name.ptr();
+	for (int i = 0; i < length; i++) {
+		if (feature[i] != String::char_to_lower(name[i])) {
+			return false;
+		}
+	}
+	return true;
+}
+
 bool OS::has_feature(const String &p_feature) {
-	if (p_feature == get_identifier()) {
+	if (os_feature_is_identifier(p_feature, get_name())) {
 		return true;
 	}
 	if (p_feature == "movie") {
