@@ -138,18 +138,21 @@ bool OS::has_feature(const String &p_feature) {
 	if (os_feature_is_identifier(p_feature, get_name())) {
 		return true;
 	}
-	if (p_feature == "movie") {
+	// Texts made once: comparing two Strings starts with their lengths, a C string needs strlen.
+	static const String movie = "movie";
+	static const String no_threads = "nothreads";
+	// This runtime is a 64-bit x86 release template with threads.
+	static const String build_features[] = { "template", "template_release", "release", "single", "64", "universal",
+		"x86_64", "x86", "threads" };
+	if (p_feature == movie) {
 		return _writing_movie;
 	}
-	// This runtime is a 64-bit x86 release template with threads.
-	static const char *const build_features[] = { "template", "template_release", "release", "single", "64",
-		"universal", "x86_64", "x86", "threads" };
-	for (const char *feature : build_features) {
+	for (const String &feature : build_features) {
 		if (p_feature == feature) {
 			return true;
 		}
 	}
-	if (p_feature == "nothreads") {
+	if (p_feature == no_threads) {
 		return false;
 	}
 	if (_check_internal_feature_support(p_feature)) {

@@ -20,7 +20,11 @@ public:
 	bool _check_internal_feature_support(const String &p_feature) override;
 	MainLoop *get_main_loop() const override { return main_loop; }
 
-	String get_name() const override { return "Linux"; }
+	// One shared text: feature checks ask for the name on every settings lookup.
+	String get_name() const override {
+		static const String name = "Linux";
+		return name;
+	}
 	// The application-support folder name, capitalised as on macOS.
 	String get_engine_dir_name() const override { return "Zemlo"; }
 	String get_data_dir() const override;

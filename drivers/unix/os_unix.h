@@ -61,7 +61,11 @@ public:
 	String get_environment(const String &p_var) const override;
 	void set_environment(const String &p_var, const String &p_value) const override;
 	void unset_environment(const String &p_var) const override;
-	String get_name() const override { return "Unix"; }
+	// One shared text: feature checks ask for the name on every settings lookup.
+	String get_name() const override {
+		static const String name = "Unix";
+		return name;
+	}
 	String get_distribution_name() const override { return String(); }
 	String get_version() const override { return String(); }
 	DateTime get_datetime(bool p_utc = false) const override;
