@@ -1,6 +1,7 @@
 // PackRegistry: keys, registration rules, the directory tree, and the plain-directory source.
 #include "core/io/pack_registry.h"
 
+#include "core/crypto/crypto_core.h"
 #include "core/io/dir_access.h"
 #include "core/io/dir_access_pack.h"
 #include "core/io/file_access.h"
@@ -12,22 +13,87 @@
 
 #include <cstring>
 
-PackPathKey PackPathKey::from_path(const String &p_path) {
-	const PackedByteArray digest = PackRegistry::normalize_path(p_path).md5_buffer();
-	PackPathKey key;
-	std::memcpy(&key.a, digest.ptr(), 8);
-	std::memcpy(&key.b, digest.ptr() + 8, 8);
-	return key;
-}
-
 uint32_t PackPathKeyHasher::hash(const PackPathKey &p_key) {
 	uint32_t hash = hash_murmur3_one_32(uint32_t(p_key.a), HASH_MURMUR3_SEED);
 	hash = hash_murmur3_one_32(uint32_t(p_key.b), hash);
 	return hash_fmix32(hash);
 }
 
+namespace {
+
+// Whether the text after "res://" is already in normal form: names joined by single slashes, none of
+// them "." or "..", and no backslash. Such a path is its own simplification.
+bool pack_registry_is_normal_resource_path(const String &p_path) {
+	constexpr int prefix_length = 6;
+	const char32_t *text = p_path.ptr();
+	const int length = p_path.length();
+	int segment_start = prefix_length;
+	for (int i = prefix_length; i <= length; i++) {
+		const char32_t c = i < length ? text[i] : U'/';
+		if (c == U'\\') {
+			return false;
+		}
+		if (c != U'/') {
+			continue;
+		}
+		const int segment_length = i - segment_start;
+		if (segment_length == 0) {
+			return false;
+		}
+		const bool dots = text[segment_start] == U'.' &&
+				(segment_length == 1 || (segment_length == 2 && text[segment_start + 1] == U'.'));
+		if (dots) {
+			return false;
+		}
+		segment_start = i + 1;
+	}
+	return true;
+}
+
+} // namespace
+
 String PackRegistry::normalize_path(const String &p_path) {
+	// Nearly every path a game asks for is already normal: it skips simplify_path's rebuild.
+	if (p_path.begins_with("res://") && pack_registry_is_normal_resource_path(p_path)) {
+		return p_path.substr(6);
+	}
 	return p_path.simplify_path().trim_prefix("res://");
+}
+
+// MD5 of the UTF-8 of the path's characters from `p_start`; ASCII text (nearly every path) goes
+// through a copy on the stack instead of an allocation.
+static PackPathKey pack_registry_key_of_text(const String &p_path, int p_start) {
+	uint8_t digest[16];
+	char ascii[256];
+	const int length = p_path.length() - p_start;
+	bool ascii_copy = length <= int(sizeof(ascii));
+	for (int i = 0; ascii_copy && i < length; i++) {
+		const char32_t c = p_path.ptr()[p_start + i];
+		ascii_copy = c < 0x80;
+		ascii[i] = char(c);
+	}
+	if (ascii_copy) {
+		CryptoCore::md5(reinterpret_cast<const uint8_t *>(ascii), uint64_t(length), digest);
+	} else {
+		const CharString utf8 = p_path.substr(p_start).utf8();
+		CryptoCore::md5(reinterpret_cast<const uint8_t *>(utf8.get_data()), uint64_t(utf8.length()), digest);
+	}
+	PackPathKey key;
+	std::memcpy(&key.a, digest, 8);
+	std::memcpy(&key.b, digest + 8, 8);
+	return key;
+}
+
+PackPathKey PackPathKey::from_normalized_path(const String &p_normalized_path) {
+	return pack_registry_key_of_text(p_normalized_path, 0);
+}
+
+PackPathKey PackPathKey::from_path(const String &p_path) {
+	// Every file open asks: a "res://" path already in normal form is hashed in place.
+	if (p_path.begins_with("res://") && pack_registry_is_normal_resource_path(p_path)) {
+		return pack_registry_key_of_text(p_path, 6);
+	}
+	return from_normalized_path(PackRegistry::normalize_path(p_path));
 }
 
 namespace {
@@ -80,7 +146,7 @@ void PackRegistry::register_file(const String &p_pack_path, const String &p_path
 		const uint8_t *p_md5, PackSource *p_source, bool p_replace_files, bool p_encrypted, bool p_bundle, bool p_delta,
 		const String &p_salt) {
 	const String normalized = normalize_path(p_path);
-	const PackPathKey key = PackPathKey::from_path(normalized);
+	const PackPathKey key = PackPathKey::from_normalized_path(normalized);
 	const bool existed = entries.has(key);
 
 	PackEntry entry;
@@ -133,7 +199,7 @@ void PackRegistry::_add_to_tree(const String &p_normalized_path) {
 
 void PackRegistry::unregister_file(const String &p_path) {
 	const String normalized = normalize_path(p_path);
-	const PackPathKey key = PackPathKey::from_path(normalized);
+	const PackPathKey key = PackPathKey::from_normalized_path(normalized);
 	if (!entries.has(key)) {
 		return;
 	}

@@ -19,6 +19,7 @@ struct PackPathKey {
 	uint64_t b = 0;
 
 	static PackPathKey from_path(const String &p_path);
+	static PackPathKey from_normalized_path(const String &p_normalized_path);
 	bool operator==(const PackPathKey &p_other) const { return a == p_other.a && b == p_other.b; }
 };
 

@@ -43,6 +43,17 @@ TEST_F(PackRegistryTest, SpellingsOfOnePathShareAKey) {
 	EXPECT_TRUE(PackPathKey::from_path("res://icons/a.png") == PackPathKey::from_path("icons/a.png"));
 }
 
+// Paths already in normal form skip the simplification; every spelling still normalises as it would.
+TEST(PackRegistryNormalize, MatchesThePathSimplification) {
+	const char *const paths[] = { "res://a/b.png", "res://a//b.png", "res://a/./b.png", "res://a/../b.png", "res://../b",
+		"res://.hidden/x", "res://a/..b/c", "res://a/b/", "res://", "res://a\\b", "res:///a", "res://.", "res://a/..",
+		"a/b.png", "/abs/x", "user://x", "res://\u00e9t\u00e9/\u00fc.png" };
+	for (const char *path : paths) {
+		const String text = String::utf8(path);
+		EXPECT_EQ(PackRegistry::normalize_path(text), text.simplify_path().trim_prefix("res://")) << path;
+	}
+}
+
 TEST_F(PackRegistryTest, RegisteringBuildsTheTree) {
 	add("res://a/b/c.png", 0, false);
 	EXPECT_TRUE(registry->has_dir("res://a"));
