@@ -11,10 +11,10 @@
 
 ZMScriptAnalysisEnvironment::ZMScriptAnalysisEnvironment() {
 	// The engine classes the analysed scripts extend and call.
-	if (!ClassDB::is_class_exposed("RefCounted")) {
+	if (!ClassDB::class_exists("RefCounted") || !ClassDB::is_class_exposed("RefCounted")) {
 		ClassDB::register_class<RefCounted>();
 	}
-	if (!ClassDB::is_class_exposed("Resource")) {
+	if (!ClassDB::class_exists("Resource") || !ClassDB::is_class_exposed("Resource")) {
 		ClassDB::register_class<Resource>();
 	}
 	cache = memnew<ZMScriptCache>();
