@@ -721,8 +721,12 @@ void ZMScriptAnalyzer::resolve_class_body(ClassNode *p_class, const Node *p_sour
 		} else if (member.type == ZMScriptClassMember::VARIABLE &&
 				member.variable->property == ZMScriptParser::VariableNode::PROP_INLINE) {
 			ZMScriptParser::VariableNode *variable = member.variable;
+			// The parser leaves an inline accessor's own types unwritten: the variable's written type
+			// stays, and the accessors take the variable's resolved type.
 			if (variable->getter != nullptr) {
-				variable->datatype_specifier = variable->getter->return_type;
+				if (variable->getter->return_type != nullptr) {
+					variable->datatype_specifier = variable->getter->return_type;
+				}
 				variable->getter->set_datatype(member.get_datatype());
 				resolve_function_body(variable->getter, false);
 			}
@@ -730,7 +734,9 @@ void ZMScriptAnalyzer::resolve_class_body(ClassNode *p_class, const Node *p_sour
 				if (variable->setter->parameters.is_empty()) {
 					ERR_PRINT(R"~(Condition "member.variable->setter->parameters.is_empty()" is true. Continuing.)~");
 				} else {
-					variable->datatype_specifier = variable->setter->parameters[0]->datatype_specifier;
+					if (variable->setter->parameters[0]->datatype_specifier != nullptr) {
+						variable->datatype_specifier = variable->setter->parameters[0]->datatype_specifier;
+					}
 					variable->setter->parameters[0]->set_datatype(member.get_datatype());
 					resolve_function_body(variable->setter, false);
 				}
