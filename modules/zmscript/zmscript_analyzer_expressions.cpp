@@ -587,9 +587,13 @@ void ZMScriptAnalyzer::reduce_identifier_from_base_set_class(IdentifierNode *p_i
 		push_error(vformat(R"~(Error while getting cache for script "%s".)~", p_class_type.script_path), p_identifier);
 		return;
 	}
+	// Inner classes get their script objects when the compiler builds the file's class skeleton;
+	// until then only the root class can be folded.
 	ZMScript *found = p_class_type.class_type != nullptr ? script->find_class(p_class_type.class_type->fqcn) : nullptr;
-	p_identifier->reduced_value = Variant(static_cast<Object *>(found != nullptr ? found : script.ptr()));
-	p_identifier->is_constant = true;
+	if (found != nullptr) {
+		p_identifier->reduced_value = Variant(static_cast<Object *>(found));
+		p_identifier->is_constant = true;
+	}
 }
 
 // ---- Small reducers ----

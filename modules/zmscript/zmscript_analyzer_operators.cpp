@@ -808,7 +808,7 @@ bool ZMScriptAnalyzer::element_type_script(const DataType &p_element, const Node
 		return false;
 	}
 	ZMScript *found = p_element.class_type != nullptr ? script->find_class(p_element.class_type->fqcn) : nullptr;
-	r_script = Variant(static_cast<Object *>(found != nullptr ? found : script.ptr()));
+	r_script = Variant(static_cast<Object *>(found));
 	return true;
 }
 

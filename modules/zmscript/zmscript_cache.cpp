@@ -260,8 +260,12 @@ Ref<ZMScript> ZMScriptCache::get_shallow_script(const String &p_path, Error &r_e
 	if (r_error != OK) {
 		return Ref<ZMScript>();
 	}
-	// The class skeleton (inner scripts, names) is the compiler's to build from the parse.
-	get_parser(p_path, ZMScriptParserRef::PARSED, r_error);
+	// The class skeleton (inner scripts, names) is the compiler's to build from the parse; until it
+	// does, the script answers for its root class under that class's qualified name.
+	Ref<ZMScriptParserRef> ref = get_parser(p_path, ZMScriptParserRef::PARSED, r_error);
+	if (r_error == OK && ref.is_valid() && ref->get_parser()->get_tree() != nullptr) {
+		script->qualified_name = ref->get_parser()->get_tree()->fqcn;
+	}
 	singleton->shallow_scripts[p_path] = script;
 	return script;
 }

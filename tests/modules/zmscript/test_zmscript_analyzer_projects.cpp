@@ -1,5 +1,6 @@
 // Scripts that extend, preload and name each other, analysed through the script cache in a
 // project folder.
+#include "modules/zmscript/zmscript.h"
 #include "modules/zmscript/zmscript_analyzer.h"
 #include "modules/zmscript/zmscript_cache.h"
 #include "tests/modules/zmscript/zmscript_analysis_environment.h"
@@ -97,6 +98,18 @@ TEST_F(ZMScriptAnalyzerProjects, PreloadedScriptsTypeEachOtherInACycle) {
 	const std::string tree = zmscript_dump_typed_tree(*a->get_parser());
 	EXPECT_NE(tree.find("var other: B  => " + project.path("b.zm") + "\n"), std::string::npos) << tree;
 	EXPECT_NE(tree.find("return B@member_constant.VALUE  => int"), std::string::npos) << tree;
+}
+
+TEST_F(ZMScriptAnalyzerProjects, TheFilesOwnClassNameFoldsToItsScript) {
+	project.write("main.zm", "class_name Main\nconst ME = Main\n");
+	Error err = OK;
+	Ref<ZMScriptParserRef> main = analyse("main.zm", err);
+	ASSERT_EQ(err, OK) << zmscript_dump_errors(*main->get_parser());
+	const ZMScriptParser::ClassNode *head = main->get_parser()->get_tree();
+	const Variant folded = head->get_member("ME").constant->initializer->reduced_value;
+	const Ref<ZMScript> script = ZMScriptCache::get_cached_script(project.str("main.zm"));
+	ASSERT_TRUE(script.is_valid());
+	EXPECT_EQ(folded.get_validated_object(), script.ptr()) << "the name stands for the script the cache holds for the file";
 }
 
 TEST_F(ZMScriptAnalyzerProjects, EveryFileIsParsedOnce) {
