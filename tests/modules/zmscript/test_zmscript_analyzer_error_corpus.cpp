@@ -2,6 +2,7 @@
 // must record at that line (a marker alone on a line belongs to the code line above it), with
 // nothing else. Analysis runs in steps (signatures before bodies), so errors are compared by line,
 // keeping their recorded order within a line.
+#include "drivers/unix/file_access_unix.h"
 #include "tests/modules/zmscript/zmscript_analysis_environment.h"
 
 #include <gtest/gtest.h>
@@ -82,6 +83,8 @@ TEST(ZMScriptAnalyzerErrorCorpus, EveryErrorAtItsLineInOrder) {
 	const std::vector<ZMScriptAnalyzerCorpusFile> files = zmscript_load_analyzer_corpus();
 	ASSERT_GE(files.size(), 5u);
 	ZMScriptAnalysisEnvironment environment;
+	// Class names fold to the scripts the cache reads from the corpus files themselves.
+	FileAccess::make_default<FileAccessUnix>(FileAccess::ACCESS_FILESYSTEM);
 	for (const ZMScriptAnalyzerCorpusFile &file : files) {
 		SCOPED_TRACE(file.name);
 		ZMScriptAnalysisResult result = zmscript_analyze_source(file.source, file.path);
@@ -89,6 +92,22 @@ TEST(ZMScriptAnalyzerErrorCorpus, EveryErrorAtItsLineInOrder) {
 		EXPECT_EQ(result.analyze_error, ERR_PARSE_ERROR);
 		EXPECT_EQ(zmscript_errors_by_line(result.errors, true), zmscript_errors_by_line(file.expected, false));
 	}
+}
+
+} // namespace
+
+namespace {
+
+// An index access in a match pattern names nothing: the error has no node of its own and takes the
+// position the parser ended at.
+TEST(ZMScriptAnalyzerErrorCorpus, PatternIndexAccessIsRefused) {
+	ZMScriptAnalysisEnvironment environment;
+	ZMScriptAnalysisResult result = zmscript_analyze_source("func f(list):\n\tmatch 1:\n\t\tlist[0]:\n\t\t\tpass\n");
+	EXPECT_NE(result.errors.find(" Expression in match pattern must be a constant expression, an identifier, or an "
+								 "attribute access (\"A.B\").\n"),
+			std::string::npos)
+			<< result.errors;
+	EXPECT_EQ(std::count(result.errors.begin(), result.errors.end(), '\n'), 1);
 }
 
 } // namespace
