@@ -12,6 +12,7 @@
 
 class Resource;
 class Script;
+class ZMScriptParserRef;
 
 class ZMScriptParser {
 public:
@@ -101,7 +102,16 @@ public:
 
 		bool is_set() const { return kind != RESOLVING && kind != UNRESOLVED; }
 		bool is_hard_type() const { return type_source > INFERRED; }
+		bool has_no_type() const { return type_source == UNDETECTED; }
+		bool has_container_element_type(int p_index) const {
+			return p_index >= 0 && p_index < container_element_types.size();
+		}
+		bool has_container_element_types() const { return !container_element_types.is_empty(); }
 		DataType get_container_element_type(int p_index) const;
+		// The element type at the index, or the weak variant type where there is none.
+		DataType get_container_element_type_or_variant(int p_index) const;
+		// Grows the element list with weak variant types up to the index.
+		void set_container_element_type(int p_index, const DataType &p_type);
 		bool is_packed_array_type() const;
 		DataType get_packed_array_element_type() const;
 		bool operator==(const DataType &p_other) const;
@@ -749,6 +759,7 @@ public:
 
 private:
 	friend class ZMScriptParserTestAccess;
+	friend class ZMScriptAnalyzer;
 
 	using Token = ZMScriptTokenizer::Token;
 
@@ -763,6 +774,7 @@ private:
 	ClassNode *head = nullptr;
 	Node *list = nullptr;
 	List<ParserError> errors;
+	HashMap<String, Ref<ZMScriptParserRef>> depended_parsers;
 	ZMScriptTokenizer *tokenizer = nullptr;
 	Token previous;
 	Token current;
@@ -932,6 +944,10 @@ public:
 	static StringName _find_narrowest_native_or_global_class(const DataType &p_type);
 	static String export_type_error_message(const StringName &p_annotation, const Vector<Variant::Type> &p_types,
 			const DataType &p_given);
+
+	// The parser reference of a script this one depends on, asked of the script cache once per path.
+	Ref<ZMScriptParserRef> get_depended_parser_for(const String &p_path);
+	const HashMap<String, Ref<ZMScriptParserRef>> &get_depended_parsers() const { return depended_parsers; }
 
 	ClassNode *find_class(const String &p_qualified_name) const;
 	bool has_class(const ClassNode *p_class) const;
