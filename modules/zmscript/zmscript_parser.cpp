@@ -5,6 +5,7 @@
 #include "core/object/script_language.h"
 #include "core/os/error_macros.h"
 #include "core/variant/variant_format.h"
+#include "modules/zmscript/zmscript_cache.h"
 #include "modules/zmscript/zmscript_tokenizer_buffer.h"
 
 HashMap<StringName, Variant::Type> ZMScriptParser::builtin_types;
@@ -23,6 +24,22 @@ ZMScriptParser::ZMScriptParser() {
 
 ZMScriptParser::~ZMScriptParser() {
 	clear_tree();
+	depended_parsers.clear();
+}
+
+Ref<ZMScriptParserRef> ZMScriptParser::get_depended_parser_for(const String &p_path) {
+	if (const Ref<ZMScriptParserRef> *found = depended_parsers.getptr(p_path)) {
+		return *found;
+	}
+	if (ZMScriptCache::get_singleton() == nullptr) {
+		return Ref<ZMScriptParserRef>();
+	}
+	Error err = OK;
+	Ref<ZMScriptParserRef> ref = ZMScriptCache::get_parser(p_path, ZMScriptParserRef::EMPTY, err, script_path);
+	if (ref.is_valid()) {
+		depended_parsers[p_path] = ref;
+	}
+	return ref;
 }
 
 void ZMScriptParser::clear_tree() {
@@ -45,6 +62,7 @@ void ZMScriptParser::clear() {
 	can_continue = false;
 	multiline_stack.clear();
 	errors.clear();
+	depended_parsers.clear();
 	previous = Token();
 	current = Token();
 	current_class = nullptr;

@@ -12,6 +12,7 @@
 
 class Resource;
 class Script;
+class ZMScriptParserRef;
 
 class ZMScriptParser {
 public:
@@ -749,6 +750,7 @@ public:
 
 private:
 	friend class ZMScriptParserTestAccess;
+	friend class ZMScriptAnalyzer;
 
 	using Token = ZMScriptTokenizer::Token;
 
@@ -763,6 +765,7 @@ private:
 	ClassNode *head = nullptr;
 	Node *list = nullptr;
 	List<ParserError> errors;
+	HashMap<String, Ref<ZMScriptParserRef>> depended_parsers;
 	ZMScriptTokenizer *tokenizer = nullptr;
 	Token previous;
 	Token current;
@@ -932,6 +935,10 @@ public:
 	static StringName _find_narrowest_native_or_global_class(const DataType &p_type);
 	static String export_type_error_message(const StringName &p_annotation, const Vector<Variant::Type> &p_types,
 			const DataType &p_given);
+
+	// The parser reference of a script this one depends on, asked of the script cache once per path.
+	Ref<ZMScriptParserRef> get_depended_parser_for(const String &p_path);
+	const HashMap<String, Ref<ZMScriptParserRef>> &get_depended_parsers() const { return depended_parsers; }
 
 	ClassNode *find_class(const String &p_qualified_name) const;
 	bool has_class(const ClassNode *p_class) const;

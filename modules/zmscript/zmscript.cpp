@@ -1,0 +1,225 @@
+// The script resource record, the native-class wrapper and the language singleton's globals.
+#include "modules/zmscript/zmscript.h"
+
+#include "core/config/engine.h"
+#include "core/config/project_settings.h"
+#include "core/object/class_db.h"
+#include "core/object/object_db.h"
+#include "core/os/error_macros.h"
+#include "core/variant/variant_format.h"
+#include "modules/zmscript/zmscript_cache.h"
+
+#include <cmath>
+#include <limits>
+
+ZMScript::ZMScript() {
+	path = vformat("zmscript://%d.zm", int64_t(uint64_t(get_instance_id())));
+}
+
+ZMScript::~ZMScript() {}
+
+StringName ZMScript::get_instance_base_type() const {
+	if (native.is_valid()) {
+		return native->get_name();
+	}
+	if (base.is_valid()) {
+		return base->get_instance_base_type();
+	}
+	return StringName();
+}
+
+Ref<Script> ZMScript::get_base_script() const {
+	return Ref<Script>(base.ptr());
+}
+
+bool ZMScript::inherits_script(const Ref<Script> &p_script) const {
+	const ZMScript *target = Object::cast_to<ZMScript>(p_script.ptr());
+	if (target == nullptr) {
+		return false;
+	}
+	for (const ZMScript *walk = this; walk != nullptr; walk = walk->base.ptr()) {
+		if (walk == target) {
+			return true;
+		}
+	}
+	return false;
+}
+
+void ZMScript::set_path(const String &p_path, bool p_take_over) {
+	Script::set_path(p_path, p_take_over);
+	path = p_path;
+	path_set = true;
+	for (KeyValue<StringName, Ref<ZMScript>> &inner : inner_classes) {
+		if (inner.value.is_valid()) {
+			inner.value->set_path(p_path, p_take_over);
+		}
+	}
+}
+
+void ZMScript::set_path_cache(const String &p_path) {
+	path = p_path;
+	path_set = true;
+	for (KeyValue<StringName, Ref<ZMScript>> &inner : inner_classes) {
+		if (inner.value.is_valid()) {
+			inner.value->set_path_cache(p_path);
+		}
+	}
+}
+
+String ZMScript::get_script_path() const {
+	const String resource_path = get_path();
+	if (!resource_path.is_empty()) {
+		return resource_path;
+	}
+	return path;
+}
+
+String ZMScript::canonicalize_path(const String &p_path) {
+	if (p_path.get_extension() == "zmc") {
+		return p_path.get_basename() + ".zm";
+	}
+	return p_path;
+}
+
+ZMScript *ZMScript::find_class(const String &p_qualified_class_name) {
+	if (p_qualified_class_name == qualified_name) {
+		return this;
+	}
+	// Inner classes extend their outer class's qualified name with "::" and their own name.
+	if (!p_qualified_class_name.begins_with(qualified_name + "::")) {
+		return nullptr;
+	}
+	for (KeyValue<StringName, Ref<ZMScript>> &inner : inner_classes) {
+		if (inner.value.is_null()) {
+			continue;
+		}
+		ZMScript *found = inner.value->find_class(p_qualified_class_name);
+		if (found != nullptr) {
+			return found;
+		}
+	}
+	return nullptr;
+}
+
+bool ZMScript::contains_class(const ZMScript *p_script) const {
+	for (const ZMScript *walk = p_script; walk != nullptr; walk = walk->outer) {
+		if (walk == this) {
+			return true;
+		}
+	}
+	return false;
+}
+
+// ---- ZMScriptLanguage ----
+
+ZMScriptLanguage *ZMScriptLanguage::singleton = nullptr;
+
+ZMScriptLanguage::ZMScriptLanguage() {
+	ERR_FAIL_COND(singleton);
+	singleton = this;
+	strings._init = StringName("_init");
+	strings._static_init = StringName("_static_init");
+	strings._notification = StringName("_notification");
+	strings._set = StringName("_set");
+	strings._get = StringName("_get");
+	strings._get_property_list = StringName("_get_property_list");
+	strings._validate_property = StringName("_validate_property");
+	strings._property_can_revert = StringName("_property_can_revert");
+	strings._property_get_revert = StringName("_property_get_revert");
+	strings._script_source = StringName("script/source");
+	if (ProjectSettings::get_singleton() == nullptr) {
+		max_call_stack = 1024;
+		return;
+	}
+	max_call_stack = int(global_def("debug/settings/zmscript/max_call_stack", 1024, true));
+	track_call_stack = bool(global_def("debug/settings/zmscript/always_track_call_stacks", false, true));
+	track_local_variables = bool(global_def("debug/settings/zmscript/always_track_local_variables", false, true));
+}
+
+ZMScriptLanguage::~ZMScriptLanguage() {
+	if (singleton == this) {
+		singleton = nullptr;
+	}
+}
+
+void ZMScriptLanguage::_add_global(const StringName &p_name, const Variant &p_value) {
+	if (const int *index = global_map.getptr(p_name)) {
+		global_array.write[*index] = p_value;
+		return;
+	}
+	global_map[p_name] = global_array.size();
+	global_array.push_back(p_value);
+	global_array_data = global_array.ptrw();
+}
+
+void ZMScriptLanguage::init() {
+	_add_global(StringName("PI"), 3.141592653589793);
+	_add_global(StringName("TAU"), 6.283185307179586);
+	_add_global(StringName("INF"), std::numeric_limits<double>::infinity());
+	_add_global(StringName("NAN"), std::numeric_limits<double>::quiet_NaN());
+
+	Vector<StringName> classes;
+	ClassDB::get_class_list(classes);
+	for (const StringName &name : classes) {
+		if (global_map.has(name)) {
+			continue;
+		}
+		Ref<ZMScriptNativeClass> native_class;
+		native_class.instantiate(name);
+		_add_global(name, native_class);
+	}
+	if (Engine::get_singleton() == nullptr) {
+		return;
+	}
+	List<Engine::Singleton> singletons;
+	Engine::get_singleton()->get_singletons(&singletons);
+	for (const Engine::Singleton &entry : singletons) {
+		_add_global(entry.name, entry.object);
+	}
+}
+
+void ZMScriptLanguage::finish() {
+	if (finishing) {
+		return;
+	}
+	finishing = true;
+	ZMScriptCache::clear();
+	finishing = false;
+}
+
+void ZMScriptLanguage::add_named_global_constant(const StringName &p_name, const Variant &p_value) {
+	named_globals[p_name] = p_value;
+}
+
+void ZMScriptLanguage::remove_named_global_constant(const StringName &p_name) {
+	ERR_FAIL_COND(!named_globals.has(p_name));
+	named_globals.erase(p_name);
+}
+
+bool ZMScriptLanguage::has_any_global_constant(const StringName &p_name) const {
+	return named_globals.has(p_name) || global_map.has(p_name);
+}
+
+Variant ZMScriptLanguage::get_any_global_constant(const StringName &p_name) {
+	if (const Variant *named = named_globals.getptr(p_name)) {
+		return *named;
+	}
+	if (const int *index = global_map.getptr(p_name)) {
+		return global_array_data[*index];
+	}
+	ERR_FAIL_V_MSG(Variant(), vformat("Could not find any global constant with name: %s.", p_name));
+}
+
+void ZMScriptLanguage::add_orphan_subclass(const String &p_qualified_name, const ObjectID &p_id) {
+	orphan_subclasses[p_qualified_name] = p_id;
+}
+
+Ref<ZMScript> ZMScriptLanguage::get_orphan_subclass(const String &p_qualified_name) {
+	const ObjectID *id = orphan_subclasses.getptr(p_qualified_name);
+	if (id == nullptr) {
+		return Ref<ZMScript>();
+	}
+	Object *object = ObjectDB::get_instance(*id);
+	orphan_subclasses.erase(p_qualified_name);
+	return Ref<ZMScript>(Object::cast_to<ZMScript>(object));
+}

@@ -1,0 +1,92 @@
+// The script cache: one parse per script path raised through the analysis steps on demand, and the
+// shallow and full script objects of each path.
+#pragma once
+
+#include "core/object/ref_counted.h"
+#include "core/os/mutex.h"
+#include "core/templates/hash_map.h"
+#include "core/templates/vector.h"
+
+class ZMScript;
+class ZMScriptAnalyzer;
+class ZMScriptParser;
+
+class ZMScriptParserRef : public RefCounted {
+	ZMCLASS(ZMScriptParserRef, RefCounted);
+
+public:
+	enum Status {
+		EMPTY,
+		PARSED,
+		INHERITANCE_SOLVED,
+		INTERFACE_SOLVED,
+		FULLY_SOLVED,
+	};
+
+private:
+	friend class ZMScriptCache;
+
+	ZMScriptParser *parser = nullptr;
+	ZMScriptAnalyzer *analyzer = nullptr;
+	Status status = EMPTY;
+	Error result = OK;
+	String path;
+	uint32_t source_hash = 0;
+	bool abandoned = false;
+	bool clearing = false;
+
+protected:
+	static void _bind_methods() {}
+
+public:
+	Status get_status() const { return status; }
+	Error get_result() const { return result; }
+	const String &get_path() const { return path; }
+	uint32_t get_source_hash() const { return source_hash; }
+	ZMScriptParser *get_parser();
+	ZMScriptAnalyzer *get_analyzer();
+	Error raise_status(Status p_new_status);
+	void clear();
+
+	ZMScriptParserRef() {}
+	~ZMScriptParserRef() override;
+};
+
+class ZMScriptCache {
+	friend class ZMScriptParserRef;
+
+	static ZMScriptCache *singleton;
+
+	HashMap<String, ZMScriptParserRef *> parser_map;
+	HashMap<String, Vector<ObjectID>> abandoned_parser_map;
+	HashMap<String, Ref<ZMScript>> shallow_scripts;
+	HashMap<String, Ref<ZMScript>> full_scripts;
+	HashMap<String, Ref<ZMScript>> static_scripts;
+	// Sets of paths as maps to `true`.
+	HashMap<String, HashMap<String, bool>> dependencies;
+	HashMap<String, HashMap<String, bool>> parser_inverse_dependencies;
+	bool cleared = false;
+
+	// Recursive: a parse or analysis inside a cache operation may ask the cache for another path.
+	static Mutex mutex;
+
+	static void _add_dependency(const String &p_path, const String &p_owner);
+
+public:
+	static ZMScriptCache *get_singleton() { return singleton; }
+
+	static Ref<ZMScriptParserRef> get_parser(const String &p_path, ZMScriptParserRef::Status p_status,
+			Error &r_error, const String &p_owner = String());
+	static bool has_parser(const String &p_path);
+	static void remove_parser(const String &p_path);
+	static void move_script(const String &p_from, const String &p_to);
+	static String get_source_code(const String &p_path);
+	static Vector<uint8_t> get_binary_tokens(const String &p_path);
+	static Ref<ZMScript> get_shallow_script(const String &p_path, Error &r_error, const String &p_owner = String());
+	static Ref<ZMScript> get_cached_script(const String &p_path);
+	static void add_static_script(const Ref<ZMScript> &p_script);
+	static void clear();
+
+	ZMScriptCache();
+	~ZMScriptCache();
+};
