@@ -1,6 +1,8 @@
 // The compiled function record: construction, destruction, type checks, defaults, live locals.
 #include "modules/zmscript/zmscript_function.h"
 
+#include "modules/zmscript/zmscript.h"
+
 #include "core/object/class_db.h"
 #include "core/object/object.h"
 #include "core/object/script_language.h"
@@ -204,6 +206,9 @@ ZMScriptFunction::ZMScriptFunction() :
 		name("<anonymous>"), function_list_link(this) {}
 
 ZMScriptFunction::~ZMScriptFunction() {
+	if (script) {
+		script->methods.erase(name);
+	}
 	for (ZMScriptFunction *lambda : lambdas) {
 		memdelete(lambda);
 	}

@@ -10,6 +10,7 @@
 #include "core/templates/vector.h"
 #include "core/variant/signal.h"
 #include "core/variant/variant.h"
+#include "modules/zmscript/zmscript_utility_functions.h"
 
 #include <cstdint>
 
@@ -17,10 +18,6 @@ class MethodBind;
 class Script;
 class ZMScript;
 class ZMScriptInstance;
-
-// The body of a language utility function (range, len, ...): result, arguments, count, error.
-using ZMScriptUtilityFunctionPtr = void (*)(Variant *r_ret, const Variant **p_args, int p_arg_count,
-		CallableCallError &r_error);
 
 // A declared type as the runtime checks it: argument binding, typed stores, typed containers.
 struct ZMScriptDataType {
@@ -130,7 +127,7 @@ public:
 	Vector<Variant::ValidatedBuiltInMethod> value_method_table;
 	Vector<Variant::ValidatedConstructorFunc> constructor_table;
 	Vector<Variant::ValidatedUtilityFunction> global_function_table;
-	Vector<ZMScriptUtilityFunctionPtr> script_function_table;
+	Vector<ZMScriptUtilityFunctions::FunctionPtr> script_function_table;
 	Vector<MethodBind *> native_method_table;
 	Vector<ZMScriptFunction *> lambdas;
 
@@ -168,7 +165,7 @@ public:
 	const Variant::ValidatedBuiltInMethod *value_method_ptr = nullptr;
 	const Variant::ValidatedConstructorFunc *constructor_ptr = nullptr;
 	const Variant::ValidatedUtilityFunction *global_function_ptr = nullptr;
-	const ZMScriptUtilityFunctionPtr *script_function_ptr = nullptr;
+	const ZMScriptUtilityFunctions::FunctionPtr *script_function_ptr = nullptr;
 	MethodBind *const *native_method_ptr = nullptr;
 	ZMScriptFunction *const *lambda_ptr = nullptr;
 
