@@ -148,7 +148,7 @@ Ref<ZMScriptParserRef> ZMScriptAnalyzer::ensure_cached_external_parser_for_class
 		from = from->base_type.class_type;
 	}
 	if (result.is_null()) {
-		push_error(vformat(R"(Parser bug (please report): Could not find external parser for class "%s". (%s))",
+		push_error(vformat(R"~(Parser bug (please report): Could not find external parser for class "%s". (%s))~",
 						   p_class->fqcn, p_context),
 				p_source);
 	}

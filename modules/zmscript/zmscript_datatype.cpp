@@ -38,8 +38,29 @@ DataType &DataType::operator=(const DataType &p_other) {
 }
 
 DataType DataType::get_container_element_type(int p_index) const {
-	ERR_FAIL_INDEX_V(p_index, container_element_types.size(), DataType());
+	ERR_FAIL_INDEX_V(p_index, container_element_types.size(), get_container_element_type_or_variant(p_index));
 	return container_element_types[p_index];
+}
+
+DataType DataType::get_container_element_type_or_variant(int p_index) const {
+	if (p_index < 0 || p_index >= container_element_types.size()) {
+		DataType variant;
+		variant.kind = VARIANT;
+		variant.type_source = INFERRED;
+		return variant;
+	}
+	return container_element_types[p_index];
+}
+
+void DataType::set_container_element_type(int p_index, const DataType &p_type) {
+	ERR_FAIL_COND(p_index < 0);
+	while (container_element_types.size() <= p_index) {
+		DataType variant;
+		variant.kind = VARIANT;
+		variant.type_source = INFERRED;
+		container_element_types.push_back(variant);
+	}
+	container_element_types.write[p_index] = p_type;
 }
 
 bool DataType::is_packed_array_type() const {

@@ -102,7 +102,16 @@ public:
 
 		bool is_set() const { return kind != RESOLVING && kind != UNRESOLVED; }
 		bool is_hard_type() const { return type_source > INFERRED; }
+		bool has_no_type() const { return type_source == UNDETECTED; }
+		bool has_container_element_type(int p_index) const {
+			return p_index >= 0 && p_index < container_element_types.size();
+		}
+		bool has_container_element_types() const { return !container_element_types.is_empty(); }
 		DataType get_container_element_type(int p_index) const;
+		// The element type at the index, or the weak variant type where there is none.
+		DataType get_container_element_type_or_variant(int p_index) const;
+		// Grows the element list with weak variant types up to the index.
+		void set_container_element_type(int p_index, const DataType &p_type);
 		bool is_packed_array_type() const;
 		DataType get_packed_array_element_type() const;
 		bool operator==(const DataType &p_other) const;

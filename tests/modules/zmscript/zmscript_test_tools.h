@@ -16,6 +16,10 @@ std::string zmscript_dump_tokens(const String &p_source);
 std::string zmscript_dump_tokens(ZMScriptTokenizer &p_tokenizer);
 // The tree of a parsed script as indented text: one node a line, children below.
 std::string zmscript_dump_tree(const ZMScriptParser &p_parser);
+// The same tree after analysis: names carry their source ("x@member_variable"), declarations,
+// returns, loops, functions and expression statements their type ("  => int", "~" for a weak type),
+// folded values and the conversion flags.
+std::string zmscript_dump_typed_tree(const ZMScriptParser &p_parser);
 // The recorded errors, one a line: "line:column message".
 std::string zmscript_dump_errors(const ZMScriptParser &p_parser);
 // Text as UTF-8 for comparisons and messages.

@@ -6,6 +6,9 @@ namespace {
 
 using P = ZMScriptParser;
 
+// Set while a typed dump runs: lines and names then carry what analysis gave them.
+bool zmscript_tree_typed = false;
+
 std::string zmscript_expression_text(const P::ExpressionNode *p_node);
 void zmscript_dump_suite(const P::SuiteNode *p_suite, int p_depth, std::string &r_text);
 
@@ -85,8 +88,13 @@ std::string zmscript_expression_text(const P::ExpressionNode *p_node) {
 		return "<null>";
 	}
 	switch (p_node->type) {
-		case P::Node::IDENTIFIER:
-			return zmscript_name(static_cast<const P::IdentifierNode *>(p_node));
+		case P::Node::IDENTIFIER: {
+			const P::IdentifierNode *identifier = static_cast<const P::IdentifierNode *>(p_node);
+			static const char *const sources[] = { "", "@parameter", "@local_variable", "@local_constant",
+				"@local_iterator", "@local_bind", "@member_variable", "@member_constant", "@member_function",
+				"@member_signal", "@member_class", "@inherited_variable", "@static_variable", "@native_class" };
+			return zmscript_name(identifier) + (zmscript_tree_typed ? sources[identifier->source] : "");
+		}
 		case P::Node::LITERAL:
 			return zmscript_literal_text(static_cast<const P::LiteralNode *>(p_node)->value);
 		case P::Node::SELF:
@@ -193,6 +201,36 @@ void zmscript_line(int p_depth, const std::string &p_text, std::string &r_text) 
 	r_text += std::string(size_t(p_depth) * 2, ' ') + p_text + "\n";
 }
 
+std::string zmscript_datatype_text(const P::DataType &p_type) {
+	std::string text = p_type.is_hard_type() ? "" : "~";
+	text += zmscript_utf8(p_type.to_string());
+	if (p_type.is_meta_type) {
+		text += " meta";
+	}
+	if (p_type.is_coroutine) {
+		text += " coroutine";
+	}
+	return text;
+}
+
+// "  => type", the folded value of a constant expression and the flags the analyzer left.
+std::string zmscript_typed_suffix(const P::Node *p_node, bool p_convert = false) {
+	if (!zmscript_tree_typed || p_node == nullptr) {
+		return "";
+	}
+	std::string text = "  => " + zmscript_datatype_text(p_node->get_datatype());
+	if (p_node->is_expression()) {
+		const P::ExpressionNode *expression = static_cast<const P::ExpressionNode *>(p_node);
+		if (expression->is_constant) {
+			text += " = " + zmscript_literal_text(expression->reduced_value);
+		}
+		if (p_node->type == P::Node::ASSIGNMENT && static_cast<const P::AssignmentNode *>(p_node)->use_conversion_assign) {
+			text += " [convert]";
+		}
+	}
+	return text + (p_convert ? " [convert]" : "");
+}
+
 std::string zmscript_annotations_text(const P::Node *p_node) {
 	std::string text;
 	for (const P::AnnotationNode *annotation : p_node->annotations) {
@@ -266,6 +304,11 @@ void zmscript_dump_variable(const P::VariableNode *p_variable, int p_depth, std:
 		text += " setget(" + (p_variable->setter_pointer ? zmscript_name(p_variable->setter_pointer) : std::string("-")) +
 				", " + (p_variable->getter_pointer ? zmscript_name(p_variable->getter_pointer) : std::string("-")) + ")";
 	}
+	text += zmscript_typed_suffix(p_variable, p_variable->use_conversion_assign);
+	if (zmscript_tree_typed && p_variable->initializer != nullptr && p_variable->initializer->is_constant) {
+		text += " (" + zmscript_datatype_text(p_variable->initializer->get_datatype()) + " " +
+				zmscript_literal_text(p_variable->initializer->reduced_value) + ")";
+	}
 	zmscript_line(p_depth, text, r_text);
 	if (p_variable->property == P::VariableNode::PROP_INLINE) {
 		if (p_variable->setter != nullptr) {
@@ -298,7 +341,9 @@ void zmscript_dump_statement(const P::Node *p_node, int p_depth, std::string &r_
 			const P::ReturnNode *node = static_cast<const P::ReturnNode *>(p_node);
 			zmscript_line(p_depth,
 					annotations + "return" +
-							(node->return_value ? " " + zmscript_expression_text(node->return_value) : std::string()),
+							(node->return_value ? " " + zmscript_expression_text(node->return_value) : std::string()) +
+							zmscript_typed_suffix(node, node->use_conversion_assign) +
+							(zmscript_tree_typed && node->void_return ? " [void]" : ""),
 					r_text);
 			return;
 		}
@@ -325,6 +370,10 @@ void zmscript_dump_statement(const P::Node *p_node, int p_depth, std::string &r_
 			std::string text = annotations + "for " + zmscript_name(node->variable);
 			if (node->datatype_specifier != nullptr) {
 				text += ": " + zmscript_type_text(node->datatype_specifier);
+			}
+			if (zmscript_tree_typed && node->variable != nullptr) {
+				text += " {" + zmscript_datatype_text(node->variable->get_datatype()) +
+						(node->use_conversion_assign ? " [convert]" : "") + "}";
 			}
 			zmscript_line(p_depth, text + " in " + zmscript_expression_text(node->list) + ":", r_text);
 			zmscript_dump_suite(node->loop, p_depth + 1, r_text);
@@ -364,12 +413,19 @@ void zmscript_dump_statement(const P::Node *p_node, int p_depth, std::string &r_
 			} else if (node->infer_datatype) {
 				text += ":";
 			}
-			zmscript_line(p_depth, text + " = " + zmscript_expression_text(node->initializer), r_text);
+			zmscript_line(p_depth,
+					text + " = " + zmscript_expression_text(node->initializer) + zmscript_typed_suffix(node) +
+							(zmscript_tree_typed && node->initializer != nullptr && node->initializer->is_constant
+											? " (" + zmscript_literal_text(node->initializer->reduced_value) + ")"
+											: ""),
+					r_text);
 			return;
 		}
 		default:
 			if (p_node->is_expression()) {
-				zmscript_line(p_depth, annotations + zmscript_expression_text(static_cast<const P::ExpressionNode *>(p_node)),
+				zmscript_line(p_depth,
+						annotations + zmscript_expression_text(static_cast<const P::ExpressionNode *>(p_node)) +
+								zmscript_typed_suffix(p_node),
 						r_text);
 				return;
 			}
@@ -424,7 +480,8 @@ void zmscript_dump_class(const P::ClassNode *p_class, int p_depth, std::string &
 				const P::FunctionNode *function = member.function;
 				zmscript_line(p_depth + 1,
 						zmscript_annotations_text(function) + (function->is_static ? "static func " : "func ") +
-								zmscript_name(function->identifier) + zmscript_parameters_text(function) + ":",
+								zmscript_name(function->identifier) + zmscript_parameters_text(function) + ":" +
+								zmscript_typed_suffix(function),
 						r_text);
 				zmscript_dump_suite(function->body, p_depth + 2, r_text);
 			} break;
@@ -464,6 +521,13 @@ std::string zmscript_dump_tree(const ZMScriptParser &p_parser) {
 	if (p_parser.get_tree() != nullptr) {
 		zmscript_dump_class(p_parser.get_tree(), 0, text);
 	}
+	return text;
+}
+
+std::string zmscript_dump_typed_tree(const ZMScriptParser &p_parser) {
+	zmscript_tree_typed = true;
+	const std::string text = zmscript_dump_tree(p_parser);
+	zmscript_tree_typed = false;
 	return text;
 }
 
