@@ -128,6 +128,8 @@ class ZMScriptByteCodeGenerator : public ZMScriptCodeGenerator {
 public:
 	// The first operand that exceeded the 24-bit index space; empty when everything fit.
 	const String &get_error() const { return error; }
+	// Whether a temporary was taken and not given back (a compiler fault the tests look for).
+	bool has_temporaries_in_use() const { return !used_temporaries.is_empty(); }
 
 	uint32_t add_parameter(const StringName &p_name, bool p_is_optional, const ZMScriptDataType &p_type) override;
 	uint32_t add_local(const StringName &p_name, const ZMScriptDataType &p_type) override;

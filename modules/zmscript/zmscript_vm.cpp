@@ -185,6 +185,7 @@ Variant ZMScriptFunction::call(ZMScriptInstance *p_instance, const Variant **p_a
 		instruction_args[i_] = arg_;                                            \
 	}                                                                          \
 	ip += 1 + instr_arg_count;
+// A computed jump runs no destructors: handlers keep their values in an inner block that ends first.
 #define DISPATCH() goto *dispatch_table[code[ip]]
 
 	DISPATCH();
@@ -307,12 +308,14 @@ OP_SET_INDEX_DIRECT: {
 }
 
 OP_GET_KEY: {
-	GET_VARIANT_PTR(source, 1);
-	GET_VARIANT_PTR(key, 2);
-	GET_VARIANT_PTR(dst, 3);
-	bool valid = false;
-	Variant result = source->get(*key, &valid);
-	*dst = result;
+	{
+		GET_VARIANT_PTR(source, 1);
+		GET_VARIANT_PTR(key, 2);
+		GET_VARIANT_PTR(dst, 3);
+		bool valid = false;
+		Variant result = source->get(*key, &valid);
+		*dst = result;
+	}
 	ip += 4;
 	DISPATCH();
 }
@@ -355,11 +358,13 @@ OP_SET_NAMED_DIRECT: {
 }
 
 OP_GET_NAMED: {
-	GET_VARIANT_PTR(source, 1);
-	GET_VARIANT_PTR(dst, 2);
-	bool valid = false;
-	Variant result = source->get_named(global_name_ptr[code[ip + 3]], valid);
-	*dst = result;
+	{
+		GET_VARIANT_PTR(source, 1);
+		GET_VARIANT_PTR(dst, 2);
+		bool valid = false;
+		Variant result = source->get_named(global_name_ptr[code[ip + 3]], valid);
+		*dst = result;
+	}
 	ip += 4;
 	DISPATCH();
 }
@@ -504,13 +509,15 @@ OP_COPY_SCRIPT: {
 }
 
 OP_CONVERT_BUILTIN: {
-	GET_VARIANT_PTR(source, 1);
-	GET_VARIANT_PTR(dst, 2);
-	const Variant *argument = source;
-	Variant converted;
-	CallableCallError ce;
-	Variant::construct(Variant::Type(code[ip + 3]), converted, &argument, 1, ce);
-	*dst = converted;
+	{
+		GET_VARIANT_PTR(source, 1);
+		GET_VARIANT_PTR(dst, 2);
+		const Variant *argument = source;
+		Variant converted;
+		CallableCallError ce;
+		Variant::construct(Variant::Type(code[ip + 3]), converted, &argument, 1, ce);
+		*dst = converted;
+	}
 	ip += 4;
 	DISPATCH();
 }
@@ -534,12 +541,14 @@ OP_AS_SCRIPT: {
 }
 
 OP_CONSTRUCT: {
-	LOAD_INSTRUCTION_ARGS
-	const int32_t argc = code[ip + 1];
-	Variant result;
-	CallableCallError ce;
-	Variant::construct(Variant::Type(code[ip + 2]), result, const_cast<const Variant **>(instruction_args), argc, ce);
-	*instruction_args[argc] = result;
+	{
+		LOAD_INSTRUCTION_ARGS
+		const int32_t argc = code[ip + 1];
+		Variant result;
+		CallableCallError ce;
+		Variant::construct(Variant::Type(code[ip + 2]), result, const_cast<const Variant **>(instruction_args), argc, ce);
+		*instruction_args[argc] = result;
+	}
 	ip += 3;
 	DISPATCH();
 }
@@ -553,15 +562,17 @@ OP_CONSTRUCT_DIRECT: {
 }
 
 OP_MAKE_ARRAY: {
-	LOAD_INSTRUCTION_ARGS
-	const int32_t count = code[ip + 1];
-	Array array;
-	array.resize(count);
-	for (int32_t i = 0; i < count; i++) {
-		array[i] = *instruction_args[i];
+	{
+		LOAD_INSTRUCTION_ARGS
+		const int32_t count = code[ip + 1];
+		Array array;
+		array.resize(count);
+		for (int32_t i = 0; i < count; i++) {
+			array[i] = *instruction_args[i];
+		}
+		*instruction_args[count] = Variant();
+		*instruction_args[count] = array;
 	}
-	*instruction_args[count] = Variant();
-	*instruction_args[count] = array;
 	ip += 2;
 	DISPATCH();
 }
@@ -596,16 +607,18 @@ OP_MAKE_TYPED_DICTIONARY: {
 OP_CALL:
 OP_CALL_RESULT:
 OP_CALL_RESULT_ALT: {
-	const bool keep_result = code[ip] != OP_CALL;
-	LOAD_INSTRUCTION_ARGS
-	const int32_t argc = code[ip + 1];
-	Variant *base = instruction_args[argc];
-	Variant *dst = instruction_args[argc + 1];
-	Variant result;
-	CallableCallError ce;
-	base->callp(global_name_ptr[code[ip + 2]], const_cast<const Variant **>(instruction_args), argc, result, ce);
-	if (keep_result) {
-		*dst = result;
+	{
+		const bool keep_result = code[ip] != OP_CALL;
+		LOAD_INSTRUCTION_ARGS
+		const int32_t argc = code[ip + 1];
+		Variant *base = instruction_args[argc];
+		Variant *dst = instruction_args[argc + 1];
+		Variant result;
+		CallableCallError ce;
+		base->callp(global_name_ptr[code[ip + 2]], const_cast<const Variant **>(instruction_args), argc, result, ce);
+		if (keep_result) {
+			*dst = result;
+		}
 	}
 	ip += 3;
 	DISPATCH();
@@ -660,42 +673,48 @@ OP_CALL_SELF_BASE: {
 
 OP_CALL_NATIVE:
 OP_CALL_NATIVE_RESULT: {
-	const bool keep_result = code[ip] == OP_CALL_NATIVE_RESULT;
-	LOAD_INSTRUCTION_ARGS
-	const int32_t argc = code[ip + 1];
-	MethodBind *method = native_method_ptr[code[ip + 2]];
-	Object *object = *instruction_args[argc];
-	CallableCallError ce;
-	Variant result = method->call(object, const_cast<const Variant **>(instruction_args), argc, ce);
-	if (keep_result) {
-		*instruction_args[argc + 1] = result;
+	{
+		const bool keep_result = code[ip] == OP_CALL_NATIVE_RESULT;
+		LOAD_INSTRUCTION_ARGS
+		const int32_t argc = code[ip + 1];
+		MethodBind *method = native_method_ptr[code[ip + 2]];
+		Object *object = *instruction_args[argc];
+		CallableCallError ce;
+		Variant result = method->call(object, const_cast<const Variant **>(instruction_args), argc, ce);
+		if (keep_result) {
+			*instruction_args[argc + 1] = result;
+		}
 	}
 	ip += 3;
 	DISPATCH();
 }
 
 OP_CALL_VALUE_STATIC: {
-	LOAD_INSTRUCTION_ARGS
-	const int32_t argc = code[ip + 3];
-	CallableCallError ce;
-	Variant result;
-	Variant::call_static(Variant::Type(code[ip + 1]), global_name_ptr[code[ip + 2]],
-			const_cast<const Variant **>(instruction_args), argc, result, ce);
-	*instruction_args[argc] = result;
+	{
+		LOAD_INSTRUCTION_ARGS
+		const int32_t argc = code[ip + 3];
+		CallableCallError ce;
+		Variant result;
+		Variant::call_static(Variant::Type(code[ip + 1]), global_name_ptr[code[ip + 2]],
+				const_cast<const Variant **>(instruction_args), argc, result, ce);
+		*instruction_args[argc] = result;
+	}
 	ip += 4;
 	DISPATCH();
 }
 
 OP_CALL_CLASS_STATIC: {
-	LOAD_INSTRUCTION_ARGS
-	const int32_t argc = code[ip + 2];
-	MethodBind *method = native_method_ptr[code[ip + 1]];
-	CallableCallError ce;
-	Variant result = method->call(nullptr, const_cast<const Variant **>(instruction_args), argc, ce);
-	if (ce.error != CallableCallError::CALL_OK) {
-		goto OP_FAIL;
+	{
+		LOAD_INSTRUCTION_ARGS
+		const int32_t argc = code[ip + 2];
+		MethodBind *method = native_method_ptr[code[ip + 1]];
+		CallableCallError ce;
+		Variant result = method->call(nullptr, const_cast<const Variant **>(instruction_args), argc, ce);
+		if (ce.error != CallableCallError::CALL_OK) {
+			goto OP_FAIL;
+		}
+		*instruction_args[argc] = result;
 	}
-	*instruction_args[argc] = result;
 	ip += 3;
 	DISPATCH();
 }
@@ -739,21 +758,23 @@ OP_CALL_NATIVE_DIRECT: {
 }
 
 OP_AWAIT: {
-	GET_VARIANT_PTR(awaited, 1);
-	GET_VARIANT_PTR(dst, 3);
-	Variant value = *awaited;
-	if (value.get_type() == Variant::OBJECT) {
-		bool was_freed = false;
-		value.get_validated_object_with_check(was_freed);
-		if (was_freed) {
+	{
+		GET_VARIANT_PTR(awaited, 1);
+		GET_VARIANT_PTR(dst, 3);
+		Variant value = *awaited;
+		if (value.get_type() == Variant::OBJECT) {
+			bool was_freed = false;
+			value.get_validated_object_with_check(was_freed);
+			if (was_freed) {
+				goto OP_FAIL;
+			}
+		}
+		if (value.get_type() == Variant::SIGNAL) {
+			// Suspending needs the function state record, which this build does not have yet.
 			goto OP_FAIL;
 		}
+		*dst = value;
 	}
-	if (value.get_type() == Variant::SIGNAL) {
-		// Suspending needs the function state record, which this build does not have yet.
-		goto OP_FAIL;
-	}
-	*dst = value;
 	ip += 4;
 	DISPATCH();
 }
@@ -885,12 +906,14 @@ OP_LOAD_GLOBAL: {
 }
 
 OP_LOAD_NAMED_GLOBAL: {
-	GET_VARIANT_PTR(dst, 1);
-	Variant value;
-	if (!ZMScriptVM::named_global(global_name_ptr[code[ip + 2]], value)) {
-		goto OP_FAIL;
+	{
+		GET_VARIANT_PTR(dst, 1);
+		Variant value;
+		if (!ZMScriptVM::named_global(global_name_ptr[code[ip + 2]], value)) {
+			goto OP_FAIL;
+		}
+		*dst = value;
 	}
-	*dst = value;
 	ip += 3;
 	DISPATCH();
 }
