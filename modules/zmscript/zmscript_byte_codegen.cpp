@@ -71,41 +71,75 @@ void ZMScriptByteCodeGenerator::append_opcode_and_argcount(int p_code, int p_arg
 	}
 }
 
-void ZMScriptByteCodeGenerator::append_script_constant(const ZMScriptDataType &p_type) {
+int ZMScriptByteCodeGenerator::script_constant_word(const ZMScriptDataType &p_type) {
 	const bool has_script = (p_type.kind == ZMScriptDataType::KIND_SCRIPT || p_type.kind == ZMScriptDataType::KIND_ZMSCRIPT) &&
 			p_type.script_class;
 	const Variant script = has_script ? Variant(static_cast<Object *>(p_type.script_class)) : Variant();
-	append(make_address(ADDRESS_AREA_CONSTANT, get_constant_pos(script)));
+	return make_address(ADDRESS_AREA_CONSTANT, get_constant_pos(script));
 }
 
-void ZMScriptByteCodeGenerator::append_native_class_constant(const ZMScriptDataType &p_type) {
+int ZMScriptByteCodeGenerator::native_class_constant_word(const ZMScriptDataType &p_type) {
 	const ZMScriptLanguage *language = ZMScriptLanguage::get_singleton();
 	const int *index = language ? language->get_global_map().getptr(p_type.native_class) : nullptr;
 	if (!index) {
 		if (error.is_empty()) {
 			error = String("The engine class \"") + String(p_type.native_class) + "\" is not known to scripts.";
 		}
-		append(make_address(ADDRESS_AREA_CONSTANT, get_constant_pos(Variant())));
-		return;
+		return make_address(ADDRESS_AREA_CONSTANT, get_constant_pos(Variant()));
 	}
-	append(make_address(ADDRESS_AREA_CONSTANT, get_constant_pos(language->get_global_array()[*index])));
+	return make_address(ADDRESS_AREA_CONSTANT, get_constant_pos(language->get_global_array()[*index]));
 }
 
-// The two plain words of a container element type: builtin type and native class name index.
-void ZMScriptByteCodeGenerator::append_element_type(const ZMScriptDataType &p_type) {
-	append(p_type.builtin_type);
-	append(get_name_map_pos(p_type.native_class));
+void ZMScriptByteCodeGenerator::emit(int p_opcode, std::initializer_list<Address> p_addresses,
+		std::initializer_list<int> p_words) {
+	append(p_opcode);
+	for (const Address &address : p_addresses) {
+		append(address);
+	}
+	for (int word : p_words) {
+		append(word);
+	}
 }
 
-void ZMScriptByteCodeGenerator::append_dictionary_types(const ZMScriptDataType &p_key, const ZMScriptDataType &p_value) {
-	append_element_type(p_key);
-	append_element_type(p_value);
-}
-
-void ZMScriptByteCodeGenerator::append_arguments(const Vector<Address> &p_arguments) {
+void ZMScriptByteCodeGenerator::emit_variable(int p_opcode, const Vector<Address> &p_arguments,
+		std::initializer_list<Address> p_addresses, std::initializer_list<int> p_address_words,
+		std::initializer_list<int> p_words) {
+	append_opcode_and_argcount(p_opcode, p_arguments.size() + int(p_addresses.size() + p_address_words.size()));
 	for (const Address &argument : p_arguments) {
 		append(argument);
 	}
+	for (const Address &address : p_addresses) {
+		append(address);
+	}
+	for (int word : p_address_words) {
+		append(word);
+	}
+	for (int word : p_words) {
+		append(word);
+	}
+}
+
+void ZMScriptByteCodeGenerator::emit_typed_container(int p_opcode, std::initializer_list<Address> p_addresses,
+		const ZMScriptDataType &p_type) {
+	const ZMScriptDataType key = p_type.get_element_type(0);
+	if (p_type.builtin_type == Variant::ARRAY) {
+		const int script = script_constant_word(key);
+		emit(p_opcode, p_addresses);
+		append(script);
+		append(key.builtin_type);
+		append(get_name_map_pos(key.native_class));
+		return;
+	}
+	const ZMScriptDataType value = p_type.get_element_type(1);
+	const int key_script = script_constant_word(key);
+	const int value_script = script_constant_word(value);
+	emit(p_opcode, p_addresses);
+	append(key_script);
+	append(value_script);
+	append(key.builtin_type);
+	append(get_name_map_pos(key.native_class));
+	append(value.builtin_type);
+	append(get_name_map_pos(value.native_class));
 }
 
 // Parameters, locals and blocks.

@@ -3,6 +3,8 @@
 
 #include "core/templates/hash_map.h"
 #include "core/templates/list.h"
+
+#include <initializer_list>
 #include "modules/zmscript/zmscript_codegen.h"
 
 struct ZMScriptConstantComparator {
@@ -16,13 +18,14 @@ class ZMScriptByteCodeGenerator : public ZMScriptCodeGenerator {
 		Vector<int> code_positions;
 	};
 
+	// The destination of a call: a NIL target becomes a temporary of the result type for the length
+	// of the instruction.
 	struct CallTarget {
 		Address target;
 		bool cleanup = false;
 		ZMScriptByteCodeGenerator *codegen = nullptr;
 
-		CallTarget(const Address &p_target, bool p_cleanup, ZMScriptByteCodeGenerator *p_codegen) :
-				target(p_target), cleanup(p_cleanup), codegen(p_codegen) {}
+		CallTarget(ZMScriptByteCodeGenerator *p_codegen, const Address &p_target, Variant::Type p_result_type);
 		~CallTarget() {
 			if (cleanup) {
 				codegen->pop_temporary();
@@ -112,16 +115,25 @@ class ZMScriptByteCodeGenerator : public ZMScriptCodeGenerator {
 	void append_opcode_and_argcount(int p_code, int p_argument_count);
 	void append(int p_code) { code.push_back(p_code); }
 	void append(const Address &p_address) { code.push_back(address_of(p_address)); }
-	void append_script_constant(const ZMScriptDataType &p_type);
-	void append_native_class_constant(const ZMScriptDataType &p_type);
-	void append_element_type(const ZMScriptDataType &p_type);
-	void append_dictionary_types(const ZMScriptDataType &p_key, const ZMScriptDataType &p_value);
-	void append_arguments(const Vector<Address> &p_arguments);
+	// The constant address word of a type's script (nil when it has none) and of an engine class's
+	// global value.
+	int script_constant_word(const ZMScriptDataType &p_type);
+	int native_class_constant_word(const ZMScriptDataType &p_type);
+	// Writes one fixed-length instruction: the opcode, address operands, then plain words.
+	void emit(int p_opcode, std::initializer_list<Address> p_addresses, std::initializer_list<int> p_words = {});
+	// Writes a variable-length instruction: N, the arguments, `p_addresses`, the encoded
+	// `p_address_words`, then the plain words.
+	void emit_variable(int p_opcode, const Vector<Address> &p_arguments, std::initializer_list<Address> p_addresses,
+			std::initializer_list<int> p_address_words, std::initializer_list<int> p_words);
+	// The typed-container instructions' operands: script constants and (builtin type, class name) words.
+	void emit_typed_container(int p_opcode, std::initializer_list<Address> p_addresses, const ZMScriptDataType &p_type);
 	void patch_jump(int p_address) { code.write[p_address] = code.size(); }
 	int current_position() const { return code.size(); }
 
-	Address make_call_target(const Address &p_target, Variant::Type p_result_type, bool &r_cleanup);
 	void write_type_adjust_for_result(const Address &p_target, Variant::Type p_result_type);
+	void write_end_logic(const Address &p_target, int p_fall_through, int p_short_circuit);
+	void write_call_to_target(int p_opcode, const Address &p_target, Variant::Type p_result_type,
+			const Vector<Address> &p_arguments, std::initializer_list<int> p_words);
 	void write_call_common(int p_opcode, const Address &p_target, const Address &p_base,
 			const StringName &p_function_name, const Vector<Address> &p_arguments);
 

@@ -26,28 +26,22 @@ bool zmscript_codegen_arguments_match(const Vector<ZMScriptCodeGenerator::Addres
 
 } // namespace
 
-ZMScriptCodeGenerator::Address ZMScriptByteCodeGenerator::make_call_target(const Address &p_target,
-		Variant::Type p_result_type, bool &r_cleanup) {
-	r_cleanup = false;
+ZMScriptByteCodeGenerator::CallTarget::CallTarget(ZMScriptByteCodeGenerator *p_codegen, const Address &p_target,
+		Variant::Type p_result_type) :
+		target(p_target), codegen(p_codegen) {
 	if (p_target.mode != Address::NIL) {
-		return p_target;
+		return;
 	}
 	const ZMScriptDataType type = p_result_type != Variant::NIL ? ZMScriptDataType::make_builtin(p_result_type) : ZMScriptDataType();
-	r_cleanup = true;
-	return Address(Address::TEMPORARY, add_temporary(type), type);
+	target = Address(Address::TEMPORARY, p_codegen->add_temporary(type), type);
+	cleanup = true;
 }
 
 void ZMScriptByteCodeGenerator::write_call_common(int p_opcode, const Address &p_target, const Address &p_base,
 		const StringName &p_function_name, const Vector<Address> &p_arguments) {
-	bool cleanup = false;
-	const Address dst = make_call_target(p_target, Variant::NIL, cleanup);
-	CallTarget target(dst, cleanup, this);
-	append_opcode_and_argcount(p_opcode, p_arguments.size() + 2);
-	append_arguments(p_arguments);
-	append(p_base);
-	append(target.target);
-	append(p_arguments.size());
-	append(get_name_map_pos(p_function_name));
+	CallTarget target(this, p_target, Variant::NIL);
+	emit_variable(p_opcode, p_arguments, { p_base, target.target }, {},
+			{ int(p_arguments.size()), get_name_map_pos(p_function_name) });
 }
 
 void ZMScriptByteCodeGenerator::write_call(const Address &p_target, const Address &p_base,
@@ -76,15 +70,18 @@ void ZMScriptByteCodeGenerator::write_call_self_async(const Address &p_target, c
 	write_call_async(p_target, Address(Address::SELF), p_function_name, p_arguments);
 }
 
+// A call whose destination is its only address besides the arguments.
+void ZMScriptByteCodeGenerator::write_call_to_target(int p_opcode, const Address &p_target, Variant::Type p_result_type,
+		const Vector<Address> &p_arguments, std::initializer_list<int> p_words) {
+	CallTarget target(this, p_target, p_result_type);
+	write_type_adjust_for_result(target.target, p_result_type);
+	emit_variable(p_opcode, p_arguments, { target.target }, {}, p_words);
+}
+
 void ZMScriptByteCodeGenerator::write_super_call(const Address &p_target, const StringName &p_function_name,
 		const Vector<Address> &p_arguments) {
-	bool cleanup = false;
-	CallTarget target(make_call_target(p_target, Variant::NIL, cleanup), cleanup, this);
-	append_opcode_and_argcount(OP_CALL_SELF_BASE, p_arguments.size() + 1);
-	append_arguments(p_arguments);
-	append(target.target);
-	append(p_arguments.size());
-	append(get_name_map_pos(p_function_name));
+	write_call_to_target(OP_CALL_SELF_BASE, p_target, Variant::NIL, p_arguments,
+			{ int(p_arguments.size()), get_name_map_pos(p_function_name) });
 }
 
 void ZMScriptByteCodeGenerator::write_call_utility(const Address &p_target, const StringName &p_function,
@@ -93,27 +90,16 @@ void ZMScriptByteCodeGenerator::write_call_utility(const Address &p_target, cons
 			p_arguments.size() == Variant::get_utility_function_argument_count(p_function) &&
 			zmscript_codegen_arguments_match(p_arguments,
 					[&](int i) { return Variant::get_utility_function_argument_type(p_function, i); });
-	if (validated) {
-		const Variant::Type result = Variant::has_utility_function_return_value(p_function)
-				? Variant::get_utility_function_return_type(p_function)
-				: Variant::NIL;
-		bool cleanup = false;
-		CallTarget target(make_call_target(p_target, result, cleanup), cleanup, this);
-		write_type_adjust_for_result(target.target, result);
-		append_opcode_and_argcount(OP_CALL_GLOBAL_DIRECT, p_arguments.size() + 1);
-		append_arguments(p_arguments);
-		append(target.target);
-		append(p_arguments.size());
-		append(get_table_pos(utilities_map, Variant::get_validated_utility_function(p_function)));
+	if (!validated) {
+		write_call_to_target(OP_CALL_GLOBAL, p_target, Variant::NIL, p_arguments,
+				{ int(p_arguments.size()), get_name_map_pos(p_function) });
 		return;
 	}
-	bool cleanup = false;
-	CallTarget target(make_call_target(p_target, Variant::NIL, cleanup), cleanup, this);
-	append_opcode_and_argcount(OP_CALL_GLOBAL, p_arguments.size() + 1);
-	append_arguments(p_arguments);
-	append(target.target);
-	append(p_arguments.size());
-	append(get_name_map_pos(p_function));
+	const Variant::Type result = Variant::has_utility_function_return_value(p_function)
+			? Variant::get_utility_function_return_type(p_function)
+			: Variant::NIL;
+	write_call_to_target(OP_CALL_GLOBAL_DIRECT, p_target, result, p_arguments,
+			{ int(p_arguments.size()), get_table_pos(utilities_map, Variant::get_validated_utility_function(p_function)) });
 }
 
 void ZMScriptByteCodeGenerator::write_call_script_utility(const Address &p_target, const StringName &p_function,
@@ -126,13 +112,8 @@ void ZMScriptByteCodeGenerator::write_call_script_utility(const Address &p_targe
 		write_call_utility(p_target, p_function, p_arguments);
 		return;
 	}
-	bool cleanup = false;
-	CallTarget target(make_call_target(p_target, Variant::NIL, cleanup), cleanup, this);
-	append_opcode_and_argcount(OP_CALL_SCRIPT_GLOBAL, p_arguments.size() + 1);
-	append_arguments(p_arguments);
-	append(target.target);
-	append(p_arguments.size());
-	append(get_table_pos(script_utilities_map, utility));
+	write_call_to_target(OP_CALL_SCRIPT_GLOBAL, p_target, Variant::NIL, p_arguments,
+			{ int(p_arguments.size()), get_table_pos(script_utilities_map, utility) });
 }
 
 void ZMScriptByteCodeGenerator::write_call_builtin_type(const Address &p_target, const Address &p_base,
@@ -142,31 +123,20 @@ void ZMScriptByteCodeGenerator::write_call_builtin_type(const Address &p_target,
 			p_arguments.size() == Variant::get_builtin_method_argument_count(p_type, p_method) &&
 			zmscript_codegen_arguments_match(p_arguments,
 					[&](int i) { return Variant::get_builtin_method_argument_type(p_type, p_method, i); });
+	if (!validated && !is_static) {
+		write_call(p_target, p_base, p_method, p_arguments);
+		return;
+	}
 	if (!validated) {
-		if (!is_static) {
-			write_call(p_target, p_base, p_method, p_arguments);
-			return;
-		}
-		bool cleanup = false;
-		CallTarget target(make_call_target(p_target, Variant::NIL, cleanup), cleanup, this);
-		append_opcode_and_argcount(OP_CALL_VALUE_STATIC, p_arguments.size() + 1);
-		append_arguments(p_arguments);
-		append(target.target);
-		append(p_type);
-		append(get_name_map_pos(p_method));
-		append(p_arguments.size());
+		write_call_to_target(OP_CALL_VALUE_STATIC, p_target, Variant::NIL, p_arguments,
+				{ p_type, get_name_map_pos(p_method), int(p_arguments.size()) });
 		return;
 	}
 	const Variant::Type result = Variant::get_builtin_method_return_type(p_type, p_method);
-	bool cleanup = false;
-	CallTarget target(make_call_target(p_target, result, cleanup), cleanup, this);
+	CallTarget target(this, p_target, result);
 	write_type_adjust_for_result(target.target, result);
-	append_opcode_and_argcount(OP_CALL_VALUE_METHOD_DIRECT, p_arguments.size() + 2);
-	append_arguments(p_arguments);
-	append(p_base);
-	append(target.target);
-	append(p_arguments.size());
-	append(get_table_pos(builtin_method_map, Variant::get_validated_builtin_method(p_type, p_method)));
+	emit_variable(OP_CALL_VALUE_METHOD_DIRECT, p_arguments, { p_base, target.target }, {},
+			{ int(p_arguments.size()), get_table_pos(builtin_method_map, Variant::get_validated_builtin_method(p_type, p_method)) });
 }
 
 void ZMScriptByteCodeGenerator::write_call_builtin_type_static(const Address &p_target, Variant::Type p_type,
@@ -183,70 +153,39 @@ void ZMScriptByteCodeGenerator::write_call_native_static(const Address &p_target
 		}
 		return;
 	}
-	bool cleanup = false;
-	CallTarget target(make_call_target(p_target, Variant::NIL, cleanup), cleanup, this);
-	append_opcode_and_argcount(OP_CALL_CLASS_STATIC, p_arguments.size() + 1);
-	append_arguments(p_arguments);
-	append(target.target);
-	append(get_table_pos(method_bind_map, method));
-	append(p_arguments.size());
+	write_call_to_target(OP_CALL_CLASS_STATIC, p_target, Variant::NIL, p_arguments,
+			{ get_table_pos(method_bind_map, method), int(p_arguments.size()) });
 }
 
 void ZMScriptByteCodeGenerator::write_call_native_static_validated(const Address &p_target, MethodBind *p_method,
 		const Vector<Address> &p_arguments) {
-	const Variant::Type result = p_method->has_return() ? p_method->get_return_info().type : Variant::NIL;
-	bool cleanup = false;
-	CallTarget target(make_call_target(p_target, result, cleanup), cleanup, this);
-	if (p_method->has_return()) {
-		write_type_adjust_for_result(target.target, result);
-	}
-	append_opcode_and_argcount(p_method->has_return() ? OP_CALL_CLASS_STATIC_DIRECT_RESULT : OP_CALL_CLASS_STATIC_DIRECT,
-			p_arguments.size() + 1);
-	append_arguments(p_arguments);
-	append(target.target);
-	append(p_arguments.size());
-	append(get_table_pos(method_bind_map, p_method));
+	const bool returns = p_method->has_return();
+	write_call_to_target(returns ? OP_CALL_CLASS_STATIC_DIRECT_RESULT : OP_CALL_CLASS_STATIC_DIRECT, p_target,
+			returns ? p_method->get_return_info().type : Variant::NIL, p_arguments,
+			{ int(p_arguments.size()), get_table_pos(method_bind_map, p_method) });
 }
 
 void ZMScriptByteCodeGenerator::write_call_method_bind(const Address &p_target, const Address &p_base,
 		MethodBind *p_method, const Vector<Address> &p_arguments) {
-	bool cleanup = false;
-	CallTarget target(make_call_target(p_target, Variant::NIL, cleanup), cleanup, this);
-	append_opcode_and_argcount(p_target.mode == Address::NIL ? OP_CALL_NATIVE : OP_CALL_NATIVE_RESULT,
-			p_arguments.size() + 2);
-	append_arguments(p_arguments);
-	append(p_base);
-	append(target.target);
-	append(p_arguments.size());
-	append(get_table_pos(method_bind_map, p_method));
+	CallTarget target(this, p_target, Variant::NIL);
+	emit_variable(p_target.mode == Address::NIL ? OP_CALL_NATIVE : OP_CALL_NATIVE_RESULT, p_arguments,
+			{ p_base, target.target }, {}, { int(p_arguments.size()), get_table_pos(method_bind_map, p_method) });
 }
 
 void ZMScriptByteCodeGenerator::write_call_method_bind_validated(const Address &p_target, const Address &p_base,
 		MethodBind *p_method, const Vector<Address> &p_arguments) {
-	const Variant::Type result = p_method->has_return() ? p_method->get_return_info().type : Variant::NIL;
-	bool cleanup = false;
-	CallTarget target(make_call_target(p_target, result, cleanup), cleanup, this);
-	if (p_method->has_return()) {
-		write_type_adjust_for_result(target.target, result);
-	}
-	append_opcode_and_argcount(p_method->has_return() ? OP_CALL_NATIVE_DIRECT_RESULT : OP_CALL_NATIVE_DIRECT,
-			p_arguments.size() + 2);
-	append_arguments(p_arguments);
-	append(p_base);
-	append(target.target);
-	append(p_arguments.size());
-	append(get_table_pos(method_bind_map, p_method));
+	const bool returns = p_method->has_return();
+	const Variant::Type result = returns ? p_method->get_return_info().type : Variant::NIL;
+	CallTarget target(this, p_target, result);
+	write_type_adjust_for_result(target.target, result);
+	emit_variable(returns ? OP_CALL_NATIVE_DIRECT_RESULT : OP_CALL_NATIVE_DIRECT, p_arguments, { p_base, target.target },
+			{}, { int(p_arguments.size()), get_table_pos(method_bind_map, p_method) });
 }
 
 void ZMScriptByteCodeGenerator::write_lambda(const Address &p_target, ZMScriptFunction *p_function,
 		const Vector<Address> &p_captures, bool p_use_self) {
-	bool cleanup = false;
-	CallTarget target(make_call_target(p_target, Variant::NIL, cleanup), cleanup, this);
-	append_opcode_and_argcount(p_use_self ? OP_MAKE_SELF_LAMBDA : OP_MAKE_LAMBDA, p_captures.size() + 1);
-	append_arguments(p_captures);
-	append(target.target);
-	append(p_captures.size());
-	append(get_table_pos(lambdas_map, p_function));
+	write_call_to_target(p_use_self ? OP_MAKE_SELF_LAMBDA : OP_MAKE_LAMBDA, p_target, Variant::NIL, p_captures,
+			{ int(p_captures.size()), get_table_pos(lambdas_map, p_function) });
 }
 
 void ZMScriptByteCodeGenerator::write_construct(const Address &p_target, Variant::Type p_type,
@@ -268,56 +207,35 @@ void ZMScriptByteCodeGenerator::write_construct(const Address &p_target, Variant
 			chosen = c;
 		}
 	}
-	bool cleanup = false;
-	CallTarget target(make_call_target(p_target, Variant::NIL, cleanup), cleanup, this);
-	const Variant::ValidatedConstructorFunc constructor = chosen >= 0 ? Variant::get_validated_constructor(p_type, chosen) : nullptr;
-	append_opcode_and_argcount(constructor ? OP_CONSTRUCT_DIRECT : OP_CONSTRUCT, p_arguments.size() + 1);
-	append_arguments(p_arguments);
-	append(target.target);
-	append(p_arguments.size());
-	append(constructor ? get_table_pos(constructors_map, constructor) : int(p_type));
+	if (chosen < 0) {
+		write_call_to_target(OP_CONSTRUCT, p_target, Variant::NIL, p_arguments, { int(p_arguments.size()), p_type });
+		return;
+	}
+	write_call_to_target(OP_CONSTRUCT_DIRECT, p_target, Variant::NIL, p_arguments,
+			{ int(p_arguments.size()), get_table_pos(constructors_map, Variant::get_validated_constructor(p_type, chosen)) });
 }
 
 void ZMScriptByteCodeGenerator::write_construct_array(const Address &p_target, const Vector<Address> &p_arguments) {
-	bool cleanup = false;
-	CallTarget target(make_call_target(p_target, Variant::NIL, cleanup), cleanup, this);
-	append_opcode_and_argcount(OP_MAKE_ARRAY, p_arguments.size() + 1);
-	append_arguments(p_arguments);
-	append(target.target);
-	append(p_arguments.size());
+	write_call_to_target(OP_MAKE_ARRAY, p_target, Variant::NIL, p_arguments, { int(p_arguments.size()) });
 }
 
 void ZMScriptByteCodeGenerator::write_construct_typed_array(const Address &p_target,
 		const ZMScriptDataType &p_element_type, const Vector<Address> &p_arguments) {
-	bool cleanup = false;
-	CallTarget target(make_call_target(p_target, Variant::NIL, cleanup), cleanup, this);
-	append_opcode_and_argcount(OP_MAKE_TYPED_ARRAY, p_arguments.size() + 2);
-	append_arguments(p_arguments);
-	append(target.target);
-	append_script_constant(p_element_type);
-	append(p_arguments.size());
-	append_element_type(p_element_type);
+	CallTarget target(this, p_target, Variant::NIL);
+	emit_variable(OP_MAKE_TYPED_ARRAY, p_arguments, { target.target }, { script_constant_word(p_element_type) },
+			{ int(p_arguments.size()), p_element_type.builtin_type, get_name_map_pos(p_element_type.native_class) });
 }
 
 void ZMScriptByteCodeGenerator::write_construct_dictionary(const Address &p_target,
 		const Vector<Address> &p_arguments) {
-	bool cleanup = false;
-	CallTarget target(make_call_target(p_target, Variant::NIL, cleanup), cleanup, this);
-	append_opcode_and_argcount(OP_MAKE_DICTIONARY, p_arguments.size() + 1);
-	append_arguments(p_arguments);
-	append(target.target);
-	append(p_arguments.size() / 2);
+	write_call_to_target(OP_MAKE_DICTIONARY, p_target, Variant::NIL, p_arguments, { int(p_arguments.size() / 2) });
 }
 
 void ZMScriptByteCodeGenerator::write_construct_typed_dictionary(const Address &p_target,
 		const ZMScriptDataType &p_key_type, const ZMScriptDataType &p_value_type, const Vector<Address> &p_arguments) {
-	bool cleanup = false;
-	CallTarget target(make_call_target(p_target, Variant::NIL, cleanup), cleanup, this);
-	append_opcode_and_argcount(OP_MAKE_TYPED_DICTIONARY, p_arguments.size() + 3);
-	append_arguments(p_arguments);
-	append(target.target);
-	append_script_constant(p_key_type);
-	append_script_constant(p_value_type);
-	append(p_arguments.size() / 2);
-	append_dictionary_types(p_key_type, p_value_type);
+	CallTarget target(this, p_target, Variant::NIL);
+	emit_variable(OP_MAKE_TYPED_DICTIONARY, p_arguments, { target.target },
+			{ script_constant_word(p_key_type), script_constant_word(p_value_type) },
+			{ int(p_arguments.size() / 2), p_key_type.builtin_type, get_name_map_pos(p_key_type.native_class),
+					p_value_type.builtin_type, get_name_map_pos(p_value_type.native_class) });
 }

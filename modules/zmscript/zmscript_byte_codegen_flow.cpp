@@ -59,53 +59,44 @@ int zmscript_codegen_loop_begin_opcode(const ZMScriptDataType &p_type) {
 } // namespace
 
 void ZMScriptByteCodeGenerator::write_and_left_operand(const Address &p_left_operand) {
-	append_opcode(OP_JUMP_IF_NOT);
-	append(p_left_operand);
+	emit(OP_JUMP_IF_NOT, { p_left_operand });
 	logic_op_jump_pos1.push_back(current_position());
 	append(0);
 }
 
 void ZMScriptByteCodeGenerator::write_and_right_operand(const Address &p_right_operand) {
-	append_opcode(OP_JUMP_IF_NOT);
-	append(p_right_operand);
+	emit(OP_JUMP_IF_NOT, { p_right_operand });
 	logic_op_jump_pos2.push_back(current_position());
 	append(0);
 }
 
-void ZMScriptByteCodeGenerator::write_end_and(const Address &p_target) {
-	append_opcode(OP_SET_TRUE);
-	append(p_target);
-	append_opcode(OP_JUMP);
-	append(current_position() + 3);
+// The common end of and/or: the short-circuit value, a jump over the other one, the other value.
+void ZMScriptByteCodeGenerator::write_end_logic(const Address &p_target, int p_fall_through, int p_short_circuit) {
+	emit(p_fall_through, { p_target });
+	emit(OP_JUMP, {}, { current_position() + 4 });
 	patch_jump(zmscript_codegen_take_last(logic_op_jump_pos1));
 	patch_jump(zmscript_codegen_take_last(logic_op_jump_pos2));
-	append_opcode(OP_SET_FALSE);
-	append(p_target);
+	emit(p_short_circuit, { p_target });
+}
+
+void ZMScriptByteCodeGenerator::write_end_and(const Address &p_target) {
+	write_end_logic(p_target, OP_SET_TRUE, OP_SET_FALSE);
 }
 
 void ZMScriptByteCodeGenerator::write_or_left_operand(const Address &p_left_operand) {
-	append_opcode(OP_JUMP_IF);
-	append(p_left_operand);
+	emit(OP_JUMP_IF, { p_left_operand });
 	logic_op_jump_pos1.push_back(current_position());
 	append(0);
 }
 
 void ZMScriptByteCodeGenerator::write_or_right_operand(const Address &p_right_operand) {
-	append_opcode(OP_JUMP_IF);
-	append(p_right_operand);
+	emit(OP_JUMP_IF, { p_right_operand });
 	logic_op_jump_pos2.push_back(current_position());
 	append(0);
 }
 
 void ZMScriptByteCodeGenerator::write_end_or(const Address &p_target) {
-	append_opcode(OP_SET_FALSE);
-	append(p_target);
-	append_opcode(OP_JUMP);
-	append(current_position() + 3);
-	patch_jump(zmscript_codegen_take_last(logic_op_jump_pos1));
-	patch_jump(zmscript_codegen_take_last(logic_op_jump_pos2));
-	append_opcode(OP_SET_TRUE);
-	append(p_target);
+	write_end_logic(p_target, OP_SET_FALSE, OP_SET_TRUE);
 }
 
 void ZMScriptByteCodeGenerator::write_start_ternary(const Address &p_target) {
@@ -328,52 +319,30 @@ void ZMScriptByteCodeGenerator::write_newline(int p_line) {
 }
 
 void ZMScriptByteCodeGenerator::write_return(const Address &p_return_value, bool p_use_conversion) {
-	if (!p_use_conversion) {
-		append_opcode(OP_RETURN);
-		append(p_return_value);
+	const ZMScriptDataType &type = function->return_type;
+	if (!p_use_conversion || type.kind == ZMScriptDataType::KIND_ANY) {
+		if (p_use_conversion) {
+			ERR_PRINT("Compiler bug: Unresolved return.");
+		}
+		emit(OP_RETURN, { p_return_value });
 		return;
 	}
-	const ZMScriptDataType &type = function->return_type;
-	switch (type.kind) {
-		case ZMScriptDataType::KIND_ANY:
-			ERR_PRINT("Compiler bug: Unresolved return.");
-			append_opcode(OP_RETURN);
-			append(p_return_value);
-			return;
-		case ZMScriptDataType::KIND_BUILTIN:
-			if (type.builtin_type == Variant::DICTIONARY && type.has_element_types()) {
-				const ZMScriptDataType key = type.element_types[0];
-				const ZMScriptDataType value = type.get_element_type(1);
-				append_opcode(OP_RETURN_TYPED_DICTIONARY);
-				append(p_return_value);
-				append_script_constant(key);
-				append_script_constant(value);
-				append_dictionary_types(key, value);
-				return;
-			}
-			if (type.builtin_type == Variant::ARRAY && type.has_element_types()) {
-				append_opcode(OP_RETURN_TYPED_ARRAY);
-				append(p_return_value);
-				append_script_constant(type.element_types[0]);
-				append_element_type(type.element_types[0]);
-				return;
-			}
-			append_opcode(OP_RETURN_TYPED_BUILTIN);
-			append(p_return_value);
-			append(type.builtin_type);
-			return;
-		case ZMScriptDataType::KIND_NATIVE:
-			append_opcode(OP_RETURN_TYPED_NATIVE);
-			append(p_return_value);
-			append_native_class_constant(type);
-			return;
-		case ZMScriptDataType::KIND_SCRIPT:
-		case ZMScriptDataType::KIND_ZMSCRIPT:
-			append_opcode(OP_RETURN_TYPED_SCRIPT);
-			append(p_return_value);
-			append_script_constant(type);
-			return;
+	if (type.kind == ZMScriptDataType::KIND_NATIVE) {
+		const int native = native_class_constant_word(type);
+		emit(OP_RETURN_TYPED_NATIVE, { p_return_value }, { native });
+		return;
 	}
+	if (type.kind != ZMScriptDataType::KIND_BUILTIN) {
+		const int script = script_constant_word(type);
+		emit(OP_RETURN_TYPED_SCRIPT, { p_return_value }, { script });
+		return;
+	}
+	if ((type.builtin_type == Variant::ARRAY || type.builtin_type == Variant::DICTIONARY) && type.has_element_types()) {
+		emit_typed_container(type.builtin_type == Variant::ARRAY ? OP_RETURN_TYPED_ARRAY : OP_RETURN_TYPED_DICTIONARY,
+				{ p_return_value }, type);
+		return;
+	}
+	emit(OP_RETURN_TYPED_BUILTIN, { p_return_value }, { type.builtin_type });
 }
 
 void ZMScriptByteCodeGenerator::write_assert(const Address &p_test, const Address &p_message) {

@@ -62,11 +62,7 @@ void ZMScriptByteCodeGenerator::write_unary_operator(const Address &p_target, Va
 				Variant::get_validated_operator_evaluator(p_operator, type, Variant::NIL);
 		if (evaluator) {
 			write_type_adjust_for_result(p_target, Variant::get_operator_return_type(p_operator, type, Variant::NIL));
-			append_opcode(OP_OPERATOR_DIRECT);
-			append(p_left_operand);
-			append(Address());
-			append(p_target);
-			append(get_table_pos(operator_func_map, evaluator));
+			emit(OP_OPERATOR_DIRECT, { p_left_operand, Address(), p_target }, { get_table_pos(operator_func_map, evaluator) });
 			return;
 		}
 	}
@@ -83,11 +79,8 @@ void ZMScriptByteCodeGenerator::write_binary_operator(const Address &p_target, V
 		const Variant::ValidatedOperatorEvaluator evaluator = Variant::get_validated_operator_evaluator(p_operator, left, right);
 		if (evaluator && !zmscript_codegen_keeps_integer_division_generic(p_operator, left, right)) {
 			write_type_adjust_for_result(p_target, Variant::get_operator_return_type(p_operator, left, right));
-			append_opcode(OP_OPERATOR_DIRECT);
-			append(p_left_operand);
-			append(p_right_operand);
-			append(p_target);
-			append(get_table_pos(operator_func_map, evaluator));
+			emit(OP_OPERATOR_DIRECT, { p_left_operand, p_right_operand, p_target },
+					{ get_table_pos(operator_func_map, evaluator) });
 			return;
 		}
 	}
@@ -99,56 +92,29 @@ void ZMScriptByteCodeGenerator::write_binary_operator(const Address &p_target, V
 		pop_temporary();
 		return;
 	}
-	append_opcode(OP_OPERATOR_ADAPTIVE);
-	append(p_left_operand);
-	append(p_right_operand);
-	append(p_target);
-	append(p_operator);
-	for (int i = 0; i < 4; i++) {
-		append(0);
-	}
+	emit(OP_OPERATOR_ADAPTIVE, { p_left_operand, p_right_operand, p_target }, { p_operator, 0, 0, 0, 0 });
 }
 
 void ZMScriptByteCodeGenerator::write_type_test(const Address &p_target, const Address &p_source,
 		const ZMScriptDataType &p_type) {
 	switch (p_type.kind) {
 		case ZMScriptDataType::KIND_SCRIPT:
-		case ZMScriptDataType::KIND_ZMSCRIPT:
-			append_opcode(OP_IS_SCRIPT_CLASS);
-			append(p_target);
-			append(p_source);
-			append_script_constant(p_type);
+		case ZMScriptDataType::KIND_ZMSCRIPT: {
+			const int script = script_constant_word(p_type);
+			emit(OP_IS_SCRIPT_CLASS, { p_target, p_source }, { script });
 			return;
+		}
 		case ZMScriptDataType::KIND_NATIVE:
-			append_opcode(OP_IS_NATIVE_CLASS);
-			append(p_target);
-			append(p_source);
-			append(get_name_map_pos(p_type.native_class));
+			emit(OP_IS_NATIVE_CLASS, { p_target, p_source }, { get_name_map_pos(p_type.native_class) });
 			return;
 		case ZMScriptDataType::KIND_BUILTIN:
 			if (p_type.builtin_type == Variant::DICTIONARY && p_type.has_element_types()) {
-				const ZMScriptDataType key = p_type.element_types[0];
-				const ZMScriptDataType value = p_type.get_element_type(1);
-				append_opcode(OP_IS_TYPED_DICTIONARY);
-				append(p_target);
-				append(p_source);
-				append_script_constant(key);
-				append_script_constant(value);
-				append_dictionary_types(key, value);
-				return;
+				emit_typed_container(OP_IS_TYPED_DICTIONARY, { p_target, p_source }, p_type);
+			} else if (p_type.builtin_type == Variant::ARRAY && p_type.has_element_types()) {
+				emit_typed_container(OP_IS_TYPED_ARRAY, { p_target, p_source }, p_type);
+			} else {
+				emit(OP_IS_BUILTIN, { p_target, p_source }, { p_type.builtin_type });
 			}
-			if (p_type.builtin_type == Variant::ARRAY && p_type.has_element_types()) {
-				append_opcode(OP_IS_TYPED_ARRAY);
-				append(p_target);
-				append(p_source);
-				append_script_constant(p_type.element_types[0]);
-				append_element_type(p_type.element_types[0]);
-				return;
-			}
-			append_opcode(OP_IS_BUILTIN);
-			append(p_target);
-			append(p_source);
-			append(p_type.builtin_type);
 			return;
 		case ZMScriptDataType::KIND_ANY:
 			break;
@@ -164,26 +130,15 @@ void ZMScriptByteCodeGenerator::write_set(const Address &p_target, const Address
 		const Variant::Type element = Variant::get_indexed_element_type(type);
 		if (p_index.type.is_builtin(Variant::INT) && indexed && zmscript_codegen_is_builtin(p_source) &&
 				element != Variant::NIL && p_source.type.builtin_type == element) {
-			append_opcode(OP_SET_INDEX_DIRECT);
-			append(p_target);
-			append(p_index);
-			append(p_source);
-			append(get_table_pos(indexed_setters_map, indexed));
+			emit(OP_SET_INDEX_DIRECT, { p_target, p_index, p_source }, { get_table_pos(indexed_setters_map, indexed) });
 			return;
 		}
 		if (const Variant::ValidatedKeyedSetter keyed = Variant::get_member_validated_keyed_setter(type)) {
-			append_opcode(OP_SET_KEY_DIRECT);
-			append(p_target);
-			append(p_index);
-			append(p_source);
-			append(get_table_pos(keyed_setters_map, keyed));
+			emit(OP_SET_KEY_DIRECT, { p_target, p_index, p_source }, { get_table_pos(keyed_setters_map, keyed) });
 			return;
 		}
 	}
-	append_opcode(OP_SET_KEY);
-	append(p_target);
-	append(p_index);
-	append(p_source);
+	emit(OP_SET_KEY, { p_target, p_index, p_source });
 }
 
 void ZMScriptByteCodeGenerator::write_get(const Address &p_target, const Address &p_index, const Address &p_source) {
@@ -191,26 +146,15 @@ void ZMScriptByteCodeGenerator::write_get(const Address &p_target, const Address
 		const Variant::Type type = p_source.type.builtin_type;
 		const Variant::ValidatedIndexedGetter indexed = Variant::get_member_validated_indexed_getter(type);
 		if (p_index.type.is_builtin(Variant::INT) && indexed) {
-			append_opcode(OP_GET_INDEX_DIRECT);
-			append(p_source);
-			append(p_index);
-			append(p_target);
-			append(get_table_pos(indexed_getters_map, indexed));
+			emit(OP_GET_INDEX_DIRECT, { p_source, p_index, p_target }, { get_table_pos(indexed_getters_map, indexed) });
 			return;
 		}
 		if (const Variant::ValidatedKeyedGetter keyed = Variant::get_member_validated_keyed_getter(type)) {
-			append_opcode(OP_GET_KEY_DIRECT);
-			append(p_source);
-			append(p_index);
-			append(p_target);
-			append(get_table_pos(keyed_getters_map, keyed));
+			emit(OP_GET_KEY_DIRECT, { p_source, p_index, p_target }, { get_table_pos(keyed_getters_map, keyed) });
 			return;
 		}
 	}
-	append_opcode(OP_GET_KEY);
-	append(p_source);
-	append(p_index);
-	append(p_target);
+	emit(OP_GET_KEY, { p_source, p_index, p_target });
 }
 
 void ZMScriptByteCodeGenerator::write_set_named(const Address &p_target, const StringName &p_name,
@@ -220,144 +164,93 @@ void ZMScriptByteCodeGenerator::write_set_named(const Address &p_target, const S
 		const Variant::ValidatedSetter setter = Variant::get_member_validated_setter(type, p_name);
 		const Variant::Type member = Variant::get_member_type(type, p_name);
 		if (setter && member != Variant::NIL && p_source.type.builtin_type == member) {
-			append_opcode(OP_SET_NAMED_DIRECT);
-			append(p_target);
-			append(p_source);
-			append(get_table_pos(setters_map, setter));
+			emit(OP_SET_NAMED_DIRECT, { p_target, p_source }, { get_table_pos(setters_map, setter) });
 			return;
 		}
 	}
-	append_opcode(OP_SET_NAMED);
-	append(p_target);
-	append(p_source);
-	append(get_name_map_pos(p_name));
+	emit(OP_SET_NAMED, { p_target, p_source }, { get_name_map_pos(p_name) });
 }
 
 void ZMScriptByteCodeGenerator::write_get_named(const Address &p_target, const StringName &p_name,
 		const Address &p_source) {
 	if (zmscript_codegen_is_builtin(p_source)) {
 		if (const Variant::ValidatedGetter getter = Variant::get_member_validated_getter(p_source.type.builtin_type, p_name)) {
-			append_opcode(OP_GET_NAMED_DIRECT);
-			append(p_source);
-			append(p_target);
-			append(get_table_pos(getters_map, getter));
+			emit(OP_GET_NAMED_DIRECT, { p_source, p_target }, { get_table_pos(getters_map, getter) });
 			return;
 		}
 	}
-	append_opcode(OP_GET_NAMED);
-	append(p_source);
-	append(p_target);
-	append(get_name_map_pos(p_name));
+	emit(OP_GET_NAMED, { p_source, p_target }, { get_name_map_pos(p_name) });
 }
 
 void ZMScriptByteCodeGenerator::write_set_member(const Address &p_value, const StringName &p_name) {
-	append_opcode(OP_SET_SELF_PROPERTY);
-	append(p_value);
-	append(get_name_map_pos(p_name));
+	emit(OP_SET_SELF_PROPERTY, { p_value }, { get_name_map_pos(p_name) });
 }
 
 void ZMScriptByteCodeGenerator::write_get_member(const Address &p_target, const StringName &p_name) {
-	append_opcode(OP_GET_SELF_PROPERTY);
-	append(p_target);
-	append(get_name_map_pos(p_name));
+	emit(OP_GET_SELF_PROPERTY, { p_target }, { get_name_map_pos(p_name) });
 }
 
 void ZMScriptByteCodeGenerator::write_set_static_variable(const Address &p_value, const Address &p_class, int p_index) {
-	append_opcode(OP_SET_STATIC);
-	append(p_value);
-	append(p_class);
-	append(checked_index(p_index, "static variables"));
+	emit(OP_SET_STATIC, { p_value, p_class }, { checked_index(p_index, "static variables") });
 }
 
 void ZMScriptByteCodeGenerator::write_get_static_variable(const Address &p_target, const Address &p_class, int p_index) {
-	append_opcode(OP_GET_STATIC);
-	append(p_target);
-	append(p_class);
-	append(checked_index(p_index, "static variables"));
+	emit(OP_GET_STATIC, { p_target, p_class }, { checked_index(p_index, "static variables") });
 }
 
 void ZMScriptByteCodeGenerator::write_assign(const Address &p_target, const Address &p_source) {
 	const ZMScriptDataType &type = p_target.type;
-	if (type.is_builtin(Variant::ARRAY) && type.has_element_types()) {
-		append_opcode(OP_COPY_TYPED_ARRAY);
-		append(p_target);
-		append(p_source);
-		append_script_constant(type.element_types[0]);
-		append_element_type(type.element_types[0]);
-		return;
-	}
-	if (type.is_builtin(Variant::DICTIONARY) && type.has_element_types()) {
-		const ZMScriptDataType key = type.element_types[0];
-		const ZMScriptDataType value = type.get_element_type(1);
-		append_opcode(OP_COPY_TYPED_DICTIONARY);
-		append(p_target);
-		append(p_source);
-		append_script_constant(key);
-		append_script_constant(value);
-		append_dictionary_types(key, value);
+	if ((type.is_builtin(Variant::ARRAY) || type.is_builtin(Variant::DICTIONARY)) && type.has_element_types()) {
+		emit_typed_container(type.builtin_type == Variant::ARRAY ? OP_COPY_TYPED_ARRAY : OP_COPY_TYPED_DICTIONARY,
+				{ p_target, p_source }, type);
 		return;
 	}
 	if (type.kind == ZMScriptDataType::KIND_BUILTIN && zmscript_codegen_is_builtin(p_source) &&
 			p_source.type.builtin_type != type.builtin_type) {
-		append_opcode(OP_COPY_BUILTIN);
-		append(p_target);
-		append(p_source);
-		append(type.builtin_type);
+		emit(OP_COPY_BUILTIN, { p_target, p_source }, { type.builtin_type });
 		return;
 	}
-	append_opcode(OP_COPY);
-	append(p_target);
-	append(p_source);
+	emit(OP_COPY, { p_target, p_source });
 }
 
 void ZMScriptByteCodeGenerator::write_assign_with_conversion(const Address &p_target, const Address &p_source) {
 	const ZMScriptDataType &type = p_target.type;
 	switch (type.kind) {
 		case ZMScriptDataType::KIND_SCRIPT:
-		case ZMScriptDataType::KIND_ZMSCRIPT:
-			append_opcode(OP_COPY_SCRIPT);
-			append(p_target);
-			append(p_source);
-			append_script_constant(type);
+		case ZMScriptDataType::KIND_ZMSCRIPT: {
+			const int script = script_constant_word(type);
+			emit(OP_COPY_SCRIPT, { p_target, p_source }, { script });
 			return;
-		case ZMScriptDataType::KIND_NATIVE:
-			append_opcode(OP_COPY_NATIVE);
-			append(p_target);
-			append(p_source);
-			append_native_class_constant(type);
+		}
+		case ZMScriptDataType::KIND_NATIVE: {
+			const int native = native_class_constant_word(type);
+			emit(OP_COPY_NATIVE, { p_target, p_source }, { native });
 			return;
+		}
 		case ZMScriptDataType::KIND_BUILTIN:
 			if ((type.builtin_type == Variant::ARRAY || type.builtin_type == Variant::DICTIONARY) && type.has_element_types()) {
 				write_assign(p_target, p_source);
 				return;
 			}
-			append_opcode(OP_COPY_BUILTIN);
-			append(p_target);
-			append(p_source);
-			append(type.builtin_type);
+			emit(OP_COPY_BUILTIN, { p_target, p_source }, { type.builtin_type });
 			return;
 		case ZMScriptDataType::KIND_ANY:
 			break;
 	}
 	ERR_PRINT("Compiler bug: unresolved assign.");
-	append_opcode(OP_COPY);
-	append(p_target);
-	append(p_source);
+	emit(OP_COPY, { p_target, p_source });
 }
 
 void ZMScriptByteCodeGenerator::write_assign_null(const Address &p_target) {
-	append_opcode(OP_SET_NIL);
-	append(p_target);
+	emit(OP_SET_NIL, { p_target });
 }
 
 void ZMScriptByteCodeGenerator::write_assign_true(const Address &p_target) {
-	append_opcode(OP_SET_TRUE);
-	append(p_target);
+	emit(OP_SET_TRUE, { p_target });
 }
 
 void ZMScriptByteCodeGenerator::write_assign_false(const Address &p_target) {
-	append_opcode(OP_SET_FALSE);
-	append(p_target);
+	emit(OP_SET_FALSE, { p_target });
 }
 
 void ZMScriptByteCodeGenerator::write_assign_default_parameter(const Address &p_dst, const Address &p_value,
@@ -371,38 +264,29 @@ void ZMScriptByteCodeGenerator::write_assign_default_parameter(const Address &p_
 }
 
 void ZMScriptByteCodeGenerator::write_store_global(const Address &p_dst, int p_global_index) {
-	append_opcode(OP_LOAD_GLOBAL);
-	append(p_dst);
-	append(checked_index(p_global_index, "globals"));
+	emit(OP_LOAD_GLOBAL, { p_dst }, { checked_index(p_global_index, "globals") });
 }
 
 void ZMScriptByteCodeGenerator::write_store_named_global(const Address &p_dst, const StringName &p_global) {
-	append_opcode(OP_LOAD_NAMED_GLOBAL);
-	append(p_dst);
-	append(get_name_map_pos(p_global));
+	emit(OP_LOAD_NAMED_GLOBAL, { p_dst }, { get_name_map_pos(p_global) });
 }
 
 void ZMScriptByteCodeGenerator::write_cast(const Address &p_target, const Address &p_source,
 		const ZMScriptDataType &p_type) {
 	switch (p_type.kind) {
 		case ZMScriptDataType::KIND_SCRIPT:
-		case ZMScriptDataType::KIND_ZMSCRIPT:
-			append_opcode(OP_AS_SCRIPT);
-			append(p_source);
-			append(p_target);
-			append_script_constant(p_type);
+		case ZMScriptDataType::KIND_ZMSCRIPT: {
+			const int script = script_constant_word(p_type);
+			emit(OP_AS_SCRIPT, { p_source, p_target }, { script });
 			return;
-		case ZMScriptDataType::KIND_NATIVE:
-			append_opcode(OP_AS_NATIVE);
-			append(p_source);
-			append(p_target);
-			append_native_class_constant(p_type);
+		}
+		case ZMScriptDataType::KIND_NATIVE: {
+			const int native = native_class_constant_word(p_type);
+			emit(OP_AS_NATIVE, { p_source, p_target }, { native });
 			return;
+		}
 		case ZMScriptDataType::KIND_BUILTIN:
-			append_opcode(OP_CONVERT_BUILTIN);
-			append(p_source);
-			append(p_target);
-			append(p_type.builtin_type);
+			emit(OP_CONVERT_BUILTIN, { p_source, p_target }, { p_type.builtin_type });
 			return;
 		case ZMScriptDataType::KIND_ANY:
 			return;

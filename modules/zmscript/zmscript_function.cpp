@@ -243,10 +243,8 @@ void ZMScriptFunction::finalize_tables() {
 	zmscript_function_point_at(constructor_table, constructor_count, constructor_ptr);
 	zmscript_function_point_at(global_function_table, global_function_count, global_function_ptr);
 	zmscript_function_point_at(script_function_table, script_function_count, script_function_ptr);
-	native_method_count = native_method_table.size();
-	native_method_ptr = native_method_table.is_empty() ? nullptr : native_method_table.ptr();
-	lambda_count = lambdas.size();
-	lambda_ptr = lambdas.is_empty() ? nullptr : lambdas.ptr();
+	zmscript_function_point_at(native_method_table, native_method_count, native_method_ptr);
+	zmscript_function_point_at(lambdas, lambda_count, lambda_ptr);
 }
 
 void ZMScriptFunction::debug_get_stack_member_state(int p_line, List<StackMember> *r_stackvars) const {

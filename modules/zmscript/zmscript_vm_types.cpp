@@ -200,13 +200,21 @@ void return_typed_builtin(const Variant &p_value, Variant::Type p_type, Variant 
 	Variant::construct(p_type, r_ret, nullptr, 0, ce);
 }
 
-bool return_accepts_native(const Variant &p_value, const Variant &p_class) {
+// The object a typed return looks at: false refuses the value outright (not an object, or a freed
+// one); true with a null object accepts it; true with an object leaves the class check to the caller.
+static bool zmscript_vm_returned_object(const Variant &p_value, Object *&r_object) {
+	r_object = nullptr;
 	if (p_value.get_type() != Variant::OBJECT && p_value.get_type() != Variant::NIL) {
 		return false;
 	}
 	bool freed = false;
-	Object *object = zmscript_vm_object_of(p_value, freed);
-	if (freed) {
+	r_object = zmscript_vm_object_of(p_value, freed);
+	return !freed;
+}
+
+bool return_accepts_native(const Variant &p_value, const Variant &p_class) {
+	Object *object = nullptr;
+	if (!zmscript_vm_returned_object(p_value, object)) {
 		return false;
 	}
 	if (!object) {
@@ -217,21 +225,14 @@ bool return_accepts_native(const Variant &p_value, const Variant &p_class) {
 }
 
 bool return_accepts_script(const Variant &p_value, const Variant &p_script) {
-	if (p_value.get_type() != Variant::OBJECT && p_value.get_type() != Variant::NIL) {
-		return false;
-	}
-	bool freed = false;
-	Object *object = zmscript_vm_object_of(p_value, freed);
-	if (freed) {
+	Object *object = nullptr;
+	if (!zmscript_vm_returned_object(p_value, object)) {
 		return false;
 	}
 	if (!object) {
 		return true;
 	}
-	if (!object->get_script_instance()) {
-		return false;
-	}
-	return object_has_script(object, zmscript_vm_script_operand(p_script));
+	return object->get_script_instance() && object_has_script(object, zmscript_vm_script_operand(p_script));
 }
 
 void make_typed_array(Variant **p_elements, int p_count, Variant::Type p_builtin, const StringName &p_class,
