@@ -427,7 +427,13 @@ OP_GET_STATIC: {
 OP_COPY: {
 	GET_VARIANT_PTR(dst, 1);
 	GET_VARIANT_PTR(source, 2);
-	*dst = *source;
+	// Numbers copied onto numbers of the same type skip the general assignment's dispatch.
+	const Variant::Type copied_type = source->get_type();
+	if (copied_type == dst->get_type() && (copied_type == Variant::INT || copied_type == Variant::FLOAT)) {
+		*VariantInternal::get<int64_t>(dst) = *VariantInternal::get<int64_t>(source);
+	} else {
+		*dst = *source;
+	}
 	ip += 3;
 	DISPATCH();
 }
