@@ -1,6 +1,8 @@
 // Test support for analysis: the environment and a parse followed by analysis.
 #include "tests/modules/zmscript/zmscript_analysis_environment.h"
 
+#include "core/io/resource.h"
+#include "core/object/class_db.h"
 #include "modules/zmscript/zmscript.h"
 #include "modules/zmscript/zmscript_analyzer.h"
 #include "modules/zmscript/zmscript_cache.h"
@@ -8,6 +10,13 @@
 #include "tests/modules/zmscript/zmscript_test_tools.h"
 
 ZMScriptAnalysisEnvironment::ZMScriptAnalysisEnvironment() {
+	// The engine classes the analysed scripts extend and call.
+	if (!ClassDB::class_exists("RefCounted") || !ClassDB::is_class_exposed("RefCounted")) {
+		ClassDB::register_class<RefCounted>();
+	}
+	if (!ClassDB::class_exists("Resource") || !ClassDB::is_class_exposed("Resource")) {
+		ClassDB::register_class<Resource>();
+	}
 	cache = memnew<ZMScriptCache>();
 	language = memnew<ZMScriptLanguage>();
 	language->init();
