@@ -27,6 +27,16 @@ public:
 	int calls = 0;
 
 	int64_t twice(int64_t p_value) { return p_value * 2; }
+	// The loop protocol: counts 10, 11, 12 and hands out each count doubled.
+	bool iter_init(Array p_state) {
+		p_state[0] = 10;
+		return true;
+	}
+	bool iter_next(Array p_state) {
+		p_state[0] = int64_t(p_state[0]) + 1;
+		return int64_t(p_state[0]) < 13;
+	}
+	int64_t iter_get(int64_t p_counter) { return p_counter * 2; }
 	Variant reenter() {
 		calls++;
 		CallableCallError error;
@@ -39,6 +49,9 @@ protected:
 	static void _bind_methods() {
 		ClassDB::bind_method(D_METHOD("twice", "value"), &ZMVMProbe::twice);
 		ClassDB::bind_method(D_METHOD("reenter"), &ZMVMProbe::reenter);
+		ClassDB::bind_method(D_METHOD("_iter_init", "state"), &ZMVMProbe::iter_init);
+		ClassDB::bind_method(D_METHOD("_iter_next", "state"), &ZMVMProbe::iter_next);
+		ClassDB::bind_method(D_METHOD("_iter_get", "counter"), &ZMVMProbe::iter_get);
 	}
 };
 
@@ -276,6 +289,34 @@ TEST_F(ZMScriptVMTest, ForLoopsOverEveryKindOfContainer) {
 	memdelete(object);
 	ZMScriptFunctionPtr objects = zm_vm_collect_loop(ZMScriptDataType::make_native("Object"));
 	EXPECT_EQ(zm_run(*objects, { freed }), Variant(Array()));
+	// An object that speaks the loop protocol, through the object pair and through the generic pair.
+	ZMVMProbe *probe = memnew<ZMVMProbe>();
+	EXPECT_EQ(zm_run(*objects, { Variant(probe) }), Variant(Array({ 20, 22, 24 })));
+	EXPECT_EQ(zm_run(*untyped, { Variant(probe) }), Variant(Array({ 20, 22, 24 })));
+	memdelete(probe);
+}
+
+void *zm_vm_concurrent_adder(void *p_function) {
+	ZMScriptFunction *function = static_cast<ZMScriptFunction *>(p_function);
+	bool all_right = true;
+	for (int i = 0; i < 200; i++) {
+		all_right = all_right && zm_run(*function, { i, 1 }) == Variant(i + 1);
+	}
+	return all_right ? p_function : nullptr;
+}
+
+TEST_F(ZMScriptVMTest, ThreadsFillingOneOperatorCacheAgree) {
+	ZMScriptFunctionPtr add = zm_vm_untyped_operator(Variant::OP_ADD);
+	pthread_t threads[4];
+	for (pthread_t &thread : threads) {
+		ASSERT_EQ(pthread_create(&thread, nullptr, zm_vm_concurrent_adder, add.get()), 0);
+	}
+	for (pthread_t &thread : threads) {
+		void *outcome = nullptr;
+		pthread_join(thread, &outcome);
+		EXPECT_EQ(outcome, add.get());
+	}
+	EXPECT_EQ(add->code[ADAPTIVE_SIGNATURE_WORD], 514);
 }
 
 TEST_F(ZMScriptVMTest, RangeLoopLeavesTheCounterPastTheEnd) {
