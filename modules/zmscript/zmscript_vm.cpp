@@ -170,12 +170,16 @@ Variant ZMScriptFunction::call(ZMScriptInstance *p_instance, const Variant **p_a
 #define GET_VARIANT_PTR(m_var, m_offset)                                        \
 	Variant *m_var;                                                             \
 	{                                                                           \
-		const int32_t address_word_ = code[ip + (m_offset)];                    \
-		Variant *base_ = bases[(address_word_ >> ADDRESS_AREA_SHIFT) & 3];      \
-		if (!base_) [[unlikely]] {                                               \
-			goto OP_FAIL;                                                       \
+		const uint32_t address_word_ = uint32_t(code[ip + (m_offset)]);         \
+		if (address_word_ <= uint32_t(ADDRESS_INDEX_MASK)) [[likely]] {          \
+			m_var = stack + address_word_;                                      \
+		} else {                                                                \
+			Variant *base_ = bases[(address_word_ >> ADDRESS_AREA_SHIFT) & 3];  \
+			if (!base_) [[unlikely]] {                                           \
+				goto OP_FAIL;                                                   \
+			}                                                                   \
+			m_var = base_ + (address_word_ & ADDRESS_INDEX_MASK);               \
 		}                                                                       \
-		m_var = base_ + (address_word_ & ADDRESS_INDEX_MASK);                   \
 	}
 // Resolves the N addresses of a variable-length instruction and moves ip onto the last of them.
 #define LOAD_INSTRUCTION_ARGS                                                  \
