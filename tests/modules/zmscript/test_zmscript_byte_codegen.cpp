@@ -314,6 +314,25 @@ TEST(ZMScriptByteCodegenTest, ReportsAndLimits) {
 	EXPECT_TRUE(zmscript_verify_function(*function).empty());
 }
 
+TEST(ZMScriptByteCodegenTest, TensOfThousandsOfLocalsAndConstants) {
+	constexpr int count = 40000;
+	ZMScriptByteCodeGenerator gen;
+	gen.write_start(nullptr, "wide", true, Variant(), ZMScriptDataType());
+	gen.start_parameters();
+	gen.end_parameters();
+	ZMAddress last;
+	for (int i = 0; i < count; i++) {
+		last = zm_local(gen, "local");
+		gen.write_assign(last, zm_const(gen, i));
+	}
+	gen.write_return(last, false);
+	ZMScriptFunctionPtr function = zm_finish(gen);
+	EXPECT_TRUE(gen.get_error().is_empty());
+	EXPECT_EQ(function->constants.size(), count);
+	EXPECT_EQ(function->stack_size, count + 3);
+	EXPECT_EQ(zm_run(*function, {}), Variant(count - 1));
+}
+
 TEST(ZMScriptByteCodegenTest, EmptyFunctionAndAbandonedGenerator) {
 	ZMScriptByteCodeGenerator gen;
 	gen.write_start(nullptr, "empty", true, Variant(), ZMScriptDataType());
