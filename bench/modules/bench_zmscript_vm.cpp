@@ -10,11 +10,22 @@ namespace {
 
 constexpr int64_t ZMSCRIPT_VM_BENCH_COUNT = 2'000'000;
 
+enum ZMScriptVMBenchShape {
+	// Typed operands, the sum written straight into the local.
+	ZMSCRIPT_VM_BENCH_TYPED,
+	// Typed operands written through a temporary, the same code shape as the untyped form: the
+	// direct evaluator against which the adaptive operator's steady state is measured.
+	ZMSCRIPT_VM_BENCH_TYPED_THROUGH_TEMPORARY,
+	// Untyped: the adaptive operator into a temporary, then a copy.
+	ZMSCRIPT_VM_BENCH_UNTYPED,
+};
+
 // f(n): total = 0; for i in range(0, n, 1): total = total + i; return total
-ZMScriptFunction *zmscript_vm_bench_sum(bool p_typed) {
+ZMScriptFunction *zmscript_vm_bench_sum(ZMScriptVMBenchShape p_shape) {
+	const bool typed = p_shape != ZMSCRIPT_VM_BENCH_UNTYPED;
 	using Address = ZMScriptCodeGenerator::Address;
 	const ZMScriptDataType int_type = ZMScriptDataType::make_builtin(Variant::INT);
-	const ZMScriptDataType value_type = p_typed ? int_type : ZMScriptDataType();
+	const ZMScriptDataType value_type = typed ? int_type : ZMScriptDataType();
 	ZMScriptByteCodeGenerator gen;
 	gen.write_start(nullptr, "sum", true, Variant(), ZMScriptDataType());
 	const Address n(Address::FUNCTION_PARAMETER, gen.add_parameter("n", false, int_type), int_type);
@@ -29,18 +40,22 @@ ZMScriptFunction *zmscript_vm_bench_sum(bool p_typed) {
 	gen.write_for_range_assignment(zero, n, one);
 	const Address i(Address::LOCAL_VARIABLE, gen.add_local("i", value_type), value_type);
 	gen.write_for(i, false, true);
-	const Address sum(Address::TEMPORARY, gen.add_temporary(value_type), value_type);
-	gen.write_binary_operator(sum, Variant::OP_ADD, total, i);
-	gen.write_assign(total, sum);
-	gen.pop_temporary();
+	if (p_shape == ZMSCRIPT_VM_BENCH_TYPED) {
+		gen.write_binary_operator(total, Variant::OP_ADD, total, i);
+	} else {
+		const Address sum(Address::TEMPORARY, gen.add_temporary(value_type), value_type);
+		gen.write_binary_operator(sum, Variant::OP_ADD, total, i);
+		gen.write_assign(total, sum);
+		gen.pop_temporary();
+	}
 	gen.write_endfor(true);
 	gen.end_block();
 	gen.write_return(total, false);
 	return gen.write_end();
 }
 
-void zmscript_vm_bench_run(benchmark::State &p_state, bool p_typed) {
-	ZMScriptFunction *function = zmscript_vm_bench_sum(p_typed);
+void zmscript_vm_bench_run(benchmark::State &p_state, ZMScriptVMBenchShape p_shape) {
+	ZMScriptFunction *function = zmscript_vm_bench_sum(p_shape);
 	const Variant count(ZMSCRIPT_VM_BENCH_COUNT);
 	const Variant *argument = &count;
 	for (auto _ : p_state) {
@@ -53,12 +68,17 @@ void zmscript_vm_bench_run(benchmark::State &p_state, bool p_typed) {
 }
 
 void BM_ZMScriptVMTypedIntSum(benchmark::State &p_state) {
-	zmscript_vm_bench_run(p_state, true);
+	zmscript_vm_bench_run(p_state, ZMSCRIPT_VM_BENCH_TYPED);
 }
 BENCHMARK(BM_ZMScriptVMTypedIntSum)->Unit(benchmark::kMillisecond);
 
+void BM_ZMScriptVMDirectOperatorThroughTemporary(benchmark::State &p_state) {
+	zmscript_vm_bench_run(p_state, ZMSCRIPT_VM_BENCH_TYPED_THROUGH_TEMPORARY);
+}
+BENCHMARK(BM_ZMScriptVMDirectOperatorThroughTemporary)->Unit(benchmark::kMillisecond);
+
 void BM_ZMScriptVMUntypedIntSum(benchmark::State &p_state) {
-	zmscript_vm_bench_run(p_state, false);
+	zmscript_vm_bench_run(p_state, ZMSCRIPT_VM_BENCH_UNTYPED);
 }
 BENCHMARK(BM_ZMScriptVMUntypedIntSum)->Unit(benchmark::kMillisecond);
 
