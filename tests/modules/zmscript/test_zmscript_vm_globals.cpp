@@ -5,6 +5,7 @@
 
 #include "core/object/object.h"
 #include "core/object/ref_counted.h"
+#include "core/variant/array.h"
 
 namespace {
 
