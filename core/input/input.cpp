@@ -49,3 +49,32 @@ void Input::_parse_input_event_impl(const Ref<InputEvent> &p_event, bool, const 
 		p_lock.temp_relock();
 	}
 }
+
+// The forwarding operations take no lock: the display server answers on the main thread.
+void Input::set_mouse_mode(MouseMode p_mode) {
+	ERR_FAIL_INDEX(p_mode, MouseMode::MOUSE_MODE_MAX);
+	if (set_mouse_mode_hook) {
+		set_mouse_mode_hook(p_mode);
+	}
+}
+
+Input::MouseMode Input::get_mouse_mode() const {
+	return get_mouse_mode_hook ? get_mouse_mode_hook() : MOUSE_MODE_VISIBLE;
+}
+
+void Input::warp_mouse(const Vector2 &p_position) {
+	if (warp_mouse_hook) {
+		warp_mouse_hook(p_position);
+	}
+}
+
+Input::CursorShape Input::get_current_cursor_shape() const {
+	return get_current_cursor_shape_hook ? get_current_cursor_shape_hook() : CURSOR_ARROW;
+}
+
+void Input::set_custom_mouse_cursor(const Ref<Resource> &p_cursor, CursorShape p_shape, const Vector2 &p_hotspot) {
+	ERR_FAIL_INDEX(p_shape, CursorShape::CURSOR_MAX);
+	if (set_custom_mouse_cursor_hook) {
+		set_custom_mouse_cursor_hook(p_cursor, p_shape, p_hotspot);
+	}
+}

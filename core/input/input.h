@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/input/input_event.h"
+#include "core/math/vector2.h"
 #include "core/object/object.h"
 #include "core/os/mutex.h"
 #include "core/templates/list.h"
@@ -15,12 +16,56 @@ class Input : public Object {
 public:
 	using EventDispatchFunc = void (*)(const Ref<InputEvent> &p_event);
 
+	enum MouseMode {
+		MOUSE_MODE_VISIBLE,
+		MOUSE_MODE_HIDDEN,
+		MOUSE_MODE_CAPTURED,
+		MOUSE_MODE_CONFINED,
+		MOUSE_MODE_CONFINED_HIDDEN,
+		MOUSE_MODE_MAX,
+	};
+
+	enum CursorShape {
+		CURSOR_ARROW,
+		CURSOR_IBEAM,
+		CURSOR_POINTING_HAND,
+		CURSOR_CROSS,
+		CURSOR_WAIT,
+		CURSOR_BUSY,
+		CURSOR_DRAG,
+		CURSOR_CAN_DROP,
+		CURSOR_FORBIDDEN,
+		CURSOR_VSIZE,
+		CURSOR_HSIZE,
+		CURSOR_BDIAGSIZE,
+		CURSOR_FDIAGSIZE,
+		CURSOR_MOVE,
+		CURSOR_VSPLIT,
+		CURSOR_HSPLIT,
+		CURSOR_HELP,
+		CURSOR_MAX,
+	};
+
+	// Installed by the display server, which core cannot include; null until one exists, and then
+	// the forwarding operations answer neutral values.
+	static inline void (*set_mouse_mode_hook)(MouseMode p_mode) = nullptr;
+	static inline MouseMode (*get_mouse_mode_hook)() = nullptr;
+	static inline void (*set_mouse_mode_override_hook)(MouseMode p_mode) = nullptr;
+	static inline MouseMode (*get_mouse_mode_override_hook)() = nullptr;
+	static inline void (*set_mouse_mode_override_enabled_hook)(bool p_enabled) = nullptr;
+	static inline bool (*is_mouse_mode_override_enabled_hook)() = nullptr;
+	static inline void (*warp_mouse_hook)(const Vector2 &p_position) = nullptr;
+	static inline CursorShape (*get_current_cursor_shape_hook)() = nullptr;
+	static inline void (*set_custom_mouse_cursor_hook)(const Ref<Resource> &p_cursor, CursorShape p_shape,
+			const Vector2 &p_hotspot) = nullptr;
+
 private:
 	static inline Input *singleton = nullptr;
 
 	Mutex mutex;
 	bool agile_event_flushing = false;
 	bool use_accumulated_input = true;
+	bool emulate_touch_from_mouse = false;
 	List<Ref<InputEvent>> buffered_events;
 	EventDispatchFunc event_dispatcher = nullptr;
 
@@ -40,4 +85,13 @@ public:
 	void set_agile_event_flushing(bool p_enable) { agile_event_flushing = p_enable; }
 	bool is_agile_event_flushing() const { return agile_event_flushing; }
 	void set_event_dispatcher(EventDispatchFunc p_function) { event_dispatcher = p_function; }
+	void set_emulate_touch_from_mouse(bool p_emulate) { emulate_touch_from_mouse = p_emulate; }
+	bool is_emulating_touch_from_mouse() const { return emulate_touch_from_mouse; }
+
+	void set_mouse_mode(MouseMode p_mode);
+	MouseMode get_mouse_mode() const;
+	void warp_mouse(const Vector2 &p_position);
+	CursorShape get_current_cursor_shape() const;
+	void set_custom_mouse_cursor(const Ref<Resource> &p_cursor, CursorShape p_shape = CURSOR_ARROW,
+			const Vector2 &p_hotspot = Vector2());
 };

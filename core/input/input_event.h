@@ -2,13 +2,13 @@
 #pragma once
 
 #include "core/input/input_enums.h"
-#include "core/object/ref_counted.h"
+#include "core/io/resource.h"
 
 #include <cstdint>
 
 // Every piece of user input travels as one of these; the base keeps the device that produced it.
-class InputEvent : public RefCounted {
-	ZMCLASS(InputEvent, RefCounted);
+class InputEvent : public Resource {
+	ZMCLASS(InputEvent, Resource);
 
 	int32_t device = 0;
 
