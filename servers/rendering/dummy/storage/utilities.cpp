@@ -1,0 +1,33 @@
+// RendererDummy::Utilities: the generic free over the dummy storages and the feature answers.
+#include "servers/rendering/dummy/storage/utilities.h"
+
+#include "servers/rendering/dummy/storage/texture_storage.h"
+
+namespace RendererDummy {
+
+Utilities *Utilities::singleton = nullptr;
+
+Utilities::Utilities() {
+	capturing_timestamps = false;
+	singleton = this;
+}
+
+Utilities::~Utilities() {
+	singleton = nullptr;
+}
+
+bool Utilities::free(RID p_rid) {
+	TextureStorage *texture_storage = TextureStorage::get_singleton();
+	if (texture_storage && texture_storage->owns_texture(p_rid)) {
+		texture_storage->texture_free(p_rid);
+		return true;
+	}
+	return false;
+}
+
+// The compressed formats the dummy claims, so imports pick them as on a real device.
+bool Utilities::has_os_feature(const String &p_feature) const {
+	return p_feature == "rgtc" || p_feature == "bptc" || p_feature == "s3tc" || p_feature == "etc2";
+}
+
+} // namespace RendererDummy

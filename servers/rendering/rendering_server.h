@@ -1,0 +1,71 @@
+// RenderingServer: the interface through which the whole engine draws, named by RID.
+#pragma once
+
+#include "core/math/color.h"
+#include "core/math/rect2.h"
+#include "core/object/object.h"
+#include "core/templates/rid.h"
+#include "servers/rendering/rendering_server_enums.h"
+
+#include <cstdint>
+
+class Image;
+template <typename T>
+class Ref;
+
+class RenderingServer : public Object {
+	ZMCLASS(RenderingServer, Object);
+
+	static RenderingServer *singleton;
+	bool render_loop_enabled = true;
+
+protected:
+	static void _bind_methods();
+
+public:
+	static RenderingServer *get_singleton() { return singleton; }
+
+	// Textures.
+	virtual RID texture_2d_create(const Ref<Image> &p_image) = 0;
+	virtual RID texture_2d_placeholder_create() = 0;
+	virtual Ref<Image> texture_2d_get(RID p_texture) const = 0;
+
+	// Viewports.
+	virtual RID viewport_create() = 0;
+	virtual void viewport_set_size(RID p_viewport, int p_width, int p_height) = 0;
+
+	// Canvases and canvas items.
+	virtual RID canvas_create() = 0;
+	virtual void canvas_set_modulate(RID p_canvas, const Color &p_color) = 0;
+	virtual RID canvas_item_create() = 0;
+	virtual void canvas_item_set_parent(RID p_item, RID p_parent) = 0;
+	virtual void canvas_item_set_visible(RID p_item, bool p_visible) = 0;
+	virtual void canvas_item_set_modulate(RID p_item, const Color &p_color) = 0;
+	virtual void canvas_item_add_rect(RID p_item, const Rect2 &p_rect, const Color &p_color, bool p_antialiased) = 0;
+	virtual void canvas_item_clear(RID p_item) = 0;
+
+	virtual void free_rid(RID p_rid) = 0;
+
+	virtual void request_frame_drawn_callback(const Callable &p_callable) = 0;
+	virtual void draw(bool p_swap_buffers = true, double p_frame_step = 0.0) = 0;
+	virtual void sync() = 0;
+	virtual bool has_changed() const = 0;
+	// The base registers the rendering settings; the implementation starts the server.
+	virtual void init();
+	virtual void finish() = 0;
+	virtual uint64_t get_rendering_info(RenderingServerEnums::RenderingInfo p_info) = 0;
+	virtual void set_frame_profiling_enabled(bool p_enabled) = 0;
+	virtual uint64_t get_frame_profile_frame() = 0;
+	virtual double get_frame_setup_time_cpu() const = 0;
+	virtual bool has_os_feature(const String &p_feature) const = 0;
+	virtual bool is_low_end() const = 0;
+	virtual void set_print_gpu_profile(bool p_enable) = 0;
+	virtual bool is_on_render_thread() = 0;
+	virtual void call_on_render_thread(const Callable &p_callable) = 0;
+
+	bool is_render_loop_enabled() const { return render_loop_enabled; }
+	void set_render_loop_enabled(bool p_enabled) { render_loop_enabled = p_enabled; }
+
+	RenderingServer();
+	~RenderingServer() override;
+};

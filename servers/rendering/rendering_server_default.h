@@ -1,0 +1,148 @@
+// RenderingServerDefault: runs each server call at once or queues it for the thread owning the renderer.
+#pragma once
+
+#include "core/os/mutex.h"
+#include "core/os/thread.h"
+#include "core/string/string.h"
+#include "core/templates/hash_map.h"
+#include "core/templates/list.h"
+#include "core/templates/vector.h"
+#include "core/variant/callable.h"
+#include "servers/rendering/command_queue_mt.h"
+#include "servers/rendering/rendering_server.h"
+
+#include <atomic>
+#include <cstdint>
+#include <utility>
+
+class RenderingServerDefault : public RenderingServer {
+	ZMCLASS(RenderingServerDefault, RenderingServer);
+
+public:
+	struct FrameProfileArea {
+		String name;
+		double gpu_msec = 0.0;
+		double cpu_msec = 0.0;
+	};
+
+	// The display server's calls around the render thread, connected by the display server.
+	static inline void (*release_rendering_thread_hook)() = nullptr;
+	static inline void (*make_window_context_current_hook)(int p_window) = nullptr;
+
+private:
+	// Operations counted as changes since the last draw, from every thread.
+	static inline std::atomic<int32_t> changes{ 0 };
+
+	RID test_cube;
+	List<Callable> *frame_drawn_callbacks = nullptr;
+	BinaryMutex frame_drawn_callbacks_mutex;
+	std::atomic<uint64_t> frame_profile_frame{ 0 };
+	Vector<FrameProfileArea> frame_profile;
+	mutable BinaryMutex frame_profile_mutex;
+	std::atomic<double> frame_setup_time{ 0.0 };
+	std::atomic<bool> print_gpu_profile{ false };
+	HashMap<String, float> print_gpu_profile_task_time;
+	uint64_t print_frame_profile_ticks_from = 0;
+	uint32_t print_frame_profile_frame_count = 0;
+	mutable CommandQueueMT command_queue;
+	Thread::ID server_thread = 1;
+	int64_t server_task_id = -1;
+	bool exit = false;
+	bool create_thread = false;
+
+	bool _on_server_thread() const { return Thread::get_caller_id() == server_thread; }
+
+	// The routing patterns shared by every forwarding operation.
+	template <typename T, typename M, typename... Args>
+	void _queued(bool p_counted, T *p_target, M p_method, Args &&...p_args) const {
+		if (p_counted) {
+			changes.fetch_add(1, std::memory_order_relaxed);
+		}
+		if (_on_server_thread()) {
+			command_queue.flush_if_queued();
+			(p_target->*p_method)(std::forward<Args>(p_args)...);
+			return;
+		}
+		command_queue.push(p_target, p_method, std::forward<Args>(p_args)...);
+	}
+
+	template <typename R, typename T, typename M, typename... Args>
+	R _queued_with_result(T *p_target, M p_method, Args &&...p_args) const {
+		if (_on_server_thread()) {
+			command_queue.flush_if_queued();
+			return (p_target->*p_method)(std::forward<Args>(p_args)...);
+		}
+		R result{};
+		command_queue.push_for_result(p_target, p_method, &result, std::forward<Args>(p_args)...);
+		return result;
+	}
+
+	// Reserves the RID on the calling thread; the record follows in queue order.
+	template <typename T, typename A, typename I, typename... Args>
+	RID _split_create(bool p_async, T *p_target, A p_allocate, I p_initialize, Args &&...p_args) {
+		const RID rid = (p_target->*p_allocate)();
+		if (_on_server_thread() || (p_async && _can_create_resources_async())) {
+			(p_target->*p_initialize)(rid, std::forward<Args>(p_args)...);
+		} else {
+			command_queue.push(p_target, p_initialize, rid, std::forward<Args>(p_args)...);
+		}
+		return rid;
+	}
+
+	static bool _can_create_resources_async();
+
+	void _create_renderers();
+	void _finish_renderers();
+	void _render_thread_loop();
+	void _assign_render_thread(uint64_t p_task_id);
+	void _thread_exit();
+	void _free(RID p_rid);
+	void _draw_frame(bool p_swap_buffers, double p_frame_step);
+	void _collect_frame_profile();
+	void _print_gpu_profile();
+	void _run_post_draw_steps();
+	void _call_on_render_thread(const Callable &p_callable);
+
+public:
+	RID texture_2d_create(const Ref<Image> &p_image) override;
+	RID texture_2d_placeholder_create() override;
+	Ref<Image> texture_2d_get(RID p_texture) const override;
+
+	RID viewport_create() override;
+	void viewport_set_size(RID p_viewport, int p_width, int p_height) override;
+
+	RID canvas_create() override;
+	void canvas_set_modulate(RID p_canvas, const Color &p_color) override;
+	RID canvas_item_create() override;
+	void canvas_item_set_parent(RID p_item, RID p_parent) override;
+	void canvas_item_set_visible(RID p_item, bool p_visible) override;
+	void canvas_item_set_modulate(RID p_item, const Color &p_color) override;
+	void canvas_item_add_rect(RID p_item, const Rect2 &p_rect, const Color &p_color, bool p_antialiased) override;
+	void canvas_item_clear(RID p_item) override;
+
+	void free_rid(RID p_rid) override;
+
+	void request_frame_drawn_callback(const Callable &p_callable) override;
+	void draw(bool p_swap_buffers = true, double p_frame_step = 0.0) override;
+	void sync() override;
+	bool has_changed() const override;
+	void init() override;
+	void finish() override;
+	uint64_t get_rendering_info(RenderingServerEnums::RenderingInfo p_info) override;
+	void set_frame_profiling_enabled(bool p_enabled) override;
+	Vector<FrameProfileArea> get_frame_profile();
+	uint64_t get_frame_profile_frame() override;
+	double get_frame_setup_time_cpu() const override;
+	bool has_os_feature(const String &p_feature) const override;
+	bool is_low_end() const override;
+	void set_print_gpu_profile(bool p_enable) override;
+	bool is_on_render_thread() override;
+	void call_on_render_thread(const Callable &p_callable) override;
+
+	// For the start-up and the tests: the thread and task that own the renderer.
+	Thread::ID get_server_thread() const { return server_thread; }
+	int64_t get_server_task_id() const { return server_task_id; }
+
+	explicit RenderingServerDefault(bool p_create_thread = false);
+	~RenderingServerDefault() override;
+};

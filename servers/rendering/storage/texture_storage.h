@@ -1,0 +1,31 @@
+// RendererTextureStorage: the back-end interface that keeps textures and canvas textures.
+#pragma once
+
+#include "core/math/color.h"
+#include "core/string/string.h"
+#include "core/templates/rid.h"
+
+class Image;
+template <typename T>
+class Ref;
+
+class RendererTextureStorage {
+public:
+	virtual Color get_default_clear_color() const = 0;
+	virtual void set_default_clear_color(const Color &p_color) = 0;
+
+	virtual RID canvas_texture_allocate() = 0;
+	virtual void canvas_texture_initialize(RID p_rid) = 0;
+	virtual void canvas_texture_free(RID p_rid) = 0;
+
+	virtual RID texture_allocate() = 0;
+	virtual void texture_free(RID p_rid) = 0;
+	virtual void texture_2d_initialize(RID p_texture, const Ref<Image> &p_image) = 0;
+	virtual void texture_2d_placeholder_initialize(RID p_texture) = 0;
+	virtual Ref<Image> texture_2d_get(RID p_texture) const = 0;
+	virtual void texture_replace(RID p_texture, RID p_by_texture) = 0;
+	virtual void texture_set_path(RID p_texture, const String &p_path) = 0;
+	virtual String texture_get_path(RID p_texture) const = 0;
+
+	virtual ~RendererTextureStorage() = default;
+};

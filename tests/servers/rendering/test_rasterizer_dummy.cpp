@@ -1,0 +1,155 @@
+// Tests of the dummy back end: the compositor's frame counting and singletons, textures and utilities.
+#include "servers/rendering/dummy/rasterizer_dummy.h"
+
+#include "core/io/image.h"
+#include "core/os/memory.h"
+#include "servers/rendering/dummy/storage/texture_storage.h"
+#include "servers/rendering/dummy/storage/utilities.h"
+#include "servers/rendering/renderer_canvas_render.h"
+#include "tests/test_support/report_capture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class RasterizerDummyTest : public testing::Test {
+protected:
+	RasterizerDummy *rasterizer = nullptr;
+	void SetUp() override {
+		RasterizerDummy::make_current();
+		rasterizer = static_cast<RasterizerDummy *>(RendererCompositor::create());
+	}
+	void TearDown() override { memdelete(rasterizer); }
+};
+
+TEST_F(RasterizerDummyTest, FramesCountFromOneAndTimeAddsUp) {
+	EXPECT_EQ(rasterizer->get_frame_number(), 1u);
+	EXPECT_EQ(rasterizer->get_frame_delta_time(), 0.0);
+	EXPECT_EQ(rasterizer->get_total_time(), 0.0);
+	rasterizer->begin_frame(0.016);
+	rasterizer->end_frame(false);
+	rasterizer->begin_frame(0.020);
+	EXPECT_EQ(rasterizer->get_frame_number(), 3u);
+	EXPECT_EQ(rasterizer->get_frame_delta_time(), 0.020);
+	EXPECT_DOUBLE_EQ(rasterizer->get_total_time(), 0.036);
+}
+
+TEST_F(RasterizerDummyTest, EveryGetterGivesADummyAndTheFlagsAreOff) {
+	EXPECT_EQ(RendererCompositor::get_singleton(), rasterizer);
+	EXPECT_FALSE(RendererCompositor::low_end);
+	EXPECT_FALSE(rasterizer->is_opengl());
+	EXPECT_FALSE(rasterizer->can_create_resources_async());
+	EXPECT_FALSE(rasterizer->is_xr_enabled());
+	EXPECT_NE(rasterizer->get_canvas(), nullptr);
+	EXPECT_NE(rasterizer->get_scene(), nullptr);
+	EXPECT_NE(rasterizer->get_fog(), nullptr);
+	EXPECT_NE(rasterizer->get_gi(), nullptr);
+	EXPECT_NE(rasterizer->get_light_storage(), nullptr);
+	EXPECT_NE(rasterizer->get_material_storage(), nullptr);
+	EXPECT_NE(rasterizer->get_mesh_storage(), nullptr);
+	EXPECT_NE(rasterizer->get_particles_storage(), nullptr);
+	EXPECT_NE(rasterizer->get_texture_storage(), nullptr);
+	EXPECT_NE(rasterizer->get_utilities(), nullptr);
+	EXPECT_EQ(RendererCanvasRender::get_singleton(), rasterizer->get_canvas());
+}
+
+TEST_F(RasterizerDummyTest, EndFramePresentsOnlyWhenAsked) {
+	static int swaps = 0;
+	swaps = 0;
+	RasterizerDummy::swap_buffers_hook = [] { swaps++; };
+	rasterizer->end_frame(false);
+	EXPECT_EQ(swaps, 0);
+	rasterizer->end_frame(true);
+	EXPECT_EQ(swaps, 1);
+	RasterizerDummy::swap_buffers_hook = nullptr;
+}
+
+TEST_F(RasterizerDummyTest, ASecondCompositorKeepsTheFirstAsSingletons) {
+	RendererCanvasRender *first_canvas = rasterizer->get_canvas();
+	ReportCapture capture;
+	RasterizerDummy *second = memnew<RasterizerDummy>();
+	ASSERT_EQ(capture.count(), 2u);
+	EXPECT_EQ(capture.reports()[0].function, "RendererCompositor");
+	EXPECT_EQ(capture.reports()[0].message, "A RendererCompositor singleton already exists.");
+	EXPECT_EQ(capture.reports()[1].message, "A RendererCanvasRender singleton already exists.");
+	EXPECT_EQ(capture.reports()[1].error, "Condition \"singleton != nullptr\" is true.");
+	EXPECT_EQ(RendererCompositor::get_singleton(), rasterizer);
+	EXPECT_EQ(RendererCanvasRender::get_singleton(), first_canvas);
+	memdelete(second);
+	EXPECT_EQ(RendererCanvasRender::get_singleton(), nullptr); // destroying either one clears it
+	EXPECT_EQ(RendererCompositor::get_singleton(), nullptr);
+}
+
+TEST_F(RasterizerDummyTest, TheCanvasRendererAnswersZeroAndAcceptsEverything) {
+	RendererCanvasRender *canvas = rasterizer->get_canvas();
+	EXPECT_EQ(canvas->request_polygon({}, {}, {}, {}, {}, {}, 0), 0u);
+	EXPECT_TRUE(canvas->light_create().is_null());
+	EXPECT_TRUE(canvas->occluder_polygon_create().is_null());
+	EXPECT_TRUE(canvas->free(RID()));
+	for (int source = 0; source <= RenderingServerEnums::PIPELINE_SOURCE_SPECIALIZATION; source++) {
+		EXPECT_EQ(canvas->get_pipeline_compilations(RenderingServerEnums::PipelineSource(source)), 0u);
+	}
+}
+
+TEST_F(RasterizerDummyTest, TexturesKeepACopyOfTheirImage) {
+	RendererDummy::TextureStorage *storage = RendererDummy::TextureStorage::get_singleton();
+	ASSERT_EQ(storage, rasterizer->get_texture_storage());
+	Vector<uint8_t> pixels;
+	pixels.resize(4);
+	for (int i = 0; i < 4; i++) {
+		pixels.ptrw()[i] = 7;
+	}
+	Ref<Image> image(memnew<Image>(2, 2, false, Image::FORMAT_R8, pixels));
+
+	const RID texture = storage->texture_allocate();
+	storage->texture_2d_initialize(texture, image);
+	const Ref<Image> stored = storage->texture_2d_get(texture);
+	ASSERT_TRUE(stored.is_valid());
+	EXPECT_NE(stored, image);
+	EXPECT_EQ(stored, storage->texture_2d_get(texture));
+	EXPECT_EQ(stored->get_data(), pixels);
+
+	const RID placeholder = storage->texture_allocate();
+	storage->texture_2d_placeholder_initialize(placeholder);
+	ReportCapture capture;
+	EXPECT_TRUE(storage->texture_2d_get(placeholder).is_null());
+	EXPECT_EQ(capture.count(), 0u);
+
+	// Replacing frees the second texture and leaves the first as it was.
+	storage->texture_replace(texture, placeholder);
+	EXPECT_FALSE(storage->owns_texture(placeholder));
+	EXPECT_EQ(storage->texture_2d_get(texture), stored);
+
+	storage->texture_free(texture);
+	storage->texture_free(texture);
+	EXPECT_EQ(capture.only().error, "Parameter \"texture\" is null.");
+	capture.clear();
+	storage->texture_2d_initialize(texture, image);
+	EXPECT_EQ(capture.only().error, "Parameter \"t\" is null.");
+}
+
+TEST_F(RasterizerDummyTest, UtilitiesFreeTexturesAndAnswerFixedValues) {
+	RendererDummy::Utilities *utilities = RendererDummy::Utilities::get_singleton();
+	ASSERT_EQ(utilities, rasterizer->get_utilities());
+	RendererDummy::TextureStorage *storage = RendererDummy::TextureStorage::get_singleton();
+	const RID texture = storage->texture_allocate();
+	EXPECT_TRUE(utilities->free(texture));
+	EXPECT_FALSE(utilities->free(texture)); // silently: nobody owns it now
+	EXPECT_FALSE(utilities->free(RID()));
+
+	const struct {
+		const char *feature;
+		bool expected;
+	} features[] = { { "rgtc", true }, { "bptc", true }, { "s3tc", true }, { "etc2", true }, { "ETC2", false },
+		{ "astc", false }, { "", false } };
+	for (const auto &row : features) {
+		EXPECT_EQ(utilities->has_os_feature(row.feature), row.expected) << row.feature;
+	}
+	EXPECT_EQ(utilities->get_maximum_shader_varyings(), 31u);
+	EXPECT_EQ(utilities->get_maximum_uniform_buffer_size(), 65536u);
+	EXPECT_TRUE(utilities->get_video_adapter_name().is_empty());
+	EXPECT_EQ(utilities->get_captured_timestamps_count(), 0u);
+	EXPECT_FALSE(utilities->capturing_timestamps);
+}
+
+} // namespace
