@@ -1,0 +1,293 @@
+// CameraFeed: frames into plane textures, activation, the capture overrides and the script registration.
+#include "servers/camera/camera_feed.h"
+
+#include "core/io/image.h"
+#include "core/object/class_db.h"
+#include "core/object/method_bind_templates.h"
+#include "core/object/script_instance.h"
+#include "servers/rendering/rendering_server.h"
+
+CameraFeed::CameraFeed() {
+	CameraServer *server = CameraServer::get_singleton();
+	if (server) {
+		id = server->find_free_id();
+	} else {
+		// Without a server no id can be handed out; the feed keeps 0, which no listed feed carries.
+		ERR_PRINT("A CameraFeed needs the CameraServer for its id.");
+	}
+	RenderingServer *rendering_server = RenderingServer::get_singleton();
+	ERR_FAIL_NULL(rendering_server);
+	plane_textures[CameraServer::FEED_Y_IMAGE] = rendering_server->texture_2d_placeholder_create();
+	plane_textures[CameraServer::FEED_CBCR_IMAGE] = rendering_server->texture_2d_placeholder_create();
+}
+
+CameraFeed::~CameraFeed() {
+	RenderingServer *rendering_server = RenderingServer::get_singleton();
+	ERR_FAIL_NULL(RenderingServer::get_singleton());
+	for (const RID &texture : plane_textures) {
+		if (texture.is_valid()) {
+			rendering_server->free_rid(texture);
+		}
+	}
+}
+
+// Listeners never run inside a frame operation: the signal is emitted when the caller's queue flushes.
+void CameraFeed::_queue_signal(const StringName &p_signal) {
+	const Variant signal = p_signal;
+	const Variant *arguments[1] = { &signal };
+	queue_deferred_call("emit_signal", arguments, 1);
+}
+
+// A frame of the same shape refreshes the plane's pixels in place.
+void CameraFeed::_update_plane(CameraServer::FeedImage p_plane, const Ref<Image> &p_image) {
+	// RenderingServer::texture_2d_update(plane_textures[p_plane], p_image, 0) belongs here; until the
+	// rendering server offers it, the placeholder keeps its pixels.
+	(void)p_plane;
+	(void)p_image;
+}
+
+// A frame of a new shape gets a new texture, moved behind the plane's RID so that users keep it.
+void CameraFeed::_replace_plane(CameraServer::FeedImage p_plane, const Ref<Image> &p_image) {
+	// RenderingServer::texture_replace(plane_textures[p_plane], texture_2d_create(p_image)) belongs here;
+	// until the rendering server offers texture_replace, the placeholder stays behind the RID.
+	(void)p_plane;
+	(void)p_image;
+}
+
+bool CameraFeed::_has_shape(FeedDataType p_datatype, int32_t p_width, int32_t p_height) const {
+	return datatype == p_datatype && image_width == p_width && image_height == p_height;
+}
+
+void CameraFeed::set_active(bool p_active) {
+	if (p_active == active) {
+		return;
+	}
+	if (!p_active) {
+		deactivate_feed();
+		active = false;
+		return;
+	}
+	if (activate_feed()) {
+		active = true;
+	}
+}
+
+void CameraFeed::set_rgb_image(const Ref<Image> &p_rgb_img) {
+	ERR_FAIL_COND(p_rgb_img.is_null());
+	if (!active) {
+		return;
+	}
+	RenderingServer *rendering_server = RenderingServer::get_singleton();
+	ERR_FAIL_NULL(rendering_server);
+	const int32_t width = p_rgb_img->get_width();
+	const int32_t height = p_rgb_img->get_height();
+	if (_has_shape(FEED_RGB, width, height)) {
+		_update_plane(CameraServer::FEED_RGBA_IMAGE, p_rgb_img);
+	} else {
+		image_width = width;
+		image_height = height;
+		_replace_plane(CameraServer::FEED_RGBA_IMAGE, p_rgb_img);
+		_queue_signal(format_changed_signal_name);
+	}
+	datatype = FEED_RGB;
+	_queue_signal(frame_changed_signal_name);
+}
+
+void CameraFeed::set_ycbcr_image(const Ref<Image> &p_ycbcr_img) {
+	ERR_FAIL_COND(p_ycbcr_img.is_null());
+	if (!active) {
+		return;
+	}
+	RenderingServer *rendering_server = RenderingServer::get_singleton();
+	ERR_FAIL_NULL(rendering_server);
+	const int32_t width = p_ycbcr_img->get_width();
+	const int32_t height = p_ycbcr_img->get_height();
+	if (_has_shape(FEED_YCBCR, width, height)) {
+		_update_plane(CameraServer::FEED_YCBCR_IMAGE, p_ycbcr_img);
+	} else {
+		image_width = width;
+		image_height = height;
+		_replace_plane(CameraServer::FEED_YCBCR_IMAGE, p_ycbcr_img);
+		_queue_signal(format_changed_signal_name);
+	}
+	datatype = FEED_YCBCR;
+	_queue_signal(frame_changed_signal_name);
+}
+
+// Only the Y plane's size is compared: the CbCr plane follows whatever subsampling the source uses.
+void CameraFeed::set_ycbcr_images(const Ref<Image> &p_y_img, const Ref<Image> &p_cbcr_img) {
+	ERR_FAIL_COND(p_y_img.is_null());
+	ERR_FAIL_COND(p_cbcr_img.is_null());
+	if (!active) {
+		return;
+	}
+	RenderingServer *rendering_server = RenderingServer::get_singleton();
+	ERR_FAIL_NULL(rendering_server);
+	const int32_t width = p_y_img->get_width();
+	const int32_t height = p_y_img->get_height();
+	if (_has_shape(FEED_YCBCR_SEP, width, height)) {
+		_update_plane(CameraServer::FEED_Y_IMAGE, p_y_img);
+		_update_plane(CameraServer::FEED_CBCR_IMAGE, p_cbcr_img);
+	} else {
+		image_width = width;
+		image_height = height;
+		_replace_plane(CameraServer::FEED_Y_IMAGE, p_y_img);
+		_replace_plane(CameraServer::FEED_CBCR_IMAGE, p_cbcr_img);
+		_queue_signal(format_changed_signal_name);
+	}
+	datatype = FEED_YCBCR_SEP;
+	_queue_signal(frame_changed_signal_name);
+}
+
+void CameraFeed::set_external(int32_t p_width, int32_t p_height) {
+	RenderingServer *rendering_server = RenderingServer::get_singleton();
+	ERR_FAIL_NULL(rendering_server);
+	if (!_has_shape(FEED_EXTERNAL, p_width, p_height)) {
+		image_width = p_width;
+		image_height = p_height;
+		// The external texture of that size (RenderingServer::texture_external_create with buffer 0) is to
+		// replace plane 0 here, once the rendering server offers external textures.
+		_queue_signal(format_changed_signal_name);
+	}
+	datatype = FEED_EXTERNAL;
+	_queue_signal(frame_changed_signal_name);
+}
+
+uint64_t CameraFeed::get_texture_tex_id(CameraServer::FeedImage p_which) {
+	ERR_FAIL_INDEX_V(p_which, CameraServer::FEED_IMAGES, 0);
+	ERR_FAIL_NULL_V(RenderingServer::get_singleton(), 0);
+	// The plane texture's native handle (RenderingServer::texture_get_native_handle with sRGB off)
+	// comes here once the rendering server answers it; no back end of this system has one.
+	return 0;
+}
+
+RID CameraFeed::get_plane_texture(CameraServer::FeedImage p_which) const {
+	ERR_FAIL_INDEX_V(p_which, CameraServer::FEED_IMAGES, RID());
+	return plane_textures[p_which];
+}
+
+// An attached script answers first; a failed call (the script lacks the method) is no error.
+bool CameraFeed::_call_script_override(const StringName &p_name, const Variant **p_args, int p_argcount,
+		Variant &r_result) const {
+	ScriptInstance *instance = get_script_instance();
+	if (instance == nullptr) {
+		return false;
+	}
+	Callable::CallError error;
+	r_result = instance->callp(p_name, p_args, p_argcount, error);
+	return error.error == Callable::CallError::CALL_OK;
+}
+
+static uint32_t camera_feed_override_hash(Variant::Type p_result, const char *p_name) {
+	MethodInfo info(p_result, p_name);
+	info.flags = METHOD_FLAG_VIRTUAL;
+	return info.compute_signature_hash();
+}
+
+bool CameraFeed::activate_feed() {
+	static const StringName name = "_activate_feed";
+	Variant result;
+	if (_call_script_override(name, nullptr, 0, result)) {
+		return Variant::is_truthy(result);
+	}
+	static const uint32_t hash = camera_feed_override_hash(Variant::BOOL, "_activate_feed");
+	bool activated = false;
+	if (call_extension_override(activate_feed_override, name, hash, nullptr, &activated)) {
+		return activated;
+	}
+	return true;
+}
+
+void CameraFeed::deactivate_feed() {
+	static const StringName name = "_deactivate_feed";
+	Variant result;
+	if (_call_script_override(name, nullptr, 0, result)) {
+		return;
+	}
+	static const uint32_t hash = camera_feed_override_hash(Variant::NIL, "_deactivate_feed");
+	call_extension_override(deactivate_feed_override, name, hash, nullptr, nullptr);
+}
+
+bool CameraFeed::set_format(int32_t p_index, const Dictionary &p_parameters) {
+	static const StringName name = "_set_format";
+	const Variant index = p_index;
+	const Variant parameters = p_parameters;
+	const Variant *arguments[2] = { &index, &parameters };
+	Variant result;
+	if (_call_script_override(name, arguments, 2, result)) {
+		return Variant::is_truthy(result);
+	}
+	static const uint32_t hash = [] {
+		MethodInfo info(Variant::BOOL, "_set_format", PropertyInfo(Variant::INT, "index"),
+				PropertyInfo(Variant::DICTIONARY, "parameters"));
+		info.flags = METHOD_FLAG_VIRTUAL;
+		return info.compute_signature_hash();
+	}();
+	const int64_t native_index = p_index;
+	const void *native_arguments[2] = { &native_index, &p_parameters };
+	bool accepted = false;
+	if (call_extension_override(set_format_override, name, hash, native_arguments, &accepted)) {
+		return accepted;
+	}
+	return false;
+}
+
+Array CameraFeed::get_formats() const {
+	static const StringName name = "_get_formats";
+	Variant result;
+	if (_call_script_override(name, nullptr, 0, result)) {
+		return result;
+	}
+	static const uint32_t hash = [] {
+		MethodInfo info(Variant::ARRAY, "_get_formats");
+		info.flags = METHOD_FLAG_VIRTUAL | METHOD_FLAG_CONST;
+		return info.compute_signature_hash();
+	}();
+	Array formats_from_extension;
+	if (call_extension_override(get_formats_override, name, hash, nullptr, &formats_from_extension)) {
+		return formats_from_extension;
+	}
+	return Array();
+}
+
+CameraFeed::FeedFormatInfo CameraFeed::get_selected_format() {
+	return FeedFormatInfo();
+}
+
+void CameraFeed::_bind_methods() {
+	ClassDB::bind_method(D_METHOD("get_id"), &CameraFeed::get_id);
+	ClassDB::bind_method(D_METHOD("is_active"), &CameraFeed::is_active);
+	ClassDB::bind_method(D_METHOD("set_active"), &CameraFeed::set_active);
+	ClassDB::bind_method(D_METHOD("get_name"), &CameraFeed::get_name);
+	ClassDB::bind_method(D_METHOD("set_name"), &CameraFeed::set_name);
+	ClassDB::bind_method(D_METHOD("get_position"), &CameraFeed::get_position);
+	ClassDB::bind_method(D_METHOD("set_position"), &CameraFeed::set_position);
+	ClassDB::bind_method(D_METHOD("get_transform"), &CameraFeed::get_transform);
+	ClassDB::bind_method(D_METHOD("set_transform"), &CameraFeed::set_transform);
+	ClassDB::bind_method(D_METHOD("set_rgb_image"), &CameraFeed::set_rgb_image);
+	ClassDB::bind_method(D_METHOD("set_ycbcr_image"), &CameraFeed::set_ycbcr_image);
+	ClassDB::bind_method(D_METHOD("set_ycbcr_images"), &CameraFeed::set_ycbcr_images);
+	ClassDB::bind_method(D_METHOD("set_external"), &CameraFeed::set_external);
+	ClassDB::bind_method(D_METHOD("get_texture_tex_id"), &CameraFeed::get_texture_tex_id);
+	ClassDB::bind_method(D_METHOD("get_datatype"), &CameraFeed::get_datatype);
+	ClassDB::bind_method(D_METHOD("get_formats"), &CameraFeed::get_formats);
+	ClassDB::bind_method(D_METHOD("set_format"), &CameraFeed::set_format);
+
+	ADD_SIGNAL(MethodInfo("frame_changed"));
+	ADD_SIGNAL(MethodInfo("format_changed"));
+
+	ADD_GROUP("Feed", "feed_");
+	ADD_PROPERTY(PropertyInfo(Variant::BOOL, "feed_is_active"), "set_active", "is_active");
+	ADD_PROPERTY(PropertyInfo(Variant::TRANSFORM2D, "feed_transform"), "set_transform", "get_transform");
+	ADD_PROPERTY(PropertyInfo(Variant::ARRAY, "formats"), "", "get_formats");
+
+	BIND_ENUM_CONSTANT(FEED_NOIMAGE);
+	BIND_ENUM_CONSTANT(FEED_RGB);
+	BIND_ENUM_CONSTANT(FEED_YCBCR);
+	BIND_ENUM_CONSTANT(FEED_YCBCR_SEP);
+	BIND_ENUM_CONSTANT(FEED_EXTERNAL);
+
+	BIND_ENUM_CONSTANT(FEED_UNSPECIFIED);
+	BIND_ENUM_CONSTANT(FEED_FRONT);
+	BIND_ENUM_CONSTANT(FEED_BACK);
+}

@@ -1,0 +1,200 @@
+// CameraFeed: its state, activation with overrides, frames and the signals they queue.
+#include "servers/camera/camera_feed.h"
+
+#include "core/io/image.h"
+#include "core/object/class_db.h"
+#include "tests/core/object/signal_probe.h"
+#include "tests/servers/rendering/rendering_server_test_support.h"
+#include "tests/test_support/report_capture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class CameraFeedTest : public RenderingServerTestBase {
+protected:
+	CameraServer *camera = nullptr;
+	std::vector<std::string> log;
+	SignalProbe *probe = nullptr;
+
+	void SetUp() override {
+		RenderingServerTestBase::SetUp();
+		camera = CameraServer::create();
+		probe = memnew<SignalProbe>();
+		probe->log = &log;
+	}
+	void TearDown() override {
+		memdelete(camera);
+		memdelete(probe);
+		RenderingServerTestBase::TearDown();
+	}
+
+	Ref<CameraFeed> make_watched_feed() {
+		Ref<CameraFeed> feed(memnew<CameraFeed>());
+		probe->label = "feed";
+		feed->connect("format_changed", bound_record("format"));
+		feed->connect("frame_changed", bound_record("frame"));
+		return feed;
+	}
+
+	Callable bound_record(const char *p_signal) const {
+		const Variant name = p_signal;
+		const Variant *arguments[1] = { &name };
+		return Callable(probe, "record").bindp(arguments, 1);
+	}
+
+	static Ref<Image> make_frame(int32_t p_width, int32_t p_height, Image::Format p_format = Image::FORMAT_RGB8) {
+		Vector<uint8_t> data;
+		data.resize(p_width * p_height * (p_format == Image::FORMAT_RGB8 ? 3 : 1));
+		return Ref<Image>(memnew<Image>(p_width, p_height, false, p_format, data));
+	}
+
+	std::vector<std::string> flushed_log() {
+		message_queue->flush();
+		std::vector<std::string> taken;
+		taken.swap(log);
+		return taken;
+	}
+};
+
+TEST_P(CameraFeedTest, NewFeedState) {
+	const Ref<CameraFeed> feed(memnew<CameraFeed>());
+	EXPECT_EQ(feed->get_name(), "???");
+	EXPECT_EQ(feed->get_datatype(), CameraFeed::FEED_RGB);
+	EXPECT_EQ(feed->get_position(), CameraFeed::FEED_UNSPECIFIED);
+	EXPECT_EQ(feed->get_transform(), Transform2D(1, 0, 0, -1, 0, 1));
+	EXPECT_FALSE(feed->is_active());
+	EXPECT_EQ(feed->get_image_width(), 0);
+	EXPECT_TRUE(feed->get_formats().is_empty());
+	EXPECT_FALSE(feed->set_format(0, Dictionary()));
+	EXPECT_TRUE(feed->get_plane_texture(CameraServer::FEED_Y_IMAGE).is_valid());
+	EXPECT_NE(feed->get_plane_texture(CameraServer::FEED_Y_IMAGE), feed->get_plane_texture(CameraServer::FEED_CBCR_IMAGE));
+}
+
+TEST_P(CameraFeedTest, InactiveFeedsDropFramesButNullFramesAreReported) {
+	const Ref<CameraFeed> feed = make_watched_feed();
+	ReportCapture reports;
+	feed->set_rgb_image(make_frame(4, 4));
+	EXPECT_EQ(reports.count(), 0u);
+	feed->set_rgb_image(Ref<Image>());
+	feed->set_ycbcr_images(make_frame(4, 4), Ref<Image>());
+	ASSERT_EQ(reports.count(), 2u);
+	EXPECT_EQ(reports.reports()[0].error, "Condition \"p_rgb_img.is_null()\" is true.");
+	EXPECT_EQ(reports.reports()[1].error, "Condition \"p_cbcr_img.is_null()\" is true.");
+	EXPECT_EQ(feed->get_image_width(), 0);
+	EXPECT_TRUE(flushed_log().empty());
+}
+
+TEST_P(CameraFeedTest, FramesQueueFormatThenFrameSignals) {
+	const Ref<CameraFeed> feed = make_watched_feed();
+	const RID plane = feed->get_plane_texture(CameraServer::FEED_RGBA_IMAGE);
+	feed->set_active(true);
+	feed->set_rgb_image(make_frame(640, 480));
+	EXPECT_TRUE(log.empty());
+	EXPECT_EQ(flushed_log(), (std::vector<std::string>{ "feed.record(format)", "feed.record(frame)" }));
+	EXPECT_EQ(feed->get_image_width(), 640);
+	EXPECT_EQ(feed->get_image_height(), 480);
+
+	// Same size and type: only the frame changes, whatever the pixel format.
+	feed->set_rgb_image(make_frame(640, 480, Image::FORMAT_L8));
+	EXPECT_EQ(flushed_log(), std::vector<std::string>{ "feed.record(frame)" });
+
+	// A new type at the same size is a new format.
+	feed->set_ycbcr_image(make_frame(640, 480));
+	EXPECT_EQ(flushed_log(), (std::vector<std::string>{ "feed.record(format)", "feed.record(frame)" }));
+	EXPECT_EQ(feed->get_datatype(), CameraFeed::FEED_YCBCR);
+
+	// Two planes: only the Y plane's size counts.
+	feed->set_ycbcr_images(make_frame(640, 480), make_frame(320, 240));
+	flushed_log();
+	feed->set_ycbcr_images(make_frame(640, 480), make_frame(16, 16));
+	EXPECT_EQ(flushed_log(), std::vector<std::string>{ "feed.record(frame)" });
+	EXPECT_EQ(feed->get_datatype(), CameraFeed::FEED_YCBCR_SEP);
+	EXPECT_EQ(feed->get_plane_texture(CameraServer::FEED_RGBA_IMAGE), plane);
+}
+
+TEST_P(CameraFeedTest, ExternalFramesNeedNoActivation) {
+	const Ref<CameraFeed> feed = make_watched_feed();
+	feed->set_external(128, 64);
+	feed->set_external(128, 64);
+	EXPECT_EQ(flushed_log(),
+			(std::vector<std::string>{ "feed.record(format)", "feed.record(frame)", "feed.record(frame)" }));
+	EXPECT_EQ(feed->get_datatype(), CameraFeed::FEED_EXTERNAL);
+	EXPECT_EQ(feed->get_image_width(), 128);
+	EXPECT_FALSE(feed->is_active());
+}
+
+TEST_P(CameraFeedTest, PlaneIndicesOutsideTheTwoPlanesAreRefused) {
+	const Ref<CameraFeed> feed(memnew<CameraFeed>());
+	ReportCapture reports;
+	EXPECT_TRUE(feed->get_plane_texture(CameraServer::FeedImage(2)).is_null());
+	EXPECT_EQ(feed->get_texture_tex_id(CameraServer::FeedImage(-1)), 0u);
+	ASSERT_EQ(reports.count(), 2u);
+	EXPECT_EQ(reports.reports()[0].error, "Index p_which = 2 is out of bounds (CameraServer::FEED_IMAGES = 2).");
+}
+
+// A capture source that refuses to start and counts what it is asked.
+class CameraFeedRefusing : public CameraFeed {
+public:
+	int activations = 0;
+	int deactivations = 0;
+	bool accept = false;
+	bool activate_feed() override {
+		activations++;
+		return accept;
+	}
+	void deactivate_feed() override { deactivations++; }
+};
+
+TEST_P(CameraFeedTest, ActivationFollowsTheCaptureSource) {
+	Ref<CameraFeedRefusing> feed(memnew<CameraFeedRefusing>());
+	feed->set_active(true);
+	EXPECT_FALSE(feed->is_active());
+	EXPECT_EQ(feed->activations, 1);
+	feed->set_active(false);
+	EXPECT_EQ(feed->deactivations, 0);
+
+	feed->accept = true;
+	feed->set_active(true);
+	feed->set_active(true);
+	EXPECT_TRUE(feed->is_active());
+	EXPECT_EQ(feed->activations, 2);
+	feed->set_active(false);
+	EXPECT_FALSE(feed->is_active());
+	EXPECT_EQ(feed->deactivations, 1);
+}
+
+TEST_P(CameraFeedTest, ScriptRegistration) {
+	const Ref<CameraFeed> feed(memnew<CameraFeed>());
+	List<MethodInfo> methods;
+	ClassDB::get_method_list("CameraFeed", &methods, true);
+	EXPECT_EQ(methods.size(), 17);
+	EXPECT_TRUE(ClassDB::has_signal("CameraFeed", "frame_changed"));
+	EXPECT_TRUE(ClassDB::has_signal("CameraFeed", "format_changed"));
+	EXPECT_EQ(ClassDB::get_integer_constant("CameraFeed", "FEED_EXTERNAL"), 4);
+	EXPECT_EQ(ClassDB::get_integer_constant("CameraFeed", "FEED_BACK"), 2);
+	EXPECT_EQ(ClassDB::get_integer_constant("CameraServer", "FEED_CBCR_IMAGE"), 1);
+	EXPECT_EQ(ClassDB::get_integer_constant("CameraServer", "FEED_Y_IMAGE"), 0);
+	EXPECT_FALSE(ClassDB::has_integer_constant("CameraServer", "FEED_IMAGES"));
+
+	feed->set("feed_is_active", true);
+	EXPECT_TRUE(feed->is_active());
+	feed->call("set_name", "Front");
+	EXPECT_EQ(String(feed->call("get_name")), "Front");
+}
+
+INSTANTIATE_TEST_SUITE_P(CameraFeed, CameraFeedTest, testing::Values(false), rendering_server_mode_name);
+
+TEST(CameraFeedWithoutServersTest, ReportsAndKeepsIdZero) {
+	ASSERT_EQ(CameraServer::get_singleton(), nullptr);
+	ReportCapture reports;
+	{
+		const Ref<CameraFeed> feed(memnew<CameraFeed>());
+		EXPECT_EQ(feed->get_id(), 0);
+	}
+	ASSERT_GE(reports.count(), 1u);
+	EXPECT_EQ(reports.reports()[0].message, "");
+	EXPECT_EQ(reports.reports()[0].error, "A CameraFeed needs the CameraServer for its id.");
+}
+
+} // namespace
