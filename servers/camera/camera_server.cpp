@@ -45,8 +45,9 @@ void CameraServer::add_feed(const Ref<CameraFeed> &p_feed) {
 	ERR_FAIL_COND(p_feed.is_null());
 	feeds.push_back(p_feed);
 	if (is_verbose_printing_enabled()) {
-		print_line("CameraServer: Registered camera " + p_feed->get_name() + " with ID " + String::num_int64(p_feed->get_id()) +
-				" and position " + String::num_int64(p_feed->get_position()) + " at index " + String::num_int64(feeds.size() - 1));
+		print_line("CameraServer: Registered camera " + p_feed->get_name() + " with ID " +
+				String::num_int64(p_feed->get_id()) + " and position " + String::num_int64(p_feed->get_position()) +
+				" at index " + String::num_int64(feeds.size() - 1));
 	}
 	emit_signal("camera_feed_added", p_feed->get_id());
 }

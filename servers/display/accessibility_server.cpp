@@ -3,9 +3,10 @@
 
 #include "servers/display/accessibility_server_dummy.h"
 
-AccessibilityServer::CreateFunctionRecord AccessibilityServer::server_create_functions[AccessibilityServer::MAX_SERVERS] = {
-	{ "dummy", &AccessibilityServerDummy::create_func },
-};
+AccessibilityServer::CreateFunctionRecord
+		AccessibilityServer::server_create_functions[AccessibilityServer::MAX_SERVERS] = {
+			{ "dummy", &AccessibilityServerDummy::create_func },
+		};
 int32_t AccessibilityServer::server_create_count = 1;
 
 AccessibilityServer *AccessibilityServer::create(int32_t p_index, Error &r_error) {

@@ -63,7 +63,8 @@ public:
 	virtual void free_window_adapter(int32_t p_window_id) = 0;
 	virtual RID create_element(int32_t p_window_id, AccessibilityRole p_role) = 0;
 	virtual RID create_sub_element(const RID &p_parent_rid, AccessibilityRole p_role, int32_t p_insert_pos = -1) = 0;
-	virtual RID create_sub_text_edit_elements(const RID &p_parent_rid, const RID &p_shaped_text, float p_min_height, int32_t p_insert_pos = -1, bool p_is_last_line = false) = 0;
+	virtual RID create_sub_text_edit_elements(const RID &p_parent_rid, const RID &p_shaped_text, float p_min_height,
+			int32_t p_insert_pos = -1, bool p_is_last_line = false) = 0;
 	virtual bool has_element(const RID &p_id) const = 0;
 	virtual void free_element(const RID &p_id) = 0;
 	virtual void element_set_meta(const RID &p_id, const Variant &p_meta) = 0;
@@ -123,13 +124,17 @@ public:
 	virtual void update_set_scroll_x_range(const RID &p_id, double p_min, double p_max) = 0;
 	virtual void update_set_scroll_y(const RID &p_id, double p_position) = 0;
 	virtual void update_set_scroll_y_range(const RID &p_id, double p_min, double p_max) = 0;
-	virtual void update_set_text_decorations(const RID &p_id, bool p_underline, bool p_strikethrough, bool p_overline, const Color &p_color = Color(0, 0, 0, 1)) = 0;
+	// The three flags are underline, strikethrough and overline, in that order.
+	virtual void update_set_text_decorations(const RID &p_id, bool p_underline, bool p_strikethrough, bool p_overline,
+			const Color &p_color = Color(0, 0, 0, 1)) = 0;
 	virtual void update_set_text_align(const RID &p_id, HorizontalAlignment p_align) = 0;
-	virtual void update_set_text_selection(const RID &p_id, const RID &p_text_start_id, int32_t p_start_char, const RID &p_text_end_id, int32_t p_end_char) = 0;
+	virtual void update_set_text_selection(const RID &p_id, const RID &p_text_start_id, int32_t p_start_char,
+			const RID &p_text_end_id, int32_t p_end_char) = 0;
 	virtual void update_set_flag(const RID &p_id, AccessibilityFlags p_flag, bool p_value) = 0;
 	virtual void update_set_classname(const RID &p_id, const String &p_text) = 0;
 	virtual void update_set_placeholder(const RID &p_id, const String &p_text) = 0;
 	virtual void update_set_language(const RID &p_id, const String &p_text) = 0;
+	// True means vertical, for text and for lists alike.
 	virtual void update_set_text_orientation(const RID &p_id, bool p_vertical) = 0;
 	virtual void update_set_list_orientation(const RID &p_id, bool p_vertical) = 0;
 	virtual void update_set_shortcut(const RID &p_id, const String &p_text) = 0;

@@ -19,8 +19,14 @@ public:
 	bool create_window_adapter(int32_t /*p_window_id*/, void * /*p_handle*/) override { return true; }
 	void free_window_adapter(int32_t /*p_window_id*/) override {}
 	RID create_element(int32_t /*p_window_id*/, AccessibilityRole /*p_role*/) override { return RID(); }
-	RID create_sub_element(const RID & /*p_parent_rid*/, AccessibilityRole /*p_role*/, int32_t /*p_insert_pos*/) override { return RID(); }
-	RID create_sub_text_edit_elements(const RID & /*p_parent_rid*/, const RID & /*p_shaped_text*/, float /*p_min_height*/, int32_t /*p_insert_pos*/, bool /*p_is_last_line*/) override { return RID(); }
+	RID create_sub_element(
+			const RID & /*p_parent_rid*/, AccessibilityRole /*p_role*/, int32_t /*p_insert_pos*/) override {
+		return RID();
+	}
+	RID create_sub_text_edit_elements(const RID & /*p_parent_rid*/, const RID & /*p_shaped_text*/,
+			float /*p_min_height*/, int32_t /*p_insert_pos*/, bool /*p_is_last_line*/) override {
+		return RID();
+	}
 	bool has_element(const RID & /*p_id*/) const override { return false; }
 	void free_element(const RID & /*p_id*/) override {}
 	void element_set_meta(const RID & /*p_id*/, const Variant & /*p_meta*/) override {}
@@ -30,7 +36,8 @@ public:
 	void update_set_focus(const RID & /*p_id*/) override {}
 	void set_window_rect(int32_t /*p_window_id*/, const Rect2 & /*p_rect_out*/, const Rect2 & /*p_rect_in*/) override {}
 	void set_window_focused(int32_t /*p_window_id*/, bool /*p_focused*/) override {}
-	void set_window_callbacks(int32_t /*p_window_id*/, const Callable & /*p_rebuild*/, const Callable & /*p_release*/) override {}
+	void set_window_callbacks(
+			int32_t /*p_window_id*/, const Callable & /*p_rebuild*/, const Callable & /*p_release*/) override {}
 	void window_rebuild_queued(int32_t /*p_window_id*/) override {}
 	void window_elements_released(int32_t /*p_window_id*/) override {}
 	void update_set_role(const RID & /*p_id*/, AccessibilityRole /*p_role*/) override {}
@@ -57,13 +64,16 @@ public:
 	void update_set_in_page_link_target(const RID & /*p_id*/, const RID & /*p_other_id*/) override {}
 	void update_set_error_message(const RID & /*p_id*/, const RID & /*p_other_id*/) override {}
 	void update_set_live(const RID & /*p_id*/, AccessibilityLiveMode /*p_live*/) override {}
-	void update_add_action(const RID & /*p_id*/, AccessibilityAction /*p_action*/, const Callable & /*p_callable*/) override {}
-	void update_add_custom_action(const RID & /*p_id*/, int32_t /*p_action_id*/, const String & /*p_action_description*/) override {}
+	void update_add_action(
+			const RID & /*p_id*/, AccessibilityAction /*p_action*/, const Callable & /*p_callable*/) override {}
+	void update_add_custom_action(
+			const RID & /*p_id*/, int32_t /*p_action_id*/, const String & /*p_action_description*/) override {}
 	void update_set_table_row_count(const RID & /*p_id*/, int32_t /*p_value*/) override {}
 	void update_set_table_column_count(const RID & /*p_id*/, int32_t /*p_value*/) override {}
 	void update_set_table_row_index(const RID & /*p_id*/, int32_t /*p_value*/) override {}
 	void update_set_table_column_index(const RID & /*p_id*/, int32_t /*p_value*/) override {}
-	void update_set_table_cell_position(const RID & /*p_id*/, int32_t /*p_row_index*/, int32_t /*p_column_index*/) override {}
+	void update_set_table_cell_position(
+			const RID & /*p_id*/, int32_t /*p_row_index*/, int32_t /*p_column_index*/) override {}
 	void update_set_table_cell_span(const RID & /*p_id*/, int32_t /*p_row_span*/, int32_t /*p_column_span*/) override {}
 	void update_set_list_item_count(const RID & /*p_id*/, int32_t /*p_value*/) override {}
 	void update_set_list_item_index(const RID & /*p_id*/, int32_t /*p_value*/) override {}
@@ -80,9 +90,11 @@ public:
 	void update_set_scroll_x_range(const RID & /*p_id*/, double /*p_min*/, double /*p_max*/) override {}
 	void update_set_scroll_y(const RID & /*p_id*/, double /*p_position*/) override {}
 	void update_set_scroll_y_range(const RID & /*p_id*/, double /*p_min*/, double /*p_max*/) override {}
-	void update_set_text_decorations(const RID & /*p_id*/, bool /*p_underline*/, bool /*p_strikethrough*/, bool /*p_overline*/, const Color & /*p_color*/) override {}
+	void update_set_text_decorations(const RID & /*p_id*/, bool /*p_underline*/, bool /*p_strikethrough*/,
+			bool /*p_overline*/, const Color & /*p_color*/) override {}
 	void update_set_text_align(const RID & /*p_id*/, HorizontalAlignment /*p_align*/) override {}
-	void update_set_text_selection(const RID & /*p_id*/, const RID & /*p_text_start_id*/, int32_t /*p_start_char*/, const RID & /*p_text_end_id*/, int32_t /*p_end_char*/) override {}
+	void update_set_text_selection(const RID & /*p_id*/, const RID & /*p_text_start_id*/, int32_t /*p_start_char*/,
+			const RID & /*p_text_end_id*/, int32_t /*p_end_char*/) override {}
 	void update_set_flag(const RID & /*p_id*/, AccessibilityFlags /*p_flag*/, bool /*p_value*/) override {}
 	void update_set_classname(const RID & /*p_id*/, const String & /*p_text*/) override {}
 	void update_set_placeholder(const RID & /*p_id*/, const String & /*p_text*/) override {}

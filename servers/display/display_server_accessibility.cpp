@@ -9,14 +9,20 @@ RID DisplayServer::accessibility_create_element(WindowID p_window_id, Accessibil
 	return server ? server->create_element(p_window_id, AccessibilityServer::AccessibilityRole(p_role)) : RID();
 }
 
-RID DisplayServer::accessibility_create_sub_element(const RID &p_parent_rid, AccessibilityRole p_role, int32_t p_insert_pos) {
+RID DisplayServer::accessibility_create_sub_element(
+		const RID &p_parent_rid, AccessibilityRole p_role, int32_t p_insert_pos) {
 	AccessibilityServer *server = AccessibilityServer::get_singleton();
-	return server ? server->create_sub_element(p_parent_rid, AccessibilityServer::AccessibilityRole(p_role), p_insert_pos) : RID();
+	return server
+			? server->create_sub_element(p_parent_rid, AccessibilityServer::AccessibilityRole(p_role), p_insert_pos)
+			: RID();
 }
 
-RID DisplayServer::accessibility_create_sub_text_edit_elements(const RID &p_parent_rid, const RID &p_shaped_text, float p_min_height, int32_t p_insert_pos, bool p_is_last_line) {
+RID DisplayServer::accessibility_create_sub_text_edit_elements(const RID &p_parent_rid, const RID &p_shaped_text,
+		float p_min_height, int32_t p_insert_pos, bool p_is_last_line) {
 	AccessibilityServer *server = AccessibilityServer::get_singleton();
-	return server ? server->create_sub_text_edit_elements(p_parent_rid, p_shaped_text, p_min_height, p_insert_pos, p_is_last_line) : RID();
+	return server ? server->create_sub_text_edit_elements(
+							p_parent_rid, p_shaped_text, p_min_height, p_insert_pos, p_is_last_line)
+				  : RID();
 }
 
 bool DisplayServer::accessibility_has_element(const RID &p_id) const {
@@ -62,7 +68,8 @@ RID DisplayServer::accessibility_get_window_root(WindowID p_window_id) const {
 	return server ? server->get_window_root(p_window_id) : RID();
 }
 
-void DisplayServer::accessibility_set_window_rect(WindowID p_window_id, const Rect2 &p_rect_out, const Rect2 &p_rect_in) {
+void DisplayServer::accessibility_set_window_rect(
+		WindowID p_window_id, const Rect2 &p_rect_out, const Rect2 &p_rect_in) {
 	AccessibilityServer *server = AccessibilityServer::get_singleton();
 	if (server) {
 		server->set_window_rect(p_window_id, p_rect_out, p_rect_in);
@@ -76,7 +83,8 @@ void DisplayServer::accessibility_set_window_focused(WindowID p_window_id, bool 
 	}
 }
 
-void DisplayServer::accessibility_set_window_callbacks(WindowID p_window_id, const Callable &p_rebuild, const Callable &p_release) {
+void DisplayServer::accessibility_set_window_callbacks(
+		WindowID p_window_id, const Callable &p_rebuild, const Callable &p_release) {
 	AccessibilityServer *server = AccessibilityServer::get_singleton();
 	if (server) {
 		server->set_window_callbacks(p_window_id, p_rebuild, p_release);
@@ -251,14 +259,16 @@ void DisplayServer::accessibility_update_set_live(const RID &p_id, Accessibility
 	}
 }
 
-void DisplayServer::accessibility_update_add_action(const RID &p_id, AccessibilityAction p_action, const Callable &p_callable) {
+void DisplayServer::accessibility_update_add_action(
+		const RID &p_id, AccessibilityAction p_action, const Callable &p_callable) {
 	AccessibilityServer *server = AccessibilityServer::get_singleton();
 	if (server) {
 		server->update_add_action(p_id, AccessibilityServer::AccessibilityAction(p_action), p_callable);
 	}
 }
 
-void DisplayServer::accessibility_update_add_custom_action(const RID &p_id, int32_t p_action_id, const String &p_action_description) {
+void DisplayServer::accessibility_update_add_custom_action(
+		const RID &p_id, int32_t p_action_id, const String &p_action_description) {
 	AccessibilityServer *server = AccessibilityServer::get_singleton();
 	if (server) {
 		server->update_add_custom_action(p_id, p_action_id, p_action_description);
@@ -293,14 +303,16 @@ void DisplayServer::accessibility_update_set_table_column_index(const RID &p_id,
 	}
 }
 
-void DisplayServer::accessibility_update_set_table_cell_position(const RID &p_id, int32_t p_row_index, int32_t p_column_index) {
+void DisplayServer::accessibility_update_set_table_cell_position(
+		const RID &p_id, int32_t p_row_index, int32_t p_column_index) {
 	AccessibilityServer *server = AccessibilityServer::get_singleton();
 	if (server) {
 		server->update_set_table_cell_position(p_id, p_row_index, p_column_index);
 	}
 }
 
-void DisplayServer::accessibility_update_set_table_cell_span(const RID &p_id, int32_t p_row_span, int32_t p_column_span) {
+void DisplayServer::accessibility_update_set_table_cell_span(
+		const RID &p_id, int32_t p_row_span, int32_t p_column_span) {
 	AccessibilityServer *server = AccessibilityServer::get_singleton();
 	if (server) {
 		server->update_set_table_cell_span(p_id, p_row_span, p_column_span);
@@ -412,7 +424,8 @@ void DisplayServer::accessibility_update_set_scroll_y_range(const RID &p_id, dou
 	}
 }
 
-void DisplayServer::accessibility_update_set_text_decorations(const RID &p_id, bool p_underline, bool p_strikethrough, bool p_overline) {
+void DisplayServer::accessibility_update_set_text_decorations(
+		const RID &p_id, bool p_underline, bool p_strikethrough, bool p_overline) {
 	AccessibilityServer *server = AccessibilityServer::get_singleton();
 	if (server) {
 		server->update_set_text_decorations(p_id, p_underline, p_strikethrough, p_overline, Color(0, 0, 0, 1));
@@ -426,7 +439,8 @@ void DisplayServer::accessibility_update_set_text_align(const RID &p_id, Horizon
 	}
 }
 
-void DisplayServer::accessibility_update_set_text_selection(const RID &p_id, const RID &p_text_start_id, int32_t p_start_char, const RID &p_text_end_id, int32_t p_end_char) {
+void DisplayServer::accessibility_update_set_text_selection(const RID &p_id, const RID &p_text_start_id,
+		int32_t p_start_char, const RID &p_text_end_id, int32_t p_end_char) {
 	AccessibilityServer *server = AccessibilityServer::get_singleton();
 	if (server) {
 		server->update_set_text_selection(p_id, p_text_start_id, p_start_char, p_text_end_id, p_end_char);

@@ -32,16 +32,16 @@ RID DisplayServer::_resolve_menu_root(NativeMenu *p_native_menu, const String &p
 	return menu;
 }
 
-void DisplayServer::global_menu_set_popup_callbacks(const String &p_menu_root, const Callable &p_open_callback,
-		const Callable &p_close_callback) {
+void DisplayServer::global_menu_set_popup_callbacks(
+		const String &p_menu_root, const Callable &p_open_callback, const Callable &p_close_callback) {
 	NativeMenu *nmenu = NativeMenu::get_singleton();
 	ERR_FAIL_NULL(nmenu);
 	nmenu->set_popup_open_callback(_resolve_menu_root(nmenu, p_menu_root), p_open_callback);
 	nmenu->set_popup_close_callback(_resolve_menu_root(nmenu, p_menu_root), p_close_callback);
 }
 
-int32_t DisplayServer::global_menu_add_submenu_item(const String &p_menu_root, const String &p_label,
-		const String &p_submenu, int32_t p_index) {
+int32_t DisplayServer::global_menu_add_submenu_item(
+		const String &p_menu_root, const String &p_label, const String &p_submenu, int32_t p_index) {
 	NativeMenu *nmenu = NativeMenu::get_singleton();
 	ERR_FAIL_NULL_V(nmenu, -1);
 	const RID menu = _resolve_menu_root(nmenu, p_menu_root);
@@ -102,46 +102,67 @@ Dictionary DisplayServer::global_menu_get_system_menu_roots() const {
 	return roots;
 }
 
-int32_t DisplayServer::global_menu_add_item(const String &p_menu_root, const String &p_label, const Callable &p_callback, const Callable &p_key_callback, const Variant &p_tag, Key p_accel, int32_t p_index) {
+int32_t DisplayServer::global_menu_add_item(const String &p_menu_root, const String &p_label,
+		const Callable &p_callback, const Callable &p_key_callback, const Variant &p_tag, Key p_accel,
+		int32_t p_index) {
 	NativeMenu *nmenu = NativeMenu::get_singleton();
 	ERR_FAIL_NULL_V(nmenu, -1);
-	return nmenu->add_item(_resolve_menu_root(nmenu, p_menu_root), p_label, p_callback, p_key_callback, p_tag, p_accel, p_index);
+	return nmenu->add_item(
+			_resolve_menu_root(nmenu, p_menu_root), p_label, p_callback, p_key_callback, p_tag, p_accel, p_index);
 }
 
-int32_t DisplayServer::global_menu_add_check_item(const String &p_menu_root, const String &p_label, const Callable &p_callback, const Callable &p_key_callback, const Variant &p_tag, Key p_accel, int32_t p_index) {
+int32_t DisplayServer::global_menu_add_check_item(const String &p_menu_root, const String &p_label,
+		const Callable &p_callback, const Callable &p_key_callback, const Variant &p_tag, Key p_accel,
+		int32_t p_index) {
 	NativeMenu *nmenu = NativeMenu::get_singleton();
 	ERR_FAIL_NULL_V(nmenu, -1);
-	return nmenu->add_check_item(_resolve_menu_root(nmenu, p_menu_root), p_label, p_callback, p_key_callback, p_tag, p_accel, p_index);
+	return nmenu->add_check_item(
+			_resolve_menu_root(nmenu, p_menu_root), p_label, p_callback, p_key_callback, p_tag, p_accel, p_index);
 }
 
-int32_t DisplayServer::global_menu_add_radio_check_item(const String &p_menu_root, const String &p_label, const Callable &p_callback, const Callable &p_key_callback, const Variant &p_tag, Key p_accel, int32_t p_index) {
+int32_t DisplayServer::global_menu_add_radio_check_item(const String &p_menu_root, const String &p_label,
+		const Callable &p_callback, const Callable &p_key_callback, const Variant &p_tag, Key p_accel,
+		int32_t p_index) {
 	NativeMenu *nmenu = NativeMenu::get_singleton();
 	ERR_FAIL_NULL_V(nmenu, -1);
-	return nmenu->add_radio_check_item(_resolve_menu_root(nmenu, p_menu_root), p_label, p_callback, p_key_callback, p_tag, p_accel, p_index);
+	return nmenu->add_radio_check_item(
+			_resolve_menu_root(nmenu, p_menu_root), p_label, p_callback, p_key_callback, p_tag, p_accel, p_index);
 }
 
-int32_t DisplayServer::global_menu_add_icon_item(const String &p_menu_root, const Ref<Texture2D> &p_icon, const String &p_label, const Callable &p_callback, const Callable &p_key_callback, const Variant &p_tag, Key p_accel, int32_t p_index) {
+int32_t DisplayServer::global_menu_add_icon_item(const String &p_menu_root, const Ref<Texture2D> &p_icon,
+		const String &p_label, const Callable &p_callback, const Callable &p_key_callback, const Variant &p_tag,
+		Key p_accel, int32_t p_index) {
 	NativeMenu *nmenu = NativeMenu::get_singleton();
 	ERR_FAIL_NULL_V(nmenu, -1);
-	return nmenu->add_icon_item(_resolve_menu_root(nmenu, p_menu_root), p_icon, p_label, p_callback, p_key_callback, p_tag, p_accel, p_index);
+	return nmenu->add_icon_item(_resolve_menu_root(nmenu, p_menu_root), p_icon, p_label, p_callback, p_key_callback,
+			p_tag, p_accel, p_index);
 }
 
-int32_t DisplayServer::global_menu_add_icon_check_item(const String &p_menu_root, const Ref<Texture2D> &p_icon, const String &p_label, const Callable &p_callback, const Callable &p_key_callback, const Variant &p_tag, Key p_accel, int32_t p_index) {
+int32_t DisplayServer::global_menu_add_icon_check_item(const String &p_menu_root, const Ref<Texture2D> &p_icon,
+		const String &p_label, const Callable &p_callback, const Callable &p_key_callback, const Variant &p_tag,
+		Key p_accel, int32_t p_index) {
 	NativeMenu *nmenu = NativeMenu::get_singleton();
 	ERR_FAIL_NULL_V(nmenu, -1);
-	return nmenu->add_icon_check_item(_resolve_menu_root(nmenu, p_menu_root), p_icon, p_label, p_callback, p_key_callback, p_tag, p_accel, p_index);
+	return nmenu->add_icon_check_item(_resolve_menu_root(nmenu, p_menu_root), p_icon, p_label, p_callback,
+			p_key_callback, p_tag, p_accel, p_index);
 }
 
-int32_t DisplayServer::global_menu_add_icon_radio_check_item(const String &p_menu_root, const Ref<Texture2D> &p_icon, const String &p_label, const Callable &p_callback, const Callable &p_key_callback, const Variant &p_tag, Key p_accel, int32_t p_index) {
+int32_t DisplayServer::global_menu_add_icon_radio_check_item(const String &p_menu_root, const Ref<Texture2D> &p_icon,
+		const String &p_label, const Callable &p_callback, const Callable &p_key_callback, const Variant &p_tag,
+		Key p_accel, int32_t p_index) {
 	NativeMenu *nmenu = NativeMenu::get_singleton();
 	ERR_FAIL_NULL_V(nmenu, -1);
-	return nmenu->add_icon_radio_check_item(_resolve_menu_root(nmenu, p_menu_root), p_icon, p_label, p_callback, p_key_callback, p_tag, p_accel, p_index);
+	return nmenu->add_icon_radio_check_item(_resolve_menu_root(nmenu, p_menu_root), p_icon, p_label, p_callback,
+			p_key_callback, p_tag, p_accel, p_index);
 }
 
-int32_t DisplayServer::global_menu_add_multistate_item(const String &p_menu_root, const String &p_label, int32_t p_max_states, int32_t p_default_state, const Callable &p_callback, const Callable &p_key_callback, const Variant &p_tag, Key p_accel, int32_t p_index) {
+int32_t DisplayServer::global_menu_add_multistate_item(const String &p_menu_root, const String &p_label,
+		int32_t p_max_states, int32_t p_default_state, const Callable &p_callback, const Callable &p_key_callback,
+		const Variant &p_tag, Key p_accel, int32_t p_index) {
 	NativeMenu *nmenu = NativeMenu::get_singleton();
 	ERR_FAIL_NULL_V(nmenu, -1);
-	return nmenu->add_multistate_item(_resolve_menu_root(nmenu, p_menu_root), p_label, p_max_states, p_default_state, p_callback, p_key_callback, p_tag, p_accel, p_index);
+	return nmenu->add_multistate_item(_resolve_menu_root(nmenu, p_menu_root), p_label, p_max_states, p_default_state,
+			p_callback, p_key_callback, p_tag, p_accel, p_index);
 }
 
 int32_t DisplayServer::global_menu_add_separator(const String &p_menu_root, int32_t p_index) {
@@ -270,19 +291,22 @@ void DisplayServer::global_menu_set_item_radio_checkable(const String &p_menu_ro
 	nmenu->set_item_radio_checkable(_resolve_menu_root(nmenu, p_menu_root), p_idx, p_checkable);
 }
 
-void DisplayServer::global_menu_set_item_callback(const String &p_menu_root, int32_t p_idx, const Callable &p_callback) {
+void DisplayServer::global_menu_set_item_callback(
+		const String &p_menu_root, int32_t p_idx, const Callable &p_callback) {
 	NativeMenu *nmenu = NativeMenu::get_singleton();
 	ERR_FAIL_NULL(nmenu);
 	nmenu->set_item_callback(_resolve_menu_root(nmenu, p_menu_root), p_idx, p_callback);
 }
 
-void DisplayServer::global_menu_set_item_key_callback(const String &p_menu_root, int32_t p_idx, const Callable &p_key_callback) {
+void DisplayServer::global_menu_set_item_key_callback(
+		const String &p_menu_root, int32_t p_idx, const Callable &p_key_callback) {
 	NativeMenu *nmenu = NativeMenu::get_singleton();
 	ERR_FAIL_NULL(nmenu);
 	nmenu->set_item_key_callback(_resolve_menu_root(nmenu, p_menu_root), p_idx, p_key_callback);
 }
 
-void DisplayServer::global_menu_set_item_hover_callbacks(const String &p_menu_root, int32_t p_idx, const Callable &p_callback) {
+void DisplayServer::global_menu_set_item_hover_callbacks(
+		const String &p_menu_root, int32_t p_idx, const Callable &p_callback) {
 	NativeMenu *nmenu = NativeMenu::get_singleton();
 	ERR_FAIL_NULL(nmenu);
 	nmenu->set_item_hover_callbacks(_resolve_menu_root(nmenu, p_menu_root), p_idx, p_callback);

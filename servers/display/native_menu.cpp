@@ -79,42 +79,55 @@ bool NativeMenu::is_opened(const RID & /*p_rid*/) const {
 	return false;
 }
 
-int32_t NativeMenu::add_submenu_item(const RID & /*p_rid*/, const String & /*p_label*/, const RID & /*p_submenu_rid*/, const Variant & /*p_tag*/, int32_t /*p_index*/) {
+int32_t NativeMenu::add_submenu_item(const RID & /*p_rid*/, const String & /*p_label*/, const RID & /*p_submenu_rid*/,
+		const Variant & /*p_tag*/, int32_t /*p_index*/) {
 	NATIVE_MENU_UNSUPPORTED();
 	return -1;
 }
 
-int32_t NativeMenu::add_item(const RID & /*p_rid*/, const String & /*p_label*/, const Callable & /*p_callback*/, const Callable & /*p_key_callback*/, const Variant & /*p_tag*/, Key /*p_accel*/, int32_t /*p_index*/) {
+int32_t NativeMenu::add_item(const RID & /*p_rid*/, const String & /*p_label*/, const Callable & /*p_callback*/,
+		const Callable & /*p_key_callback*/, const Variant & /*p_tag*/, Key /*p_accel*/, int32_t /*p_index*/) {
 	NATIVE_MENU_UNSUPPORTED();
 	return -1;
 }
 
-int32_t NativeMenu::add_check_item(const RID & /*p_rid*/, const String & /*p_label*/, const Callable & /*p_callback*/, const Callable & /*p_key_callback*/, const Variant & /*p_tag*/, Key /*p_accel*/, int32_t /*p_index*/) {
+int32_t NativeMenu::add_check_item(const RID & /*p_rid*/, const String & /*p_label*/, const Callable & /*p_callback*/,
+		const Callable & /*p_key_callback*/, const Variant & /*p_tag*/, Key /*p_accel*/, int32_t /*p_index*/) {
 	NATIVE_MENU_UNSUPPORTED();
 	return -1;
 }
 
-int32_t NativeMenu::add_icon_item(const RID & /*p_rid*/, const Ref<Texture2D> & /*p_icon*/, const String & /*p_label*/, const Callable & /*p_callback*/, const Callable & /*p_key_callback*/, const Variant & /*p_tag*/, Key /*p_accel*/, int32_t /*p_index*/) {
+int32_t NativeMenu::add_icon_item(const RID & /*p_rid*/, const Ref<Texture2D> & /*p_icon*/, const String & /*p_label*/,
+		const Callable & /*p_callback*/, const Callable & /*p_key_callback*/, const Variant & /*p_tag*/,
+		Key /*p_accel*/, int32_t /*p_index*/) {
 	NATIVE_MENU_UNSUPPORTED();
 	return -1;
 }
 
-int32_t NativeMenu::add_icon_check_item(const RID & /*p_rid*/, const Ref<Texture2D> & /*p_icon*/, const String & /*p_label*/, const Callable & /*p_callback*/, const Callable & /*p_key_callback*/, const Variant & /*p_tag*/, Key /*p_accel*/, int32_t /*p_index*/) {
+int32_t NativeMenu::add_icon_check_item(const RID & /*p_rid*/, const Ref<Texture2D> & /*p_icon*/,
+		const String & /*p_label*/, const Callable & /*p_callback*/, const Callable & /*p_key_callback*/,
+		const Variant & /*p_tag*/, Key /*p_accel*/, int32_t /*p_index*/) {
 	NATIVE_MENU_UNSUPPORTED();
 	return -1;
 }
 
-int32_t NativeMenu::add_radio_check_item(const RID & /*p_rid*/, const String & /*p_label*/, const Callable & /*p_callback*/, const Callable & /*p_key_callback*/, const Variant & /*p_tag*/, Key /*p_accel*/, int32_t /*p_index*/) {
+int32_t NativeMenu::add_radio_check_item(const RID & /*p_rid*/, const String & /*p_label*/,
+		const Callable & /*p_callback*/, const Callable & /*p_key_callback*/, const Variant & /*p_tag*/,
+		Key /*p_accel*/, int32_t /*p_index*/) {
 	NATIVE_MENU_UNSUPPORTED();
 	return -1;
 }
 
-int32_t NativeMenu::add_icon_radio_check_item(const RID & /*p_rid*/, const Ref<Texture2D> & /*p_icon*/, const String & /*p_label*/, const Callable & /*p_callback*/, const Callable & /*p_key_callback*/, const Variant & /*p_tag*/, Key /*p_accel*/, int32_t /*p_index*/) {
+int32_t NativeMenu::add_icon_radio_check_item(const RID & /*p_rid*/, const Ref<Texture2D> & /*p_icon*/,
+		const String & /*p_label*/, const Callable & /*p_callback*/, const Callable & /*p_key_callback*/,
+		const Variant & /*p_tag*/, Key /*p_accel*/, int32_t /*p_index*/) {
 	NATIVE_MENU_UNSUPPORTED();
 	return -1;
 }
 
-int32_t NativeMenu::add_multistate_item(const RID & /*p_rid*/, const String & /*p_label*/, int32_t /*p_max_states*/, int32_t /*p_default_state*/, const Callable & /*p_callback*/, const Callable & /*p_key_callback*/, const Variant & /*p_tag*/, Key /*p_accel*/, int32_t /*p_index*/) {
+int32_t NativeMenu::add_multistate_item(const RID & /*p_rid*/, const String & /*p_label*/, int32_t /*p_max_states*/,
+		int32_t /*p_default_state*/, const Callable & /*p_callback*/, const Callable & /*p_key_callback*/,
+		const Variant & /*p_tag*/, Key /*p_accel*/, int32_t /*p_index*/) {
 	NATIVE_MENU_UNSUPPORTED();
 	return -1;
 }
@@ -226,27 +239,27 @@ void NativeMenu::set_item_radio_checkable(const RID & /*p_rid*/, int32_t /*p_idx
 	NATIVE_MENU_UNSUPPORTED();
 }
 
-void NativeMenu::set_item_callback(const RID & /*p_rid*/, int32_t /*p_idx*/, const Callable &/*p_value*/) {
+void NativeMenu::set_item_callback(const RID & /*p_rid*/, int32_t /*p_idx*/, const Callable & /*p_value*/) {
 	NATIVE_MENU_UNSUPPORTED();
 }
 
-void NativeMenu::set_item_key_callback(const RID & /*p_rid*/, int32_t /*p_idx*/, const Callable &/*p_value*/) {
+void NativeMenu::set_item_key_callback(const RID & /*p_rid*/, int32_t /*p_idx*/, const Callable & /*p_value*/) {
 	NATIVE_MENU_UNSUPPORTED();
 }
 
-void NativeMenu::set_item_hover_callbacks(const RID & /*p_rid*/, int32_t /*p_idx*/, const Callable &/*p_value*/) {
+void NativeMenu::set_item_hover_callbacks(const RID & /*p_rid*/, int32_t /*p_idx*/, const Callable & /*p_value*/) {
 	NATIVE_MENU_UNSUPPORTED();
 }
 
-void NativeMenu::set_item_tag(const RID & /*p_rid*/, int32_t /*p_idx*/, const Variant &/*p_value*/) {
+void NativeMenu::set_item_tag(const RID & /*p_rid*/, int32_t /*p_idx*/, const Variant & /*p_value*/) {
 	NATIVE_MENU_UNSUPPORTED();
 }
 
-void NativeMenu::set_item_text(const RID & /*p_rid*/, int32_t /*p_idx*/, const String &/*p_value*/) {
+void NativeMenu::set_item_text(const RID & /*p_rid*/, int32_t /*p_idx*/, const String & /*p_value*/) {
 	NATIVE_MENU_UNSUPPORTED();
 }
 
-void NativeMenu::set_item_submenu(const RID & /*p_rid*/, int32_t /*p_idx*/, const RID &/*p_value*/) {
+void NativeMenu::set_item_submenu(const RID & /*p_rid*/, int32_t /*p_idx*/, const RID & /*p_value*/) {
 	NATIVE_MENU_UNSUPPORTED();
 }
 
@@ -262,7 +275,7 @@ void NativeMenu::set_item_hidden(const RID & /*p_rid*/, int32_t /*p_idx*/, bool 
 	NATIVE_MENU_UNSUPPORTED();
 }
 
-void NativeMenu::set_item_tooltip(const RID & /*p_rid*/, int32_t /*p_idx*/, const String &/*p_value*/) {
+void NativeMenu::set_item_tooltip(const RID & /*p_rid*/, int32_t /*p_idx*/, const String & /*p_value*/) {
 	NATIVE_MENU_UNSUPPORTED();
 }
 
@@ -274,7 +287,7 @@ void NativeMenu::set_item_max_states(const RID & /*p_rid*/, int32_t /*p_idx*/, i
 	NATIVE_MENU_UNSUPPORTED();
 }
 
-void NativeMenu::set_item_icon(const RID & /*p_rid*/, int32_t /*p_idx*/, const Ref<Texture2D> &/*p_value*/) {
+void NativeMenu::set_item_icon(const RID & /*p_rid*/, int32_t /*p_idx*/, const Ref<Texture2D> & /*p_value*/) {
 	NATIVE_MENU_UNSUPPORTED();
 }
 
@@ -307,18 +320,18 @@ void NativeMenu::clear(const RID & /*p_rid*/) {
 
 String NativeMenu::get_system_menu_name(SystemMenus p_menu_id) const {
 	switch (p_menu_id) {
-		case MAIN_MENU_ID:
-			return "Main menu";
-		case APPLICATION_MENU_ID:
-			return "Application menu";
-		case WINDOW_MENU_ID:
-			return "Window menu";
-		case HELP_MENU_ID:
-			return "Help menu";
-		case DOCK_MENU_ID:
-			return "Dock menu";
-		default:
-			return "Invalid";
+	case MAIN_MENU_ID:
+		return "Main menu";
+	case APPLICATION_MENU_ID:
+		return "Application menu";
+	case WINDOW_MENU_ID:
+		return "Window menu";
+	case HELP_MENU_ID:
+		return "Help menu";
+	case DOCK_MENU_ID:
+		return "Dock menu";
+	default:
+		return "Invalid";
 	}
 }
 
