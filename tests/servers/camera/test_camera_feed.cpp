@@ -3,11 +3,16 @@
 
 #include "core/io/image.h"
 #include "core/object/class_db.h"
+#include "core/object/script_instance.h"
 #include "tests/core/object/signal_probe.h"
 #include "tests/servers/rendering/rendering_server_test_support.h"
 #include "tests/test_support/report_capture.h"
 
 #include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -181,6 +186,47 @@ TEST_P(CameraFeedTest, ScriptRegistration) {
 	EXPECT_TRUE(feed->is_active());
 	feed->call("set_name", "Front");
 	EXPECT_EQ(String(feed->call("get_name")), "Front");
+}
+
+// A script that implements only the overrides it is given answers for; the others fall through.
+class CameraFeedScript : public ScriptInstance {
+public:
+	std::map<std::string, Variant> answers;
+	std::vector<std::string> calls;
+
+	Variant callp(const StringName &p_method, const Variant **, int, CallableCallError &r_error) override {
+		const std::string name = String(p_method).utf8().get_data();
+		calls.push_back(name);
+		const auto answer = answers.find(name);
+		if (answer == answers.end()) {
+			r_error.error = CallableCallError::CALL_METHOD_NOT_FOUND;
+			return Variant();
+		}
+		r_error.error = CallableCallError::CALL_OK;
+		return answer->second;
+	}
+};
+
+TEST_P(CameraFeedTest, ScriptOverridesAnswerFirst) {
+	const Ref<CameraFeed> feed(memnew<CameraFeed>());
+	CameraFeedScript *script = memnew<CameraFeedScript>();
+	script->answers["_activate_feed"] = false;
+	script->answers["_set_format"] = 1;
+	feed->set_script_instance(script);
+
+	feed->set_active(true);
+	EXPECT_FALSE(feed->is_active());
+	EXPECT_TRUE(feed->set_format(2, Dictionary()));
+	// No _get_formats in the script: the base answer, an empty list.
+	EXPECT_TRUE(feed->get_formats().is_empty());
+	EXPECT_EQ(script->calls, (std::vector<std::string>{ "_activate_feed", "_set_format", "_get_formats" }));
+
+	script->answers["_activate_feed"] = true;
+	feed->set_active(true);
+	EXPECT_TRUE(feed->is_active());
+	feed->set_active(false);
+	EXPECT_FALSE(feed->is_active());
+	EXPECT_EQ(script->calls.back(), "_deactivate_feed");
 }
 
 INSTANTIATE_TEST_SUITE_P(CameraFeed, CameraFeedTest, testing::Values(false), rendering_server_mode_name);

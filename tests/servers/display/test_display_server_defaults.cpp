@@ -2,6 +2,8 @@
 #include "servers/display/display_server.h"
 
 #include "core/input/input.h"
+#include "core/io/image.h"
+#include "scene/resources/texture.h"
 #include "tests/core/object/signal_probe.h"
 #include "tests/servers/display/display_server_test_support.h"
 #include "tests/test_support/report_capture.h"
@@ -51,6 +53,16 @@ TEST_F(DisplayServerDefaultsTest, UnsupportedOperationsReportAndAnswerNeutralVal
 		{ "clipboard_get", ERROR_TYPE_ERROR, "Method/function failed. Returning: String()",
 				"Clipboard is not supported by this display server.",
 				[](DisplayServer *s) { EXPECT_FALSE(s->clipboard_has()); } },
+		{ "clipboard_get_image", ERROR_TYPE_ERROR, "Method/function failed. Returning: Ref<Image>()",
+				"Clipboard is not supported by this display server.",
+				[](DisplayServer *s) { EXPECT_FALSE(s->clipboard_has_image()); } },
+		{ "mouse_get_button_state", ERROR_TYPE_ERROR, "Method/function failed. Returning: MouseButtonMask::NONE",
+				"Mouse is not supported by this display server.",
+				[](DisplayServer *s) { EXPECT_EQ(int64_t(s->call("mouse_get_button_state")), 0); } },
+		{ "set_icon", ERROR_TYPE_WARNING, "Icon not supported by this display server.", "",
+				[](DisplayServer *s) { s->set_icon(Ref<Image>()); } },
+		{ "swap_buffers", ERROR_TYPE_WARNING, "Swap buffers not supported by this display server.", "",
+				[](DisplayServer *s) { s->swap_buffers(); } },
 		{ "clipboard_get_primary", ERROR_TYPE_ERROR, "Method/function failed. Returning: String()",
 				"Primary clipboard is not supported by this display server.",
 				[](DisplayServer *s) { EXPECT_EQ(s->clipboard_get_primary(), ""); } },
