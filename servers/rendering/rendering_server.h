@@ -1,17 +1,29 @@
 // RenderingServer: the interface through which the whole engine draws, named by RID.
 #pragma once
 
+#include "core/os/error_list.h"
+#include "core/math/aabb.h"
 #include "core/math/color.h"
 #include "core/math/rect2.h"
+#include "core/math/vector2.h"
+#include "core/math/vector3.h"
+#include "core/math/vector4.h"
 #include "core/object/object.h"
 #include "core/templates/rid.h"
 #include "servers/rendering/rendering_server_enums.h"
 
 #include <cstdint>
 
+class Array;
+class Dictionary;
 class Image;
 template <typename T>
 class Ref;
+template <typename T>
+class Vector;
+namespace RenderingServerTypes {
+struct SurfaceData;
+}
 
 class RenderingServer : public Object {
 	ZMCLASS(RenderingServer, Object);
@@ -20,6 +32,10 @@ class RenderingServer : public Object {
 	bool render_loop_enabled = true;
 
 protected:
+	// Bounds of packed surfaces are never thinner than these.
+	Vector2 surface_min_size_2d = Vector2(0.00001f, 0.00001f);
+	Vector3 surface_min_size_3d = Vector3(0.00001f, 0.00001f, 0.00001f);
+
 	static void _bind_methods();
 
 public:
@@ -43,6 +59,27 @@ public:
 	virtual void canvas_item_set_modulate(RID p_item, const Color &p_color) = 0;
 	virtual void canvas_item_add_rect(RID p_item, const Rect2 &p_rect, const Color &p_color, bool p_antialiased) = 0;
 	virtual void canvas_item_clear(RID p_item) = 0;
+
+	// The packed surface format, the same for every server.
+	virtual void mesh_surface_make_offsets_from_format(uint64_t p_format, int p_vertex_len, int p_index_len,
+			uint32_t *r_offsets, uint32_t &r_vertex_element_size, uint32_t &r_normal_element_size,
+			uint32_t &r_attrib_element_size, uint32_t &r_skin_element_size) const;
+	virtual uint32_t mesh_surface_get_format_offset(uint64_t p_format, int p_vertex_len, int p_array_index) const;
+	virtual uint32_t mesh_surface_get_format_vertex_stride(uint64_t p_format, int p_vertex_len) const;
+	virtual uint32_t mesh_surface_get_format_normal_tangent_stride(uint64_t p_format, int p_vertex_len) const;
+	virtual uint32_t mesh_surface_get_format_attribute_stride(uint64_t p_format, int p_vertex_len) const;
+	virtual uint32_t mesh_surface_get_format_skin_stride(uint64_t p_format, int p_vertex_len) const;
+	virtual uint32_t mesh_surface_get_format_index_stride(uint64_t p_format, int p_vertex_len) const;
+	virtual Error mesh_create_surface_data_from_arrays(RenderingServerTypes::SurfaceData *r_surface_data,
+			RenderingServerEnums::PrimitiveType p_primitive, const Array &p_arrays, const Array &p_blend_shapes,
+			const Dictionary &p_lods, uint64_t p_compress_format);
+
+	// Packs one surface's arrays into streams sized by the caller from the format's strides.
+	Error _surface_set_data(const Array &p_arrays, uint64_t p_format, const uint32_t *p_offsets,
+			uint32_t p_vertex_stride, uint32_t p_normal_stride, uint32_t p_attrib_stride, uint32_t p_skin_stride,
+			Vector<uint8_t> &r_vertex_array, Vector<uint8_t> &r_attrib_array, Vector<uint8_t> &r_skin_array,
+			int p_vertex_array_len, Vector<uint8_t> &r_index_array, int p_index_array_len, AABB &r_aabb,
+			Vector<AABB> &r_bone_aabb, Vector4 &r_uv_scale) const;
 
 	virtual void free_rid(RID p_rid) = 0;
 
