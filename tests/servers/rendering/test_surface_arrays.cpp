@@ -233,6 +233,19 @@ TEST_F(SurfaceArraysTest, CompressedUvsAreScaledOnlyWhenOutsideTheUnitSquare) {
 	EXPECT_EQ(surface_test_u16(surface.attribute_data, 2), 32767);
 }
 
+TEST_F(SurfaceArraysTest, CompressedNormalsStoreTheTangentFrameAsAxisAndAngle) {
+	Array arrays = empty_arrays();
+	arrays[ARRAY_VERTEX] = PackedVector3Array({ Vector3(), Vector3(1, 1, 1) });
+	arrays[ARRAY_NORMAL] = PackedVector3Array({ Vector3(0, 0, 1), Vector3(0, 0, 1) });
+	// An identity frame: angle 0 about the y axis, its sign carried by the angle value.
+	arrays[ARRAY_TANGENT] = PackedFloat32Array({ 1, 0, 0, 1, 1, 0, 0, -1 });
+	SurfaceData surface;
+	ASSERT_EQ(build(surface, arrays, ARRAY_FLAG_COMPRESS_ATTRIBUTES), OK);
+	ASSERT_EQ(surface.vertex_data.size(), 2 * (8 + 4));
+	EXPECT_EQ(hex_of(surface.vertex_data.slice(0, 16)), "000000000000" "0080" "ffffffffffff" "fe7f");
+	EXPECT_EQ(hex_of(surface.vertex_data.slice(16, 24)), "ff7fffff" "ff7fffff"); // oct(0, 1, 0)
+}
+
 TEST_F(SurfaceArraysTest, LodsAreSortedAndBadEntriesSkipped) {
 	Array arrays = empty_arrays();
 	arrays[ARRAY_VERTEX] = surface_test_points(4);
