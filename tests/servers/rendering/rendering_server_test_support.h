@@ -1,6 +1,7 @@
 // Test support: a rendering server on the dummy back end, single-threaded or with a render thread.
 #pragma once
 
+#include "core/config/project_settings.h"
 #include "core/object/class_db.h"
 #include "core/object/message_queue.h"
 #include "core/object/worker_thread_pool.h"
@@ -13,6 +14,7 @@
 // Starts the server the way the start-up does, on the main thread, and finishes it at the end.
 class RenderingServerTestBase : public testing::TestWithParam<bool> {
 protected:
+	ProjectSettings *settings = nullptr;
 	WorkerThreadPool *pool = nullptr;
 	MessageQueue *message_queue = nullptr;
 	RenderingServerDefault *server = nullptr;
@@ -25,6 +27,7 @@ protected:
 			ClassDB::register_abstract_class<RenderingServer>();
 			ClassDB::register_abstract_class<RenderingServerDefault>();
 		}
+		settings = memnew<ProjectSettings>();
 		pool = memnew<WorkerThreadPool>(true);
 		pool->init(4);
 		message_queue = memnew<MessageQueue>();
@@ -46,6 +49,7 @@ protected:
 		message_queue->flush();
 		memdelete(message_queue);
 		memdelete(pool);
+		memdelete(settings);
 	}
 
 	// Everything queued so far has run, and the deferred post-draw steps too.

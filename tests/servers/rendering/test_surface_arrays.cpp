@@ -1,6 +1,8 @@
 // Tests of the packed mesh surface format: offsets and strides, the packer's encodings and its refusals.
 #include "servers/rendering/rendering_server_default.h"
 
+#include "core/config/project_settings.h"
+
 #include "core/variant/array.h"
 #include "core/variant/dictionary.h"
 #include "core/variant/packed_arrays.h"
@@ -22,9 +24,16 @@ using SurfaceData = RenderingServerTypes::SurfaceData;
 
 class SurfaceArraysTest : public testing::Test {
 protected:
+	ProjectSettings *settings = nullptr;
 	RenderingServerDefault *server = nullptr;
-	void SetUp() override { server = memnew<RenderingServerDefault>(false); }
-	void TearDown() override { memdelete(server); }
+	void SetUp() override {
+		settings = memnew<ProjectSettings>();
+		server = memnew<RenderingServerDefault>(false);
+	}
+	void TearDown() override {
+		memdelete(server);
+		memdelete(settings);
+	}
 
 	static Array empty_arrays() {
 		Array arrays;
