@@ -46,6 +46,25 @@ public:
 	virtual RID texture_2d_placeholder_create() = 0;
 	virtual Ref<Image> texture_2d_get(RID p_texture) const = 0;
 
+	// Meshes and multimeshes.
+	virtual RID mesh_create() = 0;
+	virtual void mesh_set_blend_shape_count(RID p_mesh, int p_blend_shape_count) = 0;
+	virtual void mesh_add_surface(RID p_mesh, const RenderingServerTypes::SurfaceData &p_surface) = 0;
+	virtual void mesh_add_surface_from_arrays(RID p_mesh, RenderingServerEnums::PrimitiveType p_primitive,
+			const Array &p_arrays, const Array &p_blend_shapes, const Dictionary &p_lods, uint64_t p_compress_format);
+	virtual int mesh_get_blend_shape_count(RID p_mesh) const = 0;
+	virtual RenderingServerTypes::SurfaceData mesh_get_surface(RID p_mesh, int p_surface) const = 0;
+	virtual int mesh_get_surface_count(RID p_mesh) const = 0;
+	virtual void mesh_surface_remove(RID p_mesh, int p_surface) = 0;
+	virtual void mesh_clear(RID p_mesh) = 0;
+	virtual RID multimesh_create() = 0;
+	virtual void multimesh_allocate_data(RID p_multimesh, int p_instances,
+			RenderingServerEnums::MultimeshTransformFormat p_transform_format, bool p_use_colors = false,
+			bool p_use_custom_data = false, bool p_use_indirect = false) = 0;
+	virtual int multimesh_get_instance_count(RID p_multimesh) const = 0;
+	virtual void multimesh_set_buffer(RID p_multimesh, const Vector<float> &p_buffer) = 0;
+	virtual Vector<float> multimesh_get_buffer(RID p_multimesh) const = 0;
+
 	// Viewports.
 	virtual RID viewport_create() = 0;
 	virtual void viewport_set_size(RID p_viewport, int p_width, int p_height) = 0;

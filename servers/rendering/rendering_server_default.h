@@ -10,6 +10,7 @@
 #include "core/variant/callable.h"
 #include "servers/rendering/command_queue_mt.h"
 #include "servers/rendering/rendering_server.h"
+#include "servers/rendering/rendering_server_types.h"
 
 #include <atomic>
 #include <cstdint>
@@ -107,6 +108,22 @@ public:
 	RID texture_2d_create(const Ref<Image> &p_image) override;
 	RID texture_2d_placeholder_create() override;
 	Ref<Image> texture_2d_get(RID p_texture) const override;
+
+	RID mesh_create() override;
+	void mesh_set_blend_shape_count(RID p_mesh, int p_blend_shape_count) override;
+	void mesh_add_surface(RID p_mesh, const RenderingServerTypes::SurfaceData &p_surface) override;
+	int mesh_get_blend_shape_count(RID p_mesh) const override;
+	RenderingServerTypes::SurfaceData mesh_get_surface(RID p_mesh, int p_surface) const override;
+	int mesh_get_surface_count(RID p_mesh) const override;
+	void mesh_surface_remove(RID p_mesh, int p_surface) override;
+	void mesh_clear(RID p_mesh) override;
+	RID multimesh_create() override;
+	void multimesh_allocate_data(RID p_multimesh, int p_instances,
+			RenderingServerEnums::MultimeshTransformFormat p_transform_format, bool p_use_colors = false,
+			bool p_use_custom_data = false, bool p_use_indirect = false) override;
+	int multimesh_get_instance_count(RID p_multimesh) const override;
+	void multimesh_set_buffer(RID p_multimesh, const Vector<float> &p_buffer) override;
+	Vector<float> multimesh_get_buffer(RID p_multimesh) const override;
 
 	RID viewport_create() override;
 	void viewport_set_size(RID p_viewport, int p_width, int p_height) override;

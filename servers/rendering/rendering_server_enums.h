@@ -149,4 +149,14 @@ enum PrimitiveType : int32_t {
 	PRIMITIVE_MAX,
 };
 
+enum BlendShapeMode : int32_t {
+	BLEND_SHAPE_MODE_NORMALIZED,
+	BLEND_SHAPE_MODE_RELATIVE,
+};
+
+enum MultimeshTransformFormat : int32_t {
+	MULTIMESH_TRANSFORM_2D,
+	MULTIMESH_TRANSFORM_3D,
+};
+
 } // namespace RenderingServerEnums

@@ -204,3 +204,14 @@ Error RenderingServer::mesh_create_surface_data_from_arrays(RenderingServerTypes
 	surface_data.uv_scale = uv_scale;
 	return OK;
 }
+
+void RenderingServer::mesh_add_surface_from_arrays(RID p_mesh, RenderingServerEnums::PrimitiveType p_primitive,
+		const Array &p_arrays, const Array &p_blend_shapes, const Dictionary &p_lods, uint64_t p_compress_format) {
+	RenderingServerTypes::SurfaceData surface;
+	const Error err = mesh_create_surface_data_from_arrays(&surface, p_primitive, p_arrays, p_blend_shapes, p_lods,
+			p_compress_format);
+	if (err != OK) {
+		return; // already reported
+	}
+	mesh_add_surface(p_mesh, surface);
+}
