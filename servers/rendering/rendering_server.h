@@ -16,6 +16,11 @@
 
 class Array;
 class Dictionary;
+class StringName;
+class Variant;
+struct PropertyInfo;
+template <typename T>
+class List;
 class Image;
 template <typename T>
 class Ref;
@@ -45,6 +50,21 @@ public:
 	virtual RID texture_2d_create(const Ref<Image> &p_image) = 0;
 	virtual RID texture_2d_placeholder_create() = 0;
 	virtual Ref<Image> texture_2d_get(RID p_texture) const = 0;
+
+	// Shaders and materials.
+	virtual RID shader_create() = 0;
+	virtual RID shader_create_from_code(const String &p_code, const String &p_path_hint = String()) = 0;
+	virtual void shader_set_code(RID p_shader, const String &p_code) = 0;
+	virtual void shader_set_path_hint(RID p_shader, const String &p_path) = 0;
+	virtual String shader_get_code(RID p_shader) const = 0;
+	virtual void get_shader_parameter_list(RID p_shader, List<PropertyInfo> *p_param_list) const = 0;
+	virtual RID material_create() = 0;
+	virtual RID material_create_from_shader(RID p_next_pass, int p_render_priority, RID p_shader) = 0;
+	virtual void material_set_shader(RID p_material, RID p_shader) = 0;
+	virtual void material_set_param(RID p_material, const StringName &p_param, const Variant &p_value) = 0;
+	virtual Variant material_get_param(RID p_material, const StringName &p_param) const = 0;
+	virtual void material_set_render_priority(RID p_material, int p_priority) = 0;
+	virtual void material_set_next_pass(RID p_material, RID p_next_material) = 0;
 
 	// Meshes and multimeshes.
 	virtual RID mesh_create() = 0;

@@ -67,6 +67,16 @@ private:
 		command_queue.push(p_target, p_method, std::forward<Args>(p_args)...);
 	}
 
+	template <typename T, typename M, typename... Args>
+	void _queued_and_waited(T *p_target, M p_method, Args &&...p_args) const {
+		if (_on_server_thread()) {
+			command_queue.flush_if_queued();
+			(p_target->*p_method)(std::forward<Args>(p_args)...);
+			return;
+		}
+		command_queue.push_and_wait(p_target, p_method, std::forward<Args>(p_args)...);
+	}
+
 	template <typename R, typename T, typename M, typename... Args>
 	R _queued_with_result(T *p_target, M p_method, Args &&...p_args) const {
 		if (_on_server_thread()) {
@@ -108,6 +118,20 @@ public:
 	RID texture_2d_create(const Ref<Image> &p_image) override;
 	RID texture_2d_placeholder_create() override;
 	Ref<Image> texture_2d_get(RID p_texture) const override;
+
+	RID shader_create() override;
+	RID shader_create_from_code(const String &p_code, const String &p_path_hint = String()) override;
+	void shader_set_code(RID p_shader, const String &p_code) override;
+	void shader_set_path_hint(RID p_shader, const String &p_path) override;
+	String shader_get_code(RID p_shader) const override;
+	void get_shader_parameter_list(RID p_shader, List<PropertyInfo> *p_param_list) const override;
+	RID material_create() override;
+	RID material_create_from_shader(RID p_next_pass, int p_render_priority, RID p_shader) override;
+	void material_set_shader(RID p_material, RID p_shader) override;
+	void material_set_param(RID p_material, const StringName &p_param, const Variant &p_value) override;
+	Variant material_get_param(RID p_material, const StringName &p_param) const override;
+	void material_set_render_priority(RID p_material, int p_priority) override;
+	void material_set_next_pass(RID p_material, RID p_next_material) override;
 
 	RID mesh_create() override;
 	void mesh_set_blend_shape_count(RID p_mesh, int p_blend_shape_count) override;

@@ -4,6 +4,7 @@
 #include "core/os/memory.h"
 #include "servers/rendering/dummy/rasterizer_canvas_dummy.h"
 #include "servers/rendering/dummy/rasterizer_scene_dummy.h"
+#include "servers/rendering/dummy/storage/material_storage.h"
 #include "servers/rendering/dummy/storage/mesh_storage.h"
 #include "servers/rendering/dummy/storage/placeholder_storages.h"
 #include "servers/rendering/dummy/storage/texture_storage.h"

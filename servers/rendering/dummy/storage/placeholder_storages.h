@@ -1,16 +1,14 @@
-// The dummy light, material, particles, fog and GI storages: they keep nothing yet.
+// The dummy light, particles, fog and GI storages: they keep nothing yet.
 #pragma once
 
 #include "servers/rendering/storage/fog_storage.h"
 #include "servers/rendering/storage/gi_storage.h"
 #include "servers/rendering/storage/light_storage.h"
-#include "servers/rendering/storage/material_storage.h"
 #include "servers/rendering/storage/particles_storage.h"
 
 namespace RendererDummy {
 
 class LightStorage : public RendererLightStorage {};
-class MaterialStorage : public RendererMaterialStorage {};
 class ParticlesStorage : public RendererParticlesStorage {};
 class Fog : public RendererFog {};
 class GI : public RendererGI {};

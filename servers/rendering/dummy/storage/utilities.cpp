@@ -1,6 +1,7 @@
 // RendererDummy::Utilities: the generic free over the dummy storages and the feature answers.
 #include "servers/rendering/dummy/storage/utilities.h"
 
+#include "servers/rendering/dummy/storage/material_storage.h"
 #include "servers/rendering/dummy/storage/mesh_storage.h"
 #include "servers/rendering/dummy/storage/texture_storage.h"
 
@@ -41,6 +42,15 @@ bool Utilities::free(RID p_rid) {
 	}
 	if (mesh_storage && mesh_storage->owns_multimesh(p_rid)) {
 		mesh_storage->multimesh_free(p_rid);
+		return true;
+	}
+	MaterialStorage *material_storage = MaterialStorage::get_singleton();
+	if (material_storage && material_storage->owns_shader(p_rid)) {
+		material_storage->shader_free(p_rid);
+		return true;
+	}
+	if (material_storage && material_storage->owns_material(p_rid)) {
+		material_storage->material_free(p_rid);
 		return true;
 	}
 	return false;
