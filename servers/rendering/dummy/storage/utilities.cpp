@@ -1,6 +1,7 @@
 // RendererDummy::Utilities: the generic free over the dummy storages and the feature answers.
 #include "servers/rendering/dummy/storage/utilities.h"
 
+#include "servers/rendering/dummy/storage/light_storage.h"
 #include "servers/rendering/dummy/storage/material_storage.h"
 #include "servers/rendering/dummy/storage/mesh_storage.h"
 #include "servers/rendering/dummy/storage/texture_storage.h"
@@ -26,10 +27,18 @@ RenderingServerEnums::InstanceType Utilities::get_base_type(RID p_rid) const {
 	if (mesh_storage && mesh_storage->owns_multimesh(p_rid)) {
 		return RenderingServerEnums::INSTANCE_MULTIMESH;
 	}
+	const LightStorage *light_storage = LightStorage::get_singleton();
+	if (light_storage && light_storage->owns_lightmap(p_rid)) {
+		return RenderingServerEnums::INSTANCE_LIGHTMAP;
+	}
 	return RenderingServerEnums::INSTANCE_NONE;
 }
 
 bool Utilities::free(RID p_rid) {
+	LightStorage *light_storage = LightStorage::get_singleton();
+	if (light_storage && light_storage->free(p_rid)) {
+		return true;
+	}
 	TextureStorage *texture_storage = TextureStorage::get_singleton();
 	if (texture_storage && texture_storage->owns_texture(p_rid)) {
 		texture_storage->texture_free(p_rid);
