@@ -5,7 +5,9 @@
 #include "core/math/aabb.h"
 #include "core/math/color.h"
 #include "core/math/rect2.h"
+#include "core/math/geometry_3d.h"
 #include "core/math/vector2.h"
+#include "core/math/vector2i.h"
 #include "core/math/vector3.h"
 #include "core/math/vector4.h"
 #include "core/object/object.h"
@@ -15,6 +17,7 @@
 #include <cstdint>
 
 class Array;
+struct Plane;
 class Dictionary;
 class StringName;
 class Variant;
@@ -122,6 +125,10 @@ public:
 
 	virtual void free_rid(RID p_rid) = 0;
 
+	virtual void set_physics_interpolation_enabled(bool p_enabled) = 0;
+	virtual void tick() = 0;
+	virtual void pre_draw(bool p_will_draw) = 0;
+
 	virtual void request_frame_drawn_callback(const Callable &p_callable) = 0;
 	virtual void draw(bool p_swap_buffers = true, double p_frame_step = 0.0) = 0;
 	virtual void sync() = 0;
@@ -133,7 +140,24 @@ public:
 	virtual void set_frame_profiling_enabled(bool p_enabled) = 0;
 	virtual uint64_t get_frame_profile_frame() = 0;
 	virtual double get_frame_setup_time_cpu() const = 0;
+	virtual RID get_test_cube() = 0;
+	void mesh_add_surface_from_mesh_data(RID p_mesh, const Geometry3D::MeshData &p_mesh_data);
+	void mesh_add_surface_from_planes(RID p_mesh, const Vector<Plane> &p_planes);
+	virtual void set_boot_image_with_stretch(const Ref<Image> &p_image, const Color &p_color,
+			RenderingServerEnums::SplashStretchMode p_stretch_mode, bool p_use_filter = true) = 0;
+	void set_boot_image(const Ref<Image> &p_image, const Color &p_color, bool p_scale, bool p_use_filter = true);
+	virtual Color get_default_clear_color() = 0;
+	virtual void set_default_clear_color(const Color &p_color) = 0;
 	virtual bool has_os_feature(const String &p_feature) const = 0;
+	virtual void set_debug_generate_wireframes(bool p_generate) = 0;
+	virtual String get_video_adapter_name() const = 0;
+	virtual String get_video_adapter_vendor() const = 0;
+	virtual String get_video_adapter_api_version() const = 0;
+	virtual void gi_set_use_half_resolution(bool p_enable) = 0;
+	virtual void window_set_vsync_mode(int32_t p_mode, int32_t p_window) = 0;
+	virtual Vector2i get_maximum_viewport_size() const = 0;
+	// A new cube mesh of 36 vertices on every call.
+	RID build_test_cube();
 	virtual bool is_low_end() const = 0;
 	virtual void set_print_gpu_profile(bool p_enable) = 0;
 	virtual bool is_on_render_thread() = 0;

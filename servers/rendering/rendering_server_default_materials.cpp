@@ -52,7 +52,7 @@ String RenderingServerDefault::shader_get_code(RID p_shader) const {
 }
 
 void RenderingServerDefault::get_shader_parameter_list(RID p_shader, List<PropertyInfo> *p_param_list) const {
-	_queued_and_waited(RenderingServerGlobals::material_storage, &RendererMaterialStorage::get_shader_parameter_list,
+	_queued_and_waited(false, RenderingServerGlobals::material_storage, &RendererMaterialStorage::get_shader_parameter_list,
 			p_shader, p_param_list);
 }
 

@@ -22,6 +22,9 @@ protected:
 
 	bool threaded() const { return GetParam(); }
 
+	// The back end the server creates; a test may register a recording one instead.
+	virtual void register_back_end() { RasterizerDummy::make_current(); }
+
 	void SetUp() override {
 		if (!ClassDB::class_exists("RenderingServer")) {
 			ClassDB::register_abstract_class<RenderingServer>();
@@ -31,7 +34,7 @@ protected:
 		pool = memnew<WorkerThreadPool>(true);
 		pool->init(4);
 		message_queue = memnew<MessageQueue>();
-		RasterizerDummy::make_current();
+		register_back_end();
 		server = memnew<RenderingServerDefault>(threaded());
 		server->init();
 	}

@@ -8,6 +8,7 @@
 #include "servers/rendering/dummy/storage/texture_storage.h"
 #include "servers/rendering/dummy/storage/utilities.h"
 #include "servers/rendering/renderer_canvas_render.h"
+#include "servers/rendering/rendering_display_hooks.h"
 #include "tests/test_support/report_capture.h"
 
 #include <gtest/gtest.h>
@@ -58,12 +59,12 @@ TEST_F(RasterizerDummyTest, EveryGetterGivesADummyAndTheFlagsAreOff) {
 TEST_F(RasterizerDummyTest, EndFramePresentsOnlyWhenAsked) {
 	static int swaps = 0;
 	swaps = 0;
-	RasterizerDummy::swap_buffers_hook = [] { swaps++; };
+	RenderingDisplayHooks::swap_buffers = [] { swaps++; };
 	rasterizer->end_frame(false);
 	EXPECT_EQ(swaps, 0);
 	rasterizer->end_frame(true);
 	EXPECT_EQ(swaps, 1);
-	RasterizerDummy::swap_buffers_hook = nullptr;
+	RenderingDisplayHooks::swap_buffers = nullptr;
 }
 
 TEST_F(RasterizerDummyTest, ASecondCompositorKeepsTheFirstAsSingletons) {
