@@ -10,6 +10,7 @@
 #include "core/templates/rid.h"
 
 #include <atomic>
+#include <bit>
 #include <cstdint>
 #include <cxxabi.h>
 #include <cstdlib>
@@ -62,7 +63,8 @@ class RID_Alloc {
 	uint32_t free_count = 0;
 	std::atomic<uint32_t> slots_allocated{ 0 };
 	uint32_t live_count = 0;
-	uint32_t elements_in_chunk = 0;
+	uint32_t elements_in_chunk = 0; // a power of two, so lookups shift and mask
+	uint32_t chunk_shift = 0;
 	uint32_t max_chunks = 0;
 	uint32_t max_elements = 0;
 	const char *description = nullptr;
@@ -80,8 +82,8 @@ class RID_Alloc {
 	}
 
 	Slot *_slot(uint32_t p_index) const {
-		Slot *chunk = chunks[p_index / elements_in_chunk].load(std::memory_order_acquire);
-		return &chunk[p_index % elements_in_chunk];
+		Slot *chunk = chunks[p_index >> chunk_shift].load(std::memory_order_acquire);
+		return &chunk[p_index & (elements_in_chunk - 1)];
 	}
 
 	static uint32_t _index_of(const RID &p_rid) { return uint32_t(p_rid.get_id() & 0xFFFFFFFF); }
@@ -135,7 +137,9 @@ class RID_Alloc {
 
 public:
 	explicit RID_Alloc(uint32_t p_target_chunk_byte_size = 65536, uint32_t p_maximum_number_of_elements = 262144) {
-		elements_in_chunk = sizeof(Slot) > p_target_chunk_byte_size ? 1 : p_target_chunk_byte_size / sizeof(Slot);
+		elements_in_chunk = std::bit_floor(
+				uint32_t(sizeof(Slot) > p_target_chunk_byte_size ? 1 : p_target_chunk_byte_size / sizeof(Slot)));
+		chunk_shift = uint32_t(std::countr_zero(elements_in_chunk));
 		max_elements = p_maximum_number_of_elements;
 		max_chunks = (max_elements + elements_in_chunk - 1) / elements_in_chunk;
 		max_elements = max_chunks * elements_in_chunk;

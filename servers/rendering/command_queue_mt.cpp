@@ -2,6 +2,7 @@
 #include "servers/rendering/command_queue_mt.h"
 
 #include "core/object/worker_thread_pool.h"
+#include "core/os/memory.h"
 
 #include <cstring>
 
@@ -13,19 +14,33 @@ constexpr uint64_t COMMAND_QUEUE_SIZE_FIELD = sizeof(uint64_t);
 } // namespace
 
 CommandQueueMT::CommandQueueMT() {
-	command_buffer.reserve(COMMAND_QUEUE_INITIAL_BYTES);
+	_reserve_buffer(COMMAND_QUEUE_INITIAL_BYTES);
 }
 
 // Commands still queued are neither run nor destroyed: the owner empties the queue first.
-CommandQueueMT::~CommandQueueMT() = default;
+CommandQueueMT::~CommandQueueMT() {
+	Memory::free_static(command_buffer);
+}
+
+void CommandQueueMT::_reserve_buffer(uint64_t p_bytes) {
+	if (p_bytes <= command_buffer_capacity) {
+		return;
+	}
+	// The buffer counts bytes in 32 bits; dropping a command would strand its waiters.
+	CRASH_COND_MSG(p_bytes > UINT32_MAX, "Command queue is full.");
+	const uint64_t grown = uint64_t(command_buffer_capacity) + ((command_buffer_capacity + 1) >> 1);
+	const uint64_t capacity = grown > p_bytes ? (grown > UINT32_MAX ? UINT32_MAX : grown) : p_bytes;
+	command_buffer = static_cast<uint8_t *>(Memory::realloc_static(command_buffer, capacity));
+	CRASH_COND_MSG(command_buffer == nullptr, "Out of memory");
+	command_buffer_capacity = uint32_t(capacity);
+}
 
 void *CommandQueueMT::_reserve_entry(uint64_t p_command_size) {
-	const uint64_t start = command_buffer.size();
+	const uint64_t start = command_buffer_size;
 	const uint64_t end = start + COMMAND_QUEUE_SIZE_FIELD + p_command_size;
-	// The buffer counts bytes in 32 bits; dropping a command would strand its waiters.
-	CRASH_COND_MSG(end > UINT32_MAX, "Command queue is full.");
-	command_buffer.resize(uint32_t(end));
-	uint8_t *entry = command_buffer.ptr() + start;
+	_reserve_buffer(end);
+	command_buffer_size = uint32_t(end);
+	uint8_t *entry = command_buffer + start;
 	std::memcpy(entry, &p_command_size, sizeof(p_command_size));
 	return entry + COMMAND_QUEUE_SIZE_FIELD;
 }
@@ -68,11 +83,11 @@ void CommandQueueMT::flush() {
 
 	// Pushes may reallocate the buffer while a command runs, so each one runs from a copy here.
 	alignas(8) uint8_t command_area[MAX_COMMAND_SIZE];
-	while (flush_position < command_buffer.size()) {
+	while (flush_position < command_buffer_size) {
 		uint64_t command_size = 0;
-		std::memcpy(&command_size, command_buffer.ptr() + flush_position, sizeof(command_size));
+		std::memcpy(&command_size, command_buffer + flush_position, sizeof(command_size));
 		flush_position += COMMAND_QUEUE_SIZE_FIELD;
-		std::memcpy(static_cast<void *>(command_area), command_buffer.ptr() + flush_position, command_size);
+		std::memcpy(static_cast<void *>(command_area), command_buffer + flush_position, command_size);
 		CommandBase *command = std::launder(reinterpret_cast<CommandBase *>(command_area));
 
 		lock.unlock();
@@ -89,7 +104,7 @@ void CommandQueueMT::flush() {
 		flush_position += command_size;
 	}
 
-	command_buffer.resize(0);
+	command_buffer_size = 0;
 	has_pending.exchange(false);
 	flush_position = 0;
 	if (sync_waiters == 0 && sync_done == sync_issued) {

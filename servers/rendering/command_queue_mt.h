@@ -2,7 +2,6 @@
 #pragma once
 
 #include "core/os/error_macros.h"
-#include "core/templates/local_vector.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -77,7 +76,11 @@ public:
 
 private:
 	std::mutex queue_mutex;
-	LocalVector<uint8_t> command_buffer;
+	// The queued entries back to back; grown like a LocalVector, but new bytes are never cleared
+	// since every push writes all of its entry.
+	uint8_t *command_buffer = nullptr;
+	uint32_t command_buffer_size = 0;
+	uint32_t command_buffer_capacity = 0;
 	std::condition_variable done_condition;
 	uint32_t sync_done = 0;
 	uint32_t sync_issued = 0;
@@ -94,6 +97,7 @@ private:
 		static_assert(alignof(C) <= 8 && sizeof(C) % 8 == 0, "Commands are laid out on 8-byte boundaries.");
 	}
 
+	void _reserve_buffer(uint64_t p_bytes);
 	// Under queue_mutex: room for one entry, its size written; returns where the command goes.
 	void *_reserve_entry(uint64_t p_command_size);
 	// Under queue_mutex, after the command was constructed.

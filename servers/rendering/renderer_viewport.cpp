@@ -2,6 +2,7 @@
 #include "servers/rendering/renderer_viewport.h"
 
 #include "core/os/error_macros.h"
+#include "servers/rendering/rendering_display_hooks.h"
 
 RendererViewport::RendererViewport() {
 	viewport_owner.set_description("Viewport");
@@ -28,6 +29,13 @@ void RendererViewport::viewport_set_size(RID p_viewport, int p_width, int p_heig
 void RendererViewport::draw_all_viewports(bool) {}
 
 void RendererViewport::handle_timestamp(const String &, uint64_t, uint64_t) {}
+
+// On the server thread, so the switch happens in queue order.
+void RendererViewport::window_set_vsync_mode(int32_t p_mode, int32_t p_window) {
+	if (RenderingDisplayHooks::window_set_vsync_mode) {
+		RenderingDisplayHooks::window_set_vsync_mode(p_mode, p_window);
+	}
+}
 
 bool RendererViewport::free(RID p_rid) {
 	if (!viewport_owner.owns(p_rid)) {

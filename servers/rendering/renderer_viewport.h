@@ -28,6 +28,7 @@ public:
 	const Viewport *get_viewport(RID p_viewport) const { return viewport_owner.get_or_null(p_viewport); }
 
 	void draw_all_viewports(bool p_swap_buffers);
+	void window_set_vsync_mode(int32_t p_mode, int32_t p_window);
 	void handle_timestamp(const String &p_name, uint64_t p_cpu_time, uint64_t p_gpu_time);
 	bool free(RID p_rid);
 

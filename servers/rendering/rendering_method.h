@@ -16,5 +16,9 @@ public:
 	virtual void update_visibility_notifiers() = 0;
 	virtual uint32_t get_pipeline_compilations(RenderingServerEnums::PipelineSource p_source) = 0;
 	virtual bool free(RID p_rid) = 0;
+	virtual void set_physics_interpolation_enabled(bool p_enabled) = 0;
+	virtual void tick() = 0;
+	virtual void pre_draw(bool p_will_draw) = 0;
+	virtual void gi_set_use_half_resolution(bool p_enable) = 0;
 	virtual ~RenderingMethod() = default;
 };

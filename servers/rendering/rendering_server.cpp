@@ -13,7 +13,7 @@ RenderingServer::~RenderingServer() {
 	singleton = nullptr;
 }
 
-void RenderingServer::init() {}
+
 
 void RenderingServer::_bind_methods() {
 	ADD_SIGNAL(MethodInfo("frame_pre_draw"));

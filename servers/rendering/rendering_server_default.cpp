@@ -11,6 +11,7 @@
 #include "servers/rendering/renderer_compositor.h"
 #include "servers/rendering/renderer_scene_cull.h"
 #include "servers/rendering/renderer_viewport.h"
+#include "servers/rendering/rendering_display_hooks.h"
 #include "servers/rendering/rendering_server_globals.h"
 #include "servers/rendering/storage/camera_attributes_storage.h"
 #include "servers/rendering/storage/texture_storage.h"
@@ -40,8 +41,8 @@ void RenderingServerDefault::init() {
 	if (is_verbose_printing_enabled()) {
 		print_line("RenderingServerWrapMT: Starting render thread");
 	}
-	if (release_rendering_thread_hook) {
-		release_rendering_thread_hook();
+	if (RenderingDisplayHooks::release_rendering_thread) {
+		RenderingDisplayHooks::release_rendering_thread();
 	}
 	const WorkerThreadPool::TaskID task_id = WorkerThreadPool::get_singleton()->add_callable_task(
 			callable_mp(this, &RenderingServerDefault::_render_thread_loop), true, "Rendering Server pump task", true);
@@ -66,15 +67,15 @@ void RenderingServerDefault::finish() {
 }
 
 void RenderingServerDefault::_render_thread_loop() {
-	if (make_window_context_current_hook) {
-		make_window_context_current_hook(0);
+	if (RenderingDisplayHooks::make_window_context_current) {
+		RenderingDisplayHooks::make_window_context_current(0);
 	}
 	while (!exit) {
 		WorkerThreadPool::get_singleton()->yield();
 		command_queue.flush();
 	}
-	if (release_rendering_thread_hook) {
-		release_rendering_thread_hook();
+	if (RenderingDisplayHooks::release_rendering_thread) {
+		RenderingDisplayHooks::release_rendering_thread();
 	}
 }
 

@@ -10,6 +10,7 @@
 #include "core/variant/callable.h"
 #include "servers/rendering/command_queue_mt.h"
 #include "servers/rendering/rendering_server.h"
+#include "servers/rendering/rendering_server_types.h"
 
 #include <atomic>
 #include <cstdint>
@@ -25,15 +26,12 @@ public:
 		double cpu_msec = 0.0;
 	};
 
-	// The display server's calls around the render thread, connected by the display server.
-	static inline void (*release_rendering_thread_hook)() = nullptr;
-	static inline void (*make_window_context_current_hook)(int p_window) = nullptr;
-
 private:
 	// Operations counted as changes since the last draw, from every thread.
 	static inline std::atomic<int32_t> changes{ 0 };
 
 	RID test_cube;
+	BinaryMutex test_cube_mutex;
 	List<Callable> *frame_drawn_callbacks = nullptr;
 	BinaryMutex frame_drawn_callbacks_mutex;
 	std::atomic<uint64_t> frame_profile_frame{ 0 };
@@ -64,6 +62,25 @@ private:
 			return;
 		}
 		command_queue.push(p_target, p_method, std::forward<Args>(p_args)...);
+	}
+
+	template <typename T, typename M, typename... Args>
+	void _queued_and_waited(bool p_counted, T *p_target, M p_method, Args &&...p_args) const {
+		if (p_counted) {
+			changes.fetch_add(1, std::memory_order_relaxed);
+		}
+		if (_on_server_thread()) {
+			command_queue.flush_if_queued();
+			(p_target->*p_method)(std::forward<Args>(p_args)...);
+			return;
+		}
+		command_queue.push_and_wait(p_target, p_method, std::forward<Args>(p_args)...);
+	}
+
+	template <typename R, typename T, typename M, typename... Args>
+	R _queued_with_result_counted(T *p_target, M p_method, Args &&...p_args) const {
+		changes.fetch_add(1, std::memory_order_relaxed);
+		return _queued_with_result<R>(p_target, p_method, std::forward<Args>(p_args)...);
 	}
 
 	template <typename R, typename T, typename M, typename... Args>
@@ -108,6 +125,36 @@ public:
 	RID texture_2d_placeholder_create() override;
 	Ref<Image> texture_2d_get(RID p_texture) const override;
 
+	RID shader_create() override;
+	RID shader_create_from_code(const String &p_code, const String &p_path_hint = String()) override;
+	void shader_set_code(RID p_shader, const String &p_code) override;
+	void shader_set_path_hint(RID p_shader, const String &p_path) override;
+	String shader_get_code(RID p_shader) const override;
+	void get_shader_parameter_list(RID p_shader, List<PropertyInfo> *p_param_list) const override;
+	RID material_create() override;
+	RID material_create_from_shader(RID p_next_pass, int p_render_priority, RID p_shader) override;
+	void material_set_shader(RID p_material, RID p_shader) override;
+	void material_set_param(RID p_material, const StringName &p_param, const Variant &p_value) override;
+	Variant material_get_param(RID p_material, const StringName &p_param) const override;
+	void material_set_render_priority(RID p_material, int p_priority) override;
+	void material_set_next_pass(RID p_material, RID p_next_material) override;
+
+	RID mesh_create() override;
+	void mesh_set_blend_shape_count(RID p_mesh, int p_blend_shape_count) override;
+	void mesh_add_surface(RID p_mesh, const RenderingServerTypes::SurfaceData &p_surface) override;
+	int mesh_get_blend_shape_count(RID p_mesh) const override;
+	RenderingServerTypes::SurfaceData mesh_get_surface(RID p_mesh, int p_surface) const override;
+	int mesh_get_surface_count(RID p_mesh) const override;
+	void mesh_surface_remove(RID p_mesh, int p_surface) override;
+	void mesh_clear(RID p_mesh) override;
+	RID multimesh_create() override;
+	void multimesh_allocate_data(RID p_multimesh, int p_instances,
+			RenderingServerEnums::MultimeshTransformFormat p_transform_format, bool p_use_colors = false,
+			bool p_use_custom_data = false, bool p_use_indirect = false) override;
+	int multimesh_get_instance_count(RID p_multimesh) const override;
+	void multimesh_set_buffer(RID p_multimesh, const Vector<float> &p_buffer) override;
+	Vector<float> multimesh_get_buffer(RID p_multimesh) const override;
+
 	RID viewport_create() override;
 	void viewport_set_size(RID p_viewport, int p_width, int p_height) override;
 
@@ -122,6 +169,10 @@ public:
 
 	void free_rid(RID p_rid) override;
 
+	void set_physics_interpolation_enabled(bool p_enabled) override;
+	void tick() override;
+	void pre_draw(bool p_will_draw) override;
+
 	void request_frame_drawn_callback(const Callable &p_callable) override;
 	void draw(bool p_swap_buffers = true, double p_frame_step = 0.0) override;
 	void sync() override;
@@ -133,7 +184,19 @@ public:
 	Vector<FrameProfileArea> get_frame_profile();
 	uint64_t get_frame_profile_frame() override;
 	double get_frame_setup_time_cpu() const override;
+	RID get_test_cube() override;
+	void set_boot_image_with_stretch(const Ref<Image> &p_image, const Color &p_color,
+			RenderingServerEnums::SplashStretchMode p_stretch_mode, bool p_use_filter = true) override;
+	Color get_default_clear_color() override;
+	void set_default_clear_color(const Color &p_color) override;
 	bool has_os_feature(const String &p_feature) const override;
+	void set_debug_generate_wireframes(bool p_generate) override;
+	String get_video_adapter_name() const override;
+	String get_video_adapter_vendor() const override;
+	String get_video_adapter_api_version() const override;
+	void gi_set_use_half_resolution(bool p_enable) override;
+	void window_set_vsync_mode(int32_t p_mode, int32_t p_window) override;
+	Vector2i get_maximum_viewport_size() const override;
 	bool is_low_end() const override;
 	void set_print_gpu_profile(bool p_enable) override;
 	bool is_on_render_thread() override;

@@ -61,6 +61,7 @@ void RenderingServerDefault::_draw_frame(bool p_swap_buffers, double p_frame_ste
 	RenderingServerGlobals::scene->update();
 	RenderingServerGlobals::canvas->update();
 	frame_setup_time = double(frame_ticks_usec() - frame_start) / 1000.0;
+	RenderingServerGlobals::particles_storage->update_particles();
 	RenderingServerGlobals::scene->render_probes();
 	RenderingServerGlobals::viewport->draw_all_viewports(p_swap_buffers);
 	RenderingServerGlobals::canvas_render->update();

@@ -4,9 +4,13 @@
 #include "core/os/memory.h"
 #include "servers/rendering/dummy/rasterizer_canvas_dummy.h"
 #include "servers/rendering/dummy/rasterizer_scene_dummy.h"
-#include "servers/rendering/dummy/storage/placeholder_storages.h"
+#include "servers/rendering/dummy/storage/material_storage.h"
+#include "servers/rendering/dummy/storage/mesh_storage.h"
+#include "servers/rendering/dummy/storage/effect_storages.h"
+#include "servers/rendering/dummy/storage/light_storage.h"
 #include "servers/rendering/dummy/storage/texture_storage.h"
 #include "servers/rendering/dummy/storage/utilities.h"
+#include "servers/rendering/rendering_display_hooks.h"
 
 RendererCompositor *RasterizerDummy::_create_current() {
 	return memnew<RasterizerDummy>();
@@ -81,7 +85,7 @@ void RasterizerDummy::begin_frame(double p_frame_step) {
 }
 
 void RasterizerDummy::end_frame(bool p_present) {
-	if (p_present && swap_buffers_hook) {
-		swap_buffers_hook();
+	if (p_present && RenderingDisplayHooks::swap_buffers) {
+		RenderingDisplayHooks::swap_buffers();
 	}
 }

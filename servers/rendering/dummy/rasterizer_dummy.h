@@ -38,9 +38,6 @@ public:
 	static RendererCompositor *_create_current();
 	static void make_current();
 
-	// Called by end_frame(true); the display server's swap_buffers is connected here.
-	static inline void (*swap_buffers_hook)() = nullptr;
-
 	RendererCanvasRender *get_canvas() override;
 	RendererSceneRender *get_scene() override;
 	RendererFog *get_fog() override;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/math/color.h"
+#include "core/os/mutex.h"
 #include "core/string/string.h"
 #include "core/templates/rid.h"
 
@@ -10,9 +11,19 @@ template <typename T>
 class Ref;
 
 class RendererTextureStorage {
+	// Set from the calling thread, read by the render thread.
+	Color default_clear_color = Color(0, 0, 0, 1);
+	mutable BinaryMutex default_clear_color_mutex;
+
 public:
-	virtual Color get_default_clear_color() const = 0;
-	virtual void set_default_clear_color(const Color &p_color) = 0;
+	Color get_default_clear_color() const {
+		MutexLock lock(default_clear_color_mutex);
+		return default_clear_color;
+	}
+	void set_default_clear_color(const Color &p_color) {
+		MutexLock lock(default_clear_color_mutex);
+		default_clear_color = p_color;
+	}
 
 	virtual RID canvas_texture_allocate() = 0;
 	virtual void canvas_texture_initialize(RID p_rid) = 0;

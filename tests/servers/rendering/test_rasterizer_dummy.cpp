@@ -3,9 +3,12 @@
 
 #include "core/io/image.h"
 #include "core/os/memory.h"
+#include "servers/rendering/dummy/storage/effect_storages.h"
+#include "servers/rendering/dummy/storage/light_storage.h"
 #include "servers/rendering/dummy/storage/texture_storage.h"
 #include "servers/rendering/dummy/storage/utilities.h"
 #include "servers/rendering/renderer_canvas_render.h"
+#include "servers/rendering/rendering_display_hooks.h"
 #include "tests/test_support/report_capture.h"
 
 #include <gtest/gtest.h>
@@ -56,12 +59,12 @@ TEST_F(RasterizerDummyTest, EveryGetterGivesADummyAndTheFlagsAreOff) {
 TEST_F(RasterizerDummyTest, EndFramePresentsOnlyWhenAsked) {
 	static int swaps = 0;
 	swaps = 0;
-	RasterizerDummy::swap_buffers_hook = [] { swaps++; };
+	RenderingDisplayHooks::swap_buffers = [] { swaps++; };
 	rasterizer->end_frame(false);
 	EXPECT_EQ(swaps, 0);
 	rasterizer->end_frame(true);
 	EXPECT_EQ(swaps, 1);
-	RasterizerDummy::swap_buffers_hook = nullptr;
+	RenderingDisplayHooks::swap_buffers = nullptr;
 }
 
 TEST_F(RasterizerDummyTest, ASecondCompositorKeepsTheFirstAsSingletons) {
@@ -150,6 +153,47 @@ TEST_F(RasterizerDummyTest, UtilitiesFreeTexturesAndAnswerFixedValues) {
 	EXPECT_TRUE(utilities->get_video_adapter_name().is_empty());
 	EXPECT_EQ(utilities->get_captured_timestamps_count(), 0u);
 	EXPECT_FALSE(utilities->capturing_timestamps);
+}
+
+TEST_F(RasterizerDummyTest, LightmapsAreLiveRidsAndLightsAreNeverMade) {
+	RendererDummy::LightStorage *lights = RendererDummy::LightStorage::get_singleton();
+	RendererDummy::Utilities *utilities = RendererDummy::Utilities::get_singleton();
+	ASSERT_EQ(lights, rasterizer->get_light_storage());
+	EXPECT_TRUE(lights->omni_light_allocate().is_null());
+
+	const RID lightmap = lights->lightmap_allocate();
+	lights->lightmap_initialize(lightmap);
+	const RID instance = lights->lightmap_instance_create(lightmap);
+	EXPECT_EQ(utilities->get_base_type(lightmap), RenderingServerEnums::INSTANCE_LIGHTMAP);
+	EXPECT_EQ(utilities->get_base_type(instance), RenderingServerEnums::INSTANCE_NONE);
+	EXPECT_EQ(lights->lightmap_get_aabb(lightmap).size, Vector3());
+
+	ReportCapture capture;
+	EXPECT_TRUE(utilities->free(lightmap));
+	EXPECT_FALSE(utilities->free(lightmap)); // silently
+	EXPECT_EQ(capture.count(), 0u);
+	EXPECT_EQ(lights->lightmap_instance_get_lightmap(instance), lightmap); // kept after the lightmap went
+	lights->lightmap_free(lightmap);
+	EXPECT_EQ(capture.only().message, "Attempted to free an uninitialized or invalid RID");
+	EXPECT_TRUE(utilities->free(instance));
+}
+
+TEST_F(RasterizerDummyTest, EffectStoragesAnswerFixedValues) {
+	RendererParticlesStorage *particles = rasterizer->get_particles_storage();
+	RendererFog *fog = rasterizer->get_fog();
+	RendererGI *gi = rasterizer->get_gi();
+	const RID any = RID::from_uint64(0x1234);
+	ReportCapture capture;
+	EXPECT_TRUE(particles->particles_allocate().is_null());
+	particles->particles_free(any);
+	particles->update_particles();
+	EXPECT_TRUE(fog->fog_volume_allocate().is_null());
+	EXPECT_EQ(fog->fog_volume_get_shape(any), RendererFog::FOG_VOLUME_SHAPE_BOX);
+	EXPECT_EQ(int(RendererFog::FOG_VOLUME_SHAPE_BOX), 3);
+	EXPECT_TRUE(gi->voxel_gi_allocate().is_null());
+	EXPECT_EQ(gi->voxel_gi_get_baked_exposure_normalization(any), 1.0f);
+	EXPECT_EQ(gi->voxel_gi_get_to_cell_xform(any), Transform3D());
+	EXPECT_EQ(capture.count(), 0u);
 }
 
 } // namespace

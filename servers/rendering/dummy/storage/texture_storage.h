@@ -20,9 +20,6 @@ public:
 	static TextureStorage *get_singleton() { return singleton; }
 	bool owns_texture(RID p_rid) const { return texture_owner.owns(p_rid); }
 
-	Color get_default_clear_color() const override { return Color(); }
-	void set_default_clear_color(const Color &) override {}
-
 	RID canvas_texture_allocate() override { return RID(); }
 	void canvas_texture_initialize(RID) override {}
 	void canvas_texture_free(RID) override {}

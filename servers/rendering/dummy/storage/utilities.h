@@ -11,7 +11,7 @@ class Utilities : public RendererUtilities {
 public:
 	static Utilities *get_singleton() { return singleton; }
 
-	RenderingServerEnums::InstanceType get_base_type(RID) const override { return RenderingServerEnums::INSTANCE_NONE; }
+	RenderingServerEnums::InstanceType get_base_type(RID p_rid) const override;
 	bool free(RID p_rid) override;
 
 	void capture_timestamps_begin() override {}
