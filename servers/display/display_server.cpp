@@ -3,6 +3,7 @@
 
 #include "core/input/input.h"
 #include "servers/display/display_server_headless.h"
+#include "servers/rendering/rendering_display_hooks.h"
 
 // The headless driver is built in and stays the last record: registrations insert in front of it.
 DisplayServer::CreateFunctionRecord DisplayServer::server_create_functions[DisplayServer::MAX_SERVERS] = {
@@ -98,6 +99,31 @@ static void display_server_input_hook_set_custom_mouse_cursor(const Ref<Resource
 	}
 }
 
+// The rendering server reaches the display server through these, on its render thread too.
+static void display_server_rendering_hook_release_rendering_thread() {
+	if (DisplayServer *server = DisplayServer::get_singleton()) {
+		server->release_rendering_thread();
+	}
+}
+
+static void display_server_rendering_hook_make_window_context_current(int32_t p_window) {
+	if (DisplayServer *server = DisplayServer::get_singleton()) {
+		server->window_make_gl_current(p_window);
+	}
+}
+
+static void display_server_rendering_hook_swap_buffers() {
+	if (DisplayServer *server = DisplayServer::get_singleton()) {
+		server->swap_buffers();
+	}
+}
+
+static void display_server_rendering_hook_window_set_vsync_mode(int32_t p_mode, int32_t p_window) {
+	if (DisplayServer *server = DisplayServer::get_singleton()) {
+		server->window_set_vsync_mode(DisplayServer::VSyncMode(p_mode), p_window);
+	}
+}
+
 DisplayServer::DisplayServer() {
 	singleton = this;
 	Input::set_mouse_mode_hook = &display_server_input_hook_set_mouse_mode;
@@ -109,6 +135,10 @@ DisplayServer::DisplayServer() {
 	Input::warp_mouse_hook = &display_server_input_hook_warp_mouse;
 	Input::get_current_cursor_shape_hook = &display_server_input_hook_get_cursor_shape;
 	Input::set_custom_mouse_cursor_hook = &display_server_input_hook_set_custom_mouse_cursor;
+	RenderingDisplayHooks::release_rendering_thread = &display_server_rendering_hook_release_rendering_thread;
+	RenderingDisplayHooks::make_window_context_current = &display_server_rendering_hook_make_window_context_current;
+	RenderingDisplayHooks::swap_buffers = &display_server_rendering_hook_swap_buffers;
+	RenderingDisplayHooks::window_set_vsync_mode = &display_server_rendering_hook_window_set_vsync_mode;
 }
 
 DisplayServer::~DisplayServer() {

@@ -6,6 +6,7 @@
 #include "core/io/image.h"
 #include "core/object/message_queue.h"
 #include "scene/resources/texture.h"
+#include "servers/rendering/rendering_server.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,7 +20,10 @@ bool DisplayServer::get_initial_window_clear_color(Color &r_color) {
 		r_color = boot_clear_color_override;
 		return true;
 	}
-	// The rendering server's default clear colour comes next, once that server exists.
+	if (RenderingServer *rendering_server = RenderingServer::get_singleton()) {
+		r_color = rendering_server->get_default_clear_color();
+		return true;
+	}
 	return false;
 }
 

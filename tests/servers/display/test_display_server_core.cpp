@@ -5,7 +5,9 @@
 #include "core/io/image.h"
 #include "scene/resources/texture.h"
 #include "servers/display/native_menu.h"
+#include "servers/rendering/rendering_display_hooks.h"
 #include "tests/servers/display/display_server_test_support.h"
+#include "tests/servers/rendering/rendering_server_test_support.h"
 #include "tests/test_support/report_capture.h"
 
 #include <gtest/gtest.h>
@@ -326,5 +328,42 @@ TEST(DisplayServerCursorImageTest, CompressedCursorsAreRefusedAndLeftAlone) {
 			"the Import dock.");
 	EXPECT_EQ(compressed->get_format(), Image::FORMAT_DXT1);
 }
+
+} // namespace
+
+namespace {
+
+TEST_F(DisplayServerCoreTest, TheRenderingServerReachesTheServerThroughItsHooks) {
+	ReportCapture reports;
+	RenderingDisplayHooks::swap_buffers();
+	RenderingDisplayHooks::release_rendering_thread();
+	RenderingDisplayHooks::window_set_vsync_mode(DisplayServerEnums::VSYNC_MAILBOX, 0);
+	RenderingDisplayHooks::make_window_context_current(0);
+	ASSERT_EQ(reports.count(), 3u);
+	EXPECT_EQ(reports.reports()[0].function, "swap_buffers");
+	EXPECT_EQ(reports.reports()[1].function, "release_rendering_thread");
+	EXPECT_EQ(reports.reports()[2].function, "window_set_vsync_mode");
+
+	memdelete(server);
+	server = nullptr;
+	reports.clear();
+	RenderingDisplayHooks::swap_buffers();
+	EXPECT_EQ(reports.count(), 0u);
+}
+
+class DisplayServerClearColorTest : public RenderingServerTestBase {};
+
+TEST_P(DisplayServerClearColorTest, WithoutOverrideNewWindowsTakeTheDefaultClearColor) {
+	server->set_default_clear_color(Color(0.1f, 0.2f, 0.3f, 1.0f));
+	Color color;
+	EXPECT_TRUE(DisplayServer::get_initial_window_clear_color(color));
+	EXPECT_EQ(color, Color(0.1f, 0.2f, 0.3f, 1.0f));
+	DisplayServer::set_boot_clear_color_override(true, Color(1, 0, 0, 1));
+	EXPECT_TRUE(DisplayServer::get_initial_window_clear_color(color));
+	EXPECT_EQ(color, Color(1, 0, 0, 1));
+	DisplayServer::set_boot_clear_color_override(false, Color());
+}
+
+INSTANTIATE_TEST_SUITE_P(DisplayServer, DisplayServerClearColorTest, testing::Values(false), rendering_server_mode_name);
 
 } // namespace
