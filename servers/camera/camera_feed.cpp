@@ -72,76 +72,55 @@ void CameraFeed::set_active(bool p_active) {
 	}
 }
 
-void CameraFeed::set_rgb_image(const Ref<Image> &p_rgb_img) {
-	ERR_FAIL_COND(p_rgb_img.is_null());
-	if (!active) {
-		return;
-	}
-	RenderingServer *rendering_server = RenderingServer::get_singleton();
-	ERR_FAIL_NULL(rendering_server);
-	const int32_t width = p_rgb_img->get_width();
-	const int32_t height = p_rgb_img->get_height();
-	if (_has_shape(FEED_RGB, width, height)) {
-		_update_plane(CameraServer::FEED_RGBA_IMAGE, p_rgb_img);
+// One accepted frame: the planes are refreshed in place when the shape is unchanged, else replaced
+// and format_changed is queued first. The size comes from plane 0 alone: a second plane follows
+// whatever subsampling the source uses.
+void CameraFeed::_take_frame(FeedDataType p_datatype, const Ref<Image> &p_plane_0, const Ref<Image> &p_plane_1) {
+	ERR_FAIL_NULL(RenderingServer::get_singleton());
+	const int32_t width = p_plane_0->get_width();
+	const int32_t height = p_plane_0->get_height();
+	if (_has_shape(p_datatype, width, height)) {
+		_update_plane(CameraServer::FEED_Y_IMAGE, p_plane_0);
+		if (p_plane_1.is_valid()) {
+			_update_plane(CameraServer::FEED_CBCR_IMAGE, p_plane_1);
+		}
 	} else {
 		image_width = width;
 		image_height = height;
-		_replace_plane(CameraServer::FEED_RGBA_IMAGE, p_rgb_img);
+		_replace_plane(CameraServer::FEED_Y_IMAGE, p_plane_0);
+		if (p_plane_1.is_valid()) {
+			_replace_plane(CameraServer::FEED_CBCR_IMAGE, p_plane_1);
+		}
 		_queue_signal(format_changed_signal_name);
 	}
-	datatype = FEED_RGB;
+	datatype = p_datatype;
 	_queue_signal(frame_changed_signal_name);
+}
+
+void CameraFeed::set_rgb_image(const Ref<Image> &p_rgb_img) {
+	ERR_FAIL_COND(p_rgb_img.is_null());
+	if (active) {
+		_take_frame(FEED_RGB, p_rgb_img, Ref<Image>());
+	}
 }
 
 void CameraFeed::set_ycbcr_image(const Ref<Image> &p_ycbcr_img) {
 	ERR_FAIL_COND(p_ycbcr_img.is_null());
-	if (!active) {
-		return;
+	if (active) {
+		_take_frame(FEED_YCBCR, p_ycbcr_img, Ref<Image>());
 	}
-	RenderingServer *rendering_server = RenderingServer::get_singleton();
-	ERR_FAIL_NULL(rendering_server);
-	const int32_t width = p_ycbcr_img->get_width();
-	const int32_t height = p_ycbcr_img->get_height();
-	if (_has_shape(FEED_YCBCR, width, height)) {
-		_update_plane(CameraServer::FEED_YCBCR_IMAGE, p_ycbcr_img);
-	} else {
-		image_width = width;
-		image_height = height;
-		_replace_plane(CameraServer::FEED_YCBCR_IMAGE, p_ycbcr_img);
-		_queue_signal(format_changed_signal_name);
-	}
-	datatype = FEED_YCBCR;
-	_queue_signal(frame_changed_signal_name);
 }
 
-// Only the Y plane's size is compared: the CbCr plane follows whatever subsampling the source uses.
 void CameraFeed::set_ycbcr_images(const Ref<Image> &p_y_img, const Ref<Image> &p_cbcr_img) {
 	ERR_FAIL_COND(p_y_img.is_null());
 	ERR_FAIL_COND(p_cbcr_img.is_null());
-	if (!active) {
-		return;
+	if (active) {
+		_take_frame(FEED_YCBCR_SEP, p_y_img, p_cbcr_img);
 	}
-	RenderingServer *rendering_server = RenderingServer::get_singleton();
-	ERR_FAIL_NULL(rendering_server);
-	const int32_t width = p_y_img->get_width();
-	const int32_t height = p_y_img->get_height();
-	if (_has_shape(FEED_YCBCR_SEP, width, height)) {
-		_update_plane(CameraServer::FEED_Y_IMAGE, p_y_img);
-		_update_plane(CameraServer::FEED_CBCR_IMAGE, p_cbcr_img);
-	} else {
-		image_width = width;
-		image_height = height;
-		_replace_plane(CameraServer::FEED_Y_IMAGE, p_y_img);
-		_replace_plane(CameraServer::FEED_CBCR_IMAGE, p_cbcr_img);
-		_queue_signal(format_changed_signal_name);
-	}
-	datatype = FEED_YCBCR_SEP;
-	_queue_signal(frame_changed_signal_name);
 }
 
 void CameraFeed::set_external(int32_t p_width, int32_t p_height) {
-	RenderingServer *rendering_server = RenderingServer::get_singleton();
-	ERR_FAIL_NULL(rendering_server);
+	ERR_FAIL_NULL(RenderingServer::get_singleton());
 	if (!_has_shape(FEED_EXTERNAL, p_width, p_height)) {
 		image_width = p_width;
 		image_height = p_height;

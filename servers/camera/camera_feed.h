@@ -67,6 +67,7 @@ private:
 	void _queue_signal(const StringName &p_signal);
 	void _update_plane(CameraServer::FeedImage p_plane, const Ref<Image> &p_image);
 	void _replace_plane(CameraServer::FeedImage p_plane, const Ref<Image> &p_image);
+	void _take_frame(FeedDataType p_datatype, const Ref<Image> &p_plane_0, const Ref<Image> &p_plane_1);
 	bool _has_shape(FeedDataType p_datatype, int32_t p_width, int32_t p_height) const;
 	bool _call_script_override(const StringName &p_name, const Variant **p_args, int p_argcount,
 			Variant &r_result) const;

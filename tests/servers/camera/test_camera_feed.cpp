@@ -4,8 +4,7 @@
 #include "core/io/image.h"
 #include "core/object/class_db.h"
 #include "core/object/script_instance.h"
-#include "tests/core/object/signal_probe.h"
-#include "tests/servers/rendering/rendering_server_test_support.h"
+#include "tests/servers/camera/camera_test_support.h"
 #include "tests/test_support/report_capture.h"
 
 #include <gtest/gtest.h>
@@ -16,24 +15,8 @@
 
 namespace {
 
-class CameraFeedTest : public RenderingServerTestBase {
+class CameraFeedTest : public CameraServerTestBase {
 protected:
-	CameraServer *camera = nullptr;
-	std::vector<std::string> log;
-	SignalProbe *probe = nullptr;
-
-	void SetUp() override {
-		RenderingServerTestBase::SetUp();
-		camera = CameraServer::create();
-		probe = memnew<SignalProbe>();
-		probe->log = &log;
-	}
-	void TearDown() override {
-		memdelete(camera);
-		memdelete(probe);
-		RenderingServerTestBase::TearDown();
-	}
-
 	Ref<CameraFeed> make_watched_feed() {
 		Ref<CameraFeed> feed(memnew<CameraFeed>());
 		probe->label = "feed";

@@ -1,35 +1,21 @@
 // CameraServer: feed ids, adding and removing with their signals, and the monitoring gate.
 #include "servers/camera/camera_server.h"
 
-#include "servers/camera/camera_feed.h"
-#include "tests/core/object/signal_probe.h"
-#include "tests/servers/rendering/rendering_server_test_support.h"
+#include "tests/servers/camera/camera_test_support.h"
 #include "tests/test_support/report_capture.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-// A rendering server for the feeds' plane textures, a camera server, and a probe on its signals.
-class CameraServerTest : public RenderingServerTestBase {
+// The probe records the list's two signals.
+class CameraServerTest : public CameraServerTestBase {
 protected:
-	CameraServer *camera = nullptr;
-	std::vector<std::string> log;
-	SignalProbe *probe = nullptr;
-
 	void SetUp() override {
-		RenderingServerTestBase::SetUp();
-		camera = CameraServer::create();
-		probe = memnew<SignalProbe>();
-		probe->log = &log;
+		CameraServerTestBase::SetUp();
 		probe->label = "camera";
 		camera->connect("camera_feed_added", Callable(probe, "record"));
 		camera->connect("camera_feed_removed", Callable(probe, "record"));
-	}
-	void TearDown() override {
-		memdelete(camera);
-		memdelete(probe);
-		RenderingServerTestBase::TearDown();
 	}
 
 	Ref<CameraFeed> add_new_feed() {
