@@ -1,7 +1,7 @@
 // DisplayServer as scripts see it: its signal, methods, compatibility variants, enumerations and constants.
 #include "servers/display/display_server.h"
 
-#include "servers/display/display_server_input_types.h"
+#include "core/input/input_event.h"
 #include "core/io/image.h"
 #include "core/math/horizontal_alignment.h"
 #include "core/object/class_db.h"

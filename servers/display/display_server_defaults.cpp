@@ -2,7 +2,7 @@
 #include "servers/display/display_server.h"
 
 #include "core/input/input.h"
-#include "servers/display/display_server_input_types.h"
+#include "core/input/input_event.h"
 #include "core/io/image.h"
 #include "core/object/message_queue.h"
 #include "scene/resources/texture.h"

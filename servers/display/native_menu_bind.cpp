@@ -2,7 +2,7 @@
 #include "servers/display/native_menu.h"
 
 #include "core/object/class_db.h"
-#include "servers/display/display_server_input_types.h"
+#include "core/input/input_event.h"
 #include "core/object/method_bind_templates.h"
 #include "scene/resources/texture.h"
 
