@@ -4,7 +4,6 @@
 #include "core/io/image.h"
 #include "core/object/class_db.h"
 #include "core/object/method_bind_templates.h"
-#include "core/object/script_instance.h"
 #include "servers/rendering/rendering_server.h"
 
 CameraFeed::CameraFeed() {
@@ -145,88 +144,26 @@ RID CameraFeed::get_plane_texture(CameraServer::FeedImage p_which) const {
 	return plane_textures[p_which];
 }
 
-// An attached script answers first; a failed call (the script lacks the method) is no error.
-bool CameraFeed::_call_script_override(const StringName &p_name, const Variant **p_args, int p_argcount,
-		Variant &r_result) const {
-	ScriptInstance *instance = get_script_instance();
-	if (instance == nullptr) {
-		return false;
-	}
-	Callable::CallError error;
-	r_result = instance->callp(p_name, p_args, p_argcount, error);
-	return error.error == Callable::CallError::CALL_OK;
-}
-
-static uint32_t camera_feed_override_hash(Variant::Type p_result, const char *p_name) {
-	MethodInfo info(p_result, p_name);
-	info.flags = METHOD_FLAG_VIRTUAL;
-	return info.compute_signature_hash();
-}
-
 bool CameraFeed::activate_feed() {
-	static const StringName name = "_activate_feed";
-	Variant result;
-	if (_call_script_override(name, nullptr, 0, result)) {
-		return Variant::is_truthy(result);
-	}
-	static const uint32_t hash = camera_feed_override_hash(Variant::BOOL, "_activate_feed");
-	bool activated = false;
-	if (call_extension_override(activate_feed_override, name, hash, nullptr, &activated)) {
-		return activated;
-	}
-	return true;
+	bool activated = true;
+	_zmvirtual__activate_feed_call(activated);
+	return activated;
 }
 
 void CameraFeed::deactivate_feed() {
-	static const StringName name = "_deactivate_feed";
-	Variant result;
-	if (_call_script_override(name, nullptr, 0, result)) {
-		return;
-	}
-	static const uint32_t hash = camera_feed_override_hash(Variant::NIL, "_deactivate_feed");
-	call_extension_override(deactivate_feed_override, name, hash, nullptr, nullptr);
+	_zmvirtual__deactivate_feed_call();
 }
 
 bool CameraFeed::set_format(int32_t p_index, const Dictionary &p_parameters) {
-	static const StringName name = "_set_format";
-	const Variant index = p_index;
-	const Variant parameters = p_parameters;
-	const Variant *arguments[2] = { &index, &parameters };
-	Variant result;
-	if (_call_script_override(name, arguments, 2, result)) {
-		return Variant::is_truthy(result);
-	}
-	static const uint32_t hash = [] {
-		MethodInfo info(Variant::BOOL, "_set_format", PropertyInfo(Variant::INT, "index"),
-				PropertyInfo(Variant::DICTIONARY, "parameters"));
-		info.flags = METHOD_FLAG_VIRTUAL;
-		return info.compute_signature_hash();
-	}();
-	const int64_t native_index = p_index;
-	const void *native_arguments[2] = { &native_index, &p_parameters };
 	bool accepted = false;
-	if (call_extension_override(set_format_override, name, hash, native_arguments, &accepted)) {
-		return accepted;
-	}
-	return false;
+	_zmvirtual__set_format_call(p_index, p_parameters, accepted);
+	return accepted;
 }
 
 Array CameraFeed::get_formats() const {
-	static const StringName name = "_get_formats";
-	Variant result;
-	if (_call_script_override(name, nullptr, 0, result)) {
-		return result;
-	}
-	static const uint32_t hash = [] {
-		MethodInfo info(Variant::ARRAY, "_get_formats");
-		info.flags = METHOD_FLAG_VIRTUAL | METHOD_FLAG_CONST;
-		return info.compute_signature_hash();
-	}();
-	Array formats_from_extension;
-	if (call_extension_override(get_formats_override, name, hash, nullptr, &formats_from_extension)) {
-		return formats_from_extension;
-	}
-	return Array();
+	Array result;
+	_zmvirtual__get_formats_call(result);
+	return result;
 }
 
 CameraFeed::FeedFormatInfo CameraFeed::get_selected_format() {

@@ -4,6 +4,7 @@
 #include "core/math/transform_2d.h"
 #include "core/object/ref_counted.h"
 #include "core/object/type_info.h"
+#include "core/object/zmvirtual.h"
 #include "core/string/string_name.h"
 #include "core/templates/rid.h"
 #include "core/templates/vector.h"
@@ -58,22 +59,20 @@ private:
 	bool active = false;
 	RID plane_textures[CameraServer::FEED_IMAGES];
 
-	// The native extension's overrides, looked up once each.
-	mutable void *activate_feed_override = nullptr;
-	mutable void *deactivate_feed_override = nullptr;
-	mutable void *set_format_override = nullptr;
-	mutable void *get_formats_override = nullptr;
-
 	void _queue_signal(const StringName &p_signal);
 	void _update_plane(CameraServer::FeedImage p_plane, const Ref<Image> &p_image);
 	void _replace_plane(CameraServer::FeedImage p_plane, const Ref<Image> &p_image);
 	void _take_frame(FeedDataType p_datatype, const Ref<Image> &p_plane_0, const Ref<Image> &p_plane_1);
 	bool _has_shape(FeedDataType p_datatype, int32_t p_width, int32_t p_height) const;
-	bool _call_script_override(const StringName &p_name, const Variant **p_args, int p_argcount,
-			Variant &r_result) const;
 
 protected:
 	static void _bind_methods();
+
+	// What a capture source implements, by script or native extension, in place of the base behaviour.
+	ZMVIRTUAL(bool, _activate_feed)
+	ZMVIRTUAL(void, _deactivate_feed)
+	ZMVIRTUAL(bool, _set_format, int32_t, Dictionary)
+	ZMVIRTUAL_CONST(Array, _get_formats)
 
 public:
 	CameraFeed();
