@@ -5,6 +5,8 @@
 #include "core/math/aabb.h"
 #include "core/math/color.h"
 #include "core/math/rect2.h"
+#include "core/math/transform_2d.h"
+#include "core/math/transform_3d.h"
 #include "core/math/geometry_3d.h"
 #include "core/math/vector2.h"
 #include "core/math/vector2i.h"
@@ -88,9 +90,46 @@ public:
 	virtual void multimesh_set_buffer(RID p_multimesh, const Vector<float> &p_buffer) = 0;
 	virtual Vector<float> multimesh_get_buffer(RID p_multimesh) const = 0;
 
+	// Cameras.
+	virtual RID camera_create() = 0;
+	virtual void camera_set_perspective(RID p_camera, float p_fovy_degrees, float p_z_near, float p_z_far) = 0;
+	virtual void camera_set_transform(RID p_camera, const Transform3D &p_transform) = 0;
+	virtual void camera_set_cull_mask(RID p_camera, uint32_t p_layers) = 0;
+
 	// Viewports.
 	virtual RID viewport_create() = 0;
-	virtual void viewport_set_size(RID p_viewport, int p_width, int p_height) = 0;
+	virtual void viewport_set_size(RID p_viewport, int p_width, int p_height, int p_view_count = 1) = 0;
+	virtual void viewport_set_active(RID p_viewport, bool p_active) = 0;
+	virtual void viewport_set_parent_viewport(RID p_viewport, RID p_parent_viewport) = 0;
+	virtual void viewport_attach_to_screen(RID p_viewport, const Rect2 &p_rect, int p_screen) = 0;
+	virtual void viewport_set_update_mode(RID p_viewport, RenderingServerEnums::ViewportUpdateMode p_mode) = 0;
+	virtual RenderingServerEnums::ViewportUpdateMode viewport_get_update_mode(RID p_viewport) const = 0;
+	virtual RID viewport_get_render_target(RID p_viewport) const = 0;
+	virtual RID viewport_get_texture(RID p_viewport) const = 0;
+	virtual void viewport_attach_camera(RID p_viewport, RID p_camera) = 0;
+	virtual void viewport_set_scenario(RID p_viewport, RID p_scenario) = 0;
+	virtual void viewport_attach_canvas(RID p_viewport, RID p_canvas) = 0;
+	virtual void viewport_remove_canvas(RID p_viewport, RID p_canvas) = 0;
+	virtual void viewport_set_canvas_transform(RID p_viewport, RID p_canvas, const Transform2D &p_offset) = 0;
+	virtual void viewport_set_use_hdr_2d(RID p_viewport, bool p_use_hdr_2d) = 0;
+	virtual bool viewport_is_using_hdr_2d(RID p_viewport) const = 0;
+	virtual void viewport_set_occlusion_rays_per_thread(int p_rays_per_thread) = 0;
+	virtual int viewport_get_render_info(RID p_viewport, RenderingServerEnums::ViewportRenderInfoType p_type,
+			RenderingServerEnums::ViewportRenderInfo p_info) = 0;
+	virtual void viewport_set_measure_render_time(RID p_viewport, bool p_enable) = 0;
+	virtual double viewport_get_measured_render_time_cpu(RID p_viewport) const = 0;
+	virtual double viewport_get_measured_render_time_gpu(RID p_viewport) const = 0;
+	virtual RID viewport_find_attached_to_screen(int p_screen) const = 0;
+
+	// Skies, compositor effects and compositors.
+	virtual RID sky_create() = 0;
+	virtual void sky_set_radiance_size(RID p_sky, int p_radiance_size) = 0;
+	virtual void sky_set_mode(RID p_sky, RenderingServerEnums::SkyMode p_mode) = 0;
+	virtual void sky_set_material(RID p_sky, RID p_material) = 0;
+	virtual Ref<Image> sky_bake_panorama(RID p_sky, float p_energy, bool p_bake_irradiance, const Vector2i &p_size) = 0;
+	virtual RID compositor_effect_create() = 0;
+	virtual void compositor_effect_set_enabled(RID p_effect, bool p_enabled) = 0;
+	virtual RID compositor_create() = 0;
 
 	// Canvases and canvas items.
 	virtual RID canvas_create() = 0;

@@ -145,18 +145,6 @@ Ref<Image> RenderingServerDefault::texture_2d_get(RID p_texture) const {
 			RenderingServerGlobals::texture_storage, &RendererTextureStorage::texture_2d_get, p_texture);
 }
 
-// Viewports.
-
-RID RenderingServerDefault::viewport_create() {
-	return _split_create(false, RenderingServerGlobals::viewport, &RendererViewport::viewport_allocate,
-			&RendererViewport::viewport_initialize);
-}
-
-void RenderingServerDefault::viewport_set_size(RID p_viewport, int p_width, int p_height) {
-	_queued(true, RenderingServerGlobals::viewport, &RendererViewport::viewport_set_size, p_viewport, p_width,
-			p_height, 1);
-}
-
 // Canvases and canvas items.
 
 RID RenderingServerDefault::canvas_create() {

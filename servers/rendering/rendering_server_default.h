@@ -155,8 +155,43 @@ public:
 	void multimesh_set_buffer(RID p_multimesh, const Vector<float> &p_buffer) override;
 	Vector<float> multimesh_get_buffer(RID p_multimesh) const override;
 
+	RID camera_create() override;
+	void camera_set_perspective(RID p_camera, float p_fovy_degrees, float p_z_near, float p_z_far) override;
+	void camera_set_transform(RID p_camera, const Transform3D &p_transform) override;
+	void camera_set_cull_mask(RID p_camera, uint32_t p_layers) override;
+
 	RID viewport_create() override;
-	void viewport_set_size(RID p_viewport, int p_width, int p_height) override;
+	void viewport_set_size(RID p_viewport, int p_width, int p_height, int p_view_count = 1) override;
+	void viewport_set_active(RID p_viewport, bool p_active) override;
+	void viewport_set_parent_viewport(RID p_viewport, RID p_parent_viewport) override;
+	void viewport_attach_to_screen(RID p_viewport, const Rect2 &p_rect, int p_screen) override;
+	void viewport_set_update_mode(RID p_viewport, RenderingServerEnums::ViewportUpdateMode p_mode) override;
+	RenderingServerEnums::ViewportUpdateMode viewport_get_update_mode(RID p_viewport) const override;
+	RID viewport_get_render_target(RID p_viewport) const override;
+	RID viewport_get_texture(RID p_viewport) const override;
+	void viewport_attach_camera(RID p_viewport, RID p_camera) override;
+	void viewport_set_scenario(RID p_viewport, RID p_scenario) override;
+	void viewport_attach_canvas(RID p_viewport, RID p_canvas) override;
+	void viewport_remove_canvas(RID p_viewport, RID p_canvas) override;
+	void viewport_set_canvas_transform(RID p_viewport, RID p_canvas, const Transform2D &p_offset) override;
+	void viewport_set_use_hdr_2d(RID p_viewport, bool p_use_hdr_2d) override;
+	bool viewport_is_using_hdr_2d(RID p_viewport) const override;
+	void viewport_set_occlusion_rays_per_thread(int p_rays_per_thread) override;
+	int viewport_get_render_info(RID p_viewport, RenderingServerEnums::ViewportRenderInfoType p_type,
+			RenderingServerEnums::ViewportRenderInfo p_info) override;
+	void viewport_set_measure_render_time(RID p_viewport, bool p_enable) override;
+	double viewport_get_measured_render_time_cpu(RID p_viewport) const override;
+	double viewport_get_measured_render_time_gpu(RID p_viewport) const override;
+	RID viewport_find_attached_to_screen(int p_screen) const override;
+
+	RID sky_create() override;
+	void sky_set_radiance_size(RID p_sky, int p_radiance_size) override;
+	void sky_set_mode(RID p_sky, RenderingServerEnums::SkyMode p_mode) override;
+	void sky_set_material(RID p_sky, RID p_material) override;
+	Ref<Image> sky_bake_panorama(RID p_sky, float p_energy, bool p_bake_irradiance, const Vector2i &p_size) override;
+	RID compositor_effect_create() override;
+	void compositor_effect_set_enabled(RID p_effect, bool p_enabled) override;
+	RID compositor_create() override;
 
 	RID canvas_create() override;
 	void canvas_set_modulate(RID p_canvas, const Color &p_color) override;

@@ -38,5 +38,10 @@ public:
 	virtual void texture_set_path(RID p_texture, const String &p_path) = 0;
 	virtual String texture_get_path(RID p_texture) const = 0;
 
+	// Render targets.
+	virtual RID render_target_create() = 0;
+	virtual void render_target_free(RID p_rid) = 0;
+	virtual RID render_target_get_texture(RID p_render_target) = 0;
+
 	virtual ~RendererTextureStorage() = default;
 };

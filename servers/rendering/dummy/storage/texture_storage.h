@@ -33,6 +33,10 @@ public:
 	void texture_set_path(RID, const String &) override {}
 	String texture_get_path(RID) const override { return String(); }
 
+	RID render_target_create() override { return RID(); }
+	void render_target_free(RID) override {}
+	RID render_target_get_texture(RID) override { return RID(); }
+
 	TextureStorage();
 	~TextureStorage() override;
 };
