@@ -50,9 +50,11 @@ private:
 
 	bool _on_server_thread() const { return Thread::get_caller_id() == server_thread; }
 
-	// The routing patterns shared by every forwarding operation.
-	template <typename T, typename M, typename... Args>
-	void _queued(bool p_counted, T *p_target, M p_method, Args &&...p_args) const {
+	// The routing patterns shared by every forwarding operation. On the server thread a call runs at
+	// once after what was queued before it; elsewhere it is queued, and with WAIT the caller blocks
+	// until it ran.
+	template <bool WAIT, typename T, typename M, typename... Args>
+	void _route(bool p_counted, T *p_target, M p_method, Args &&...p_args) const {
 		if (p_counted) {
 			changes.fetch_add(1, std::memory_order_relaxed);
 		}
@@ -61,20 +63,21 @@ private:
 			(p_target->*p_method)(std::forward<Args>(p_args)...);
 			return;
 		}
-		command_queue.push(p_target, p_method, std::forward<Args>(p_args)...);
+		if constexpr (WAIT) {
+			command_queue.push_and_wait(p_target, p_method, std::forward<Args>(p_args)...);
+		} else {
+			command_queue.push(p_target, p_method, std::forward<Args>(p_args)...);
+		}
+	}
+
+	template <typename T, typename M, typename... Args>
+	void _queued(bool p_counted, T *p_target, M p_method, Args &&...p_args) const {
+		_route<false>(p_counted, p_target, p_method, std::forward<Args>(p_args)...);
 	}
 
 	template <typename T, typename M, typename... Args>
 	void _queued_and_waited(bool p_counted, T *p_target, M p_method, Args &&...p_args) const {
-		if (p_counted) {
-			changes.fetch_add(1, std::memory_order_relaxed);
-		}
-		if (_on_server_thread()) {
-			command_queue.flush_if_queued();
-			(p_target->*p_method)(std::forward<Args>(p_args)...);
-			return;
-		}
-		command_queue.push_and_wait(p_target, p_method, std::forward<Args>(p_args)...);
+		_route<true>(p_counted, p_target, p_method, std::forward<Args>(p_args)...);
 	}
 
 	template <typename R, typename T, typename M, typename... Args>
