@@ -14,6 +14,7 @@
 #include "core/math/vector4.h"
 #include "core/object/object.h"
 #include "core/templates/rid.h"
+#include "core/templates/vector.h"
 #include "servers/rendering/rendering_server_enums.h"
 
 #include <cstdint>
@@ -29,8 +30,6 @@ class List;
 class Image;
 template <typename T>
 class Ref;
-template <typename T>
-class Vector;
 namespace RenderingServerTypes {
 struct SurfaceData;
 }
@@ -138,7 +137,26 @@ public:
 	virtual void canvas_item_set_parent(RID p_item, RID p_parent) = 0;
 	virtual void canvas_item_set_visible(RID p_item, bool p_visible) = 0;
 	virtual void canvas_item_set_modulate(RID p_item, const Color &p_color) = 0;
+	virtual void canvas_item_set_self_modulate(RID p_item, const Color &p_color) = 0;
+	virtual void canvas_item_set_transform(RID p_item, const Transform2D &p_transform) = 0;
+	virtual void canvas_item_set_z_index(RID p_item, int p_z) = 0;
+	virtual void canvas_item_set_draw_index(RID p_item, int p_index) = 0;
+	virtual void canvas_item_set_light_mask(RID p_item, int p_mask) = 0;
+	virtual void canvas_item_set_material(RID p_item, RID p_material) = 0;
+	virtual void canvas_item_add_line(RID p_item, const Vector2 &p_from, const Vector2 &p_to, const Color &p_color,
+			float p_width = -1.0, bool p_antialiased = false) = 0;
 	virtual void canvas_item_add_rect(RID p_item, const Rect2 &p_rect, const Color &p_color, bool p_antialiased) = 0;
+	virtual void canvas_item_add_ellipse(RID p_item, const Vector2 &p_pos, float p_major, float p_minor,
+			const Color &p_color, bool p_antialiased = false) = 0;
+	virtual void canvas_item_add_circle(RID p_item, const Vector2 &p_pos, float p_radius, const Color &p_color,
+			bool p_antialiased = false) = 0;
+	virtual void canvas_item_add_texture_rect(RID p_item, const Rect2 &p_rect, RID p_texture, bool p_tile = false,
+			const Color &p_modulate = Color(1, 1, 1), bool p_transpose = false) = 0;
+	virtual void canvas_item_add_polygon(RID p_item, const Vector<Vector2> &p_points, const Vector<Color> &p_colors,
+			const Vector<Vector2> &p_uvs = Vector<Vector2>(), RID p_texture = RID()) = 0;
+	virtual void canvas_item_set_debug_redraw(bool p_enabled) = 0;
+	virtual bool canvas_item_get_debug_redraw() const = 0;
+	virtual RID canvas_texture_create() = 0;
 	virtual void canvas_item_clear(RID p_item) = 0;
 
 	// The packed surface format, the same for every server.

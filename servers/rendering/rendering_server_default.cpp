@@ -145,44 +145,6 @@ Ref<Image> RenderingServerDefault::texture_2d_get(RID p_texture) const {
 			RenderingServerGlobals::texture_storage, &RendererTextureStorage::texture_2d_get, p_texture);
 }
 
-// Canvases and canvas items.
-
-RID RenderingServerDefault::canvas_create() {
-	return _split_create(false, RenderingServerGlobals::canvas, &RendererCanvasCull::canvas_allocate,
-			&RendererCanvasCull::canvas_initialize);
-}
-
-void RenderingServerDefault::canvas_set_modulate(RID p_canvas, const Color &p_color) {
-	_queued(true, RenderingServerGlobals::canvas, &RendererCanvasCull::canvas_set_modulate, p_canvas, p_color);
-}
-
-RID RenderingServerDefault::canvas_item_create() {
-	return _split_create(false, RenderingServerGlobals::canvas, &RendererCanvasCull::canvas_item_allocate,
-			&RendererCanvasCull::canvas_item_initialize);
-}
-
-void RenderingServerDefault::canvas_item_set_parent(RID p_item, RID p_parent) {
-	_queued(true, RenderingServerGlobals::canvas, &RendererCanvasCull::canvas_item_set_parent, p_item, p_parent);
-}
-
-void RenderingServerDefault::canvas_item_set_visible(RID p_item, bool p_visible) {
-	_queued(true, RenderingServerGlobals::canvas, &RendererCanvasCull::canvas_item_set_visible, p_item, p_visible);
-}
-
-void RenderingServerDefault::canvas_item_set_modulate(RID p_item, const Color &p_color) {
-	_queued(true, RenderingServerGlobals::canvas, &RendererCanvasCull::canvas_item_set_modulate, p_item, p_color);
-}
-
-void RenderingServerDefault::canvas_item_add_rect(RID p_item, const Rect2 &p_rect, const Color &p_color,
-		bool p_antialiased) {
-	_queued(true, RenderingServerGlobals::canvas, &RendererCanvasCull::canvas_item_add_rect, p_item, p_rect, p_color,
-			p_antialiased);
-}
-
-void RenderingServerDefault::canvas_item_clear(RID p_item) {
-	_queued(true, RenderingServerGlobals::canvas, &RendererCanvasCull::canvas_item_clear, p_item);
-}
-
 // Freeing any RID: the back end's storages first, then the cullers.
 
 void RenderingServerDefault::free_rid(RID p_rid) {

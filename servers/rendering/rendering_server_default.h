@@ -202,7 +202,26 @@ public:
 	void canvas_item_set_parent(RID p_item, RID p_parent) override;
 	void canvas_item_set_visible(RID p_item, bool p_visible) override;
 	void canvas_item_set_modulate(RID p_item, const Color &p_color) override;
+	void canvas_item_set_self_modulate(RID p_item, const Color &p_color) override;
+	void canvas_item_set_transform(RID p_item, const Transform2D &p_transform) override;
+	void canvas_item_set_z_index(RID p_item, int p_z) override;
+	void canvas_item_set_draw_index(RID p_item, int p_index) override;
+	void canvas_item_set_light_mask(RID p_item, int p_mask) override;
+	void canvas_item_set_material(RID p_item, RID p_material) override;
+	void canvas_item_add_line(RID p_item, const Vector2 &p_from, const Vector2 &p_to, const Color &p_color,
+			float p_width = -1.0, bool p_antialiased = false) override;
 	void canvas_item_add_rect(RID p_item, const Rect2 &p_rect, const Color &p_color, bool p_antialiased) override;
+	void canvas_item_add_ellipse(RID p_item, const Vector2 &p_pos, float p_major, float p_minor, const Color &p_color,
+			bool p_antialiased = false) override;
+	void canvas_item_add_circle(RID p_item, const Vector2 &p_pos, float p_radius, const Color &p_color,
+			bool p_antialiased = false) override;
+	void canvas_item_add_texture_rect(RID p_item, const Rect2 &p_rect, RID p_texture, bool p_tile = false,
+			const Color &p_modulate = Color(1, 1, 1), bool p_transpose = false) override;
+	void canvas_item_add_polygon(RID p_item, const Vector<Vector2> &p_points, const Vector<Color> &p_colors,
+			const Vector<Vector2> &p_uvs = Vector<Vector2>(), RID p_texture = RID()) override;
+	void canvas_item_set_debug_redraw(bool p_enabled) override;
+	bool canvas_item_get_debug_redraw() const override;
+	RID canvas_texture_create() override;
 	void canvas_item_clear(RID p_item) override;
 
 	void free_rid(RID p_rid) override;
