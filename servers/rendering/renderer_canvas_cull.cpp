@@ -58,55 +58,49 @@ CANVAS_CULL_ITEM_SETTER(canvas_item_set_material, RID, material)
 
 #undef CANVAS_CULL_ITEM_SETTER
 
-RendererCanvasCull::Item *RendererCanvasCull::_item_for_command(RID p_item) {
+RendererCanvasCull::Command *RendererCanvasCull::_push_command(RID p_item, Command::Type p_type) {
 	Item *canvas_item = canvas_item_owner.get_or_null(p_item);
 	ERR_FAIL_NULL_V(canvas_item, nullptr);
-	return canvas_item;
+	canvas_item->commands.push_back(Command());
+	Command *command = &canvas_item->commands[canvas_item->commands.size() - 1];
+	command->type = p_type;
+	return command;
 }
 
 void RendererCanvasCull::canvas_item_add_line(RID p_item, const Vector2 &p_from, const Vector2 &p_to,
 		const Color &p_color, float p_width, bool p_antialiased) {
-	Item *canvas_item = _item_for_command(p_item);
-	if (canvas_item == nullptr) {
+	Command *command = _push_command(p_item, Command::TYPE_LINE);
+	if (command == nullptr) {
 		return;
 	}
-	Command command;
-	command.type = Command::TYPE_LINE;
-	command.from = p_from;
-	command.to = p_to;
-	command.color = p_color;
-	command.width = p_width;
-	command.antialiased = p_antialiased;
-	canvas_item->commands.push_back(command);
+	command->from = p_from;
+	command->to = p_to;
+	command->color = p_color;
+	command->width = p_width;
+	command->antialiased = p_antialiased;
 }
 
 void RendererCanvasCull::canvas_item_add_rect(RID p_item, const Rect2 &p_rect, const Color &p_color,
 		bool p_antialiased) {
-	Item *canvas_item = _item_for_command(p_item);
-	if (canvas_item == nullptr) {
+	Command *command = _push_command(p_item, Command::TYPE_RECT);
+	if (command == nullptr) {
 		return;
 	}
-	Command command;
-	command.type = Command::TYPE_RECT;
-	command.rect = p_rect;
-	command.color = p_color;
-	command.antialiased = p_antialiased;
-	canvas_item->commands.push_back(command);
+	command->rect = p_rect;
+	command->color = p_color;
+	command->antialiased = p_antialiased;
 }
 
 void RendererCanvasCull::canvas_item_add_ellipse(RID p_item, const Vector2 &p_pos, float p_major, float p_minor,
 		const Color &p_color, bool p_antialiased) {
-	Item *canvas_item = _item_for_command(p_item);
-	if (canvas_item == nullptr) {
+	Command *command = _push_command(p_item, Command::TYPE_ELLIPSE);
+	if (command == nullptr) {
 		return;
 	}
-	Command command;
-	command.type = Command::TYPE_ELLIPSE;
-	command.from = p_pos;
-	command.radii = Vector2(p_major, p_minor);
-	command.color = p_color;
-	command.antialiased = p_antialiased;
-	canvas_item->commands.push_back(command);
+	command->from = p_pos;
+	command->radii = Vector2(p_major, p_minor);
+	command->color = p_color;
+	command->antialiased = p_antialiased;
 }
 
 // A circle is an ellipse with equal radii.
@@ -117,33 +111,27 @@ void RendererCanvasCull::canvas_item_add_circle(RID p_item, const Vector2 &p_pos
 
 void RendererCanvasCull::canvas_item_add_texture_rect(RID p_item, const Rect2 &p_rect, RID p_texture, bool p_tile,
 		const Color &p_modulate, bool p_transpose) {
-	Item *canvas_item = _item_for_command(p_item);
-	if (canvas_item == nullptr) {
+	Command *command = _push_command(p_item, Command::TYPE_TEXTURE_RECT);
+	if (command == nullptr) {
 		return;
 	}
-	Command command;
-	command.type = Command::TYPE_TEXTURE_RECT;
-	command.rect = p_rect;
-	command.texture = p_texture;
-	command.tile = p_tile;
-	command.color = p_modulate;
-	command.transpose = p_transpose;
-	canvas_item->commands.push_back(command);
+	command->rect = p_rect;
+	command->texture = p_texture;
+	command->tile = p_tile;
+	command->color = p_modulate;
+	command->transpose = p_transpose;
 }
 
 void RendererCanvasCull::canvas_item_add_polygon(RID p_item, const Vector<Vector2> &p_points,
 		const Vector<Color> &p_colors, const Vector<Vector2> &p_uvs, RID p_texture) {
-	Item *canvas_item = _item_for_command(p_item);
-	if (canvas_item == nullptr) {
+	Command *command = _push_command(p_item, Command::TYPE_POLYGON);
+	if (command == nullptr) {
 		return;
 	}
-	Command command;
-	command.type = Command::TYPE_POLYGON;
-	command.points = p_points;
-	command.colors = p_colors;
-	command.uvs = p_uvs;
-	command.texture = p_texture;
-	canvas_item->commands.push_back(command);
+	command->points = p_points;
+	command->colors = p_colors;
+	command->uvs = p_uvs;
+	command->texture = p_texture;
 }
 
 void RendererCanvasCull::canvas_item_set_debug_redraw(bool p_enabled) {

@@ -62,8 +62,8 @@ private:
 	RID_Owner<Item, true> canvas_item_owner;
 	bool debug_redraw = false;
 
-	// The item for a drawing call, or null after the lookup's report.
-	Item *_item_for_command(RID p_item);
+	// Appends a command of that type to the item; null after the lookup's report.
+	Command *_push_command(RID p_item, Command::Type p_type);
 
 public:
 	// Read by the server from its immediate calls, so atomic.
