@@ -53,7 +53,16 @@ public:
 	// Textures.
 	virtual RID texture_2d_create(const Ref<Image> &p_image) = 0;
 	virtual RID texture_2d_placeholder_create() = 0;
+	virtual RID texture_proxy_create(RID p_base) = 0;
+	virtual void texture_2d_update(RID p_texture, const Ref<Image> &p_image, int p_layer = 0) = 0;
+	virtual void texture_proxy_update(RID p_texture, RID p_proxy_to) = 0;
 	virtual Ref<Image> texture_2d_get(RID p_texture) const = 0;
+	virtual Ref<Image> texture_2d_layer_get(RID p_texture, int p_layer) const = 0;
+	virtual void texture_replace(RID p_texture, RID p_by_texture) = 0;
+	virtual void texture_set_size_override(RID p_texture, int p_width, int p_height) = 0;
+	virtual void texture_set_path(RID p_texture, const String &p_path) = 0;
+	virtual String texture_get_path(RID p_texture) const = 0;
+	virtual int32_t texture_get_format(RID p_texture) const = 0;
 
 	// Shaders and materials.
 	virtual RID shader_create() = 0;

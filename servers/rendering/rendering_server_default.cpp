@@ -14,7 +14,6 @@
 #include "servers/rendering/rendering_display_hooks.h"
 #include "servers/rendering/rendering_server_globals.h"
 #include "servers/rendering/storage/camera_attributes_storage.h"
-#include "servers/rendering/storage/texture_storage.h"
 #include "servers/rendering/storage/utilities.h"
 
 RenderingServerDefault::RenderingServerDefault(bool p_create_thread) {
@@ -126,23 +125,6 @@ void RenderingServerDefault::_finish_renderers() {
 	}
 	memdelete(RenderingServerGlobals::scene);
 	memdelete(RenderingServerGlobals::camera_attributes);
-}
-
-// Textures.
-
-RID RenderingServerDefault::texture_2d_create(const Ref<Image> &p_image) {
-	return _split_create(true, RenderingServerGlobals::texture_storage, &RendererTextureStorage::texture_allocate,
-			&RendererTextureStorage::texture_2d_initialize, p_image);
-}
-
-RID RenderingServerDefault::texture_2d_placeholder_create() {
-	return _split_create(true, RenderingServerGlobals::texture_storage, &RendererTextureStorage::texture_allocate,
-			&RendererTextureStorage::texture_2d_placeholder_initialize);
-}
-
-Ref<Image> RenderingServerDefault::texture_2d_get(RID p_texture) const {
-	return _queued_with_result<Ref<Image>>(
-			RenderingServerGlobals::texture_storage, &RendererTextureStorage::texture_2d_get, p_texture);
 }
 
 // Freeing any RID: the back end's storages first, then the cullers.

@@ -126,7 +126,16 @@ private:
 public:
 	RID texture_2d_create(const Ref<Image> &p_image) override;
 	RID texture_2d_placeholder_create() override;
+	RID texture_proxy_create(RID p_base) override;
+	void texture_2d_update(RID p_texture, const Ref<Image> &p_image, int p_layer = 0) override;
+	void texture_proxy_update(RID p_texture, RID p_proxy_to) override;
 	Ref<Image> texture_2d_get(RID p_texture) const override;
+	Ref<Image> texture_2d_layer_get(RID p_texture, int p_layer) const override;
+	void texture_replace(RID p_texture, RID p_by_texture) override;
+	void texture_set_size_override(RID p_texture, int p_width, int p_height) override;
+	void texture_set_path(RID p_texture, const String &p_path) override;
+	String texture_get_path(RID p_texture) const override;
+	int32_t texture_get_format(RID p_texture) const override;
 
 	RID shader_create() override;
 	RID shader_create_from_code(const String &p_code, const String &p_path_hint = String()) override;

@@ -196,4 +196,19 @@ TEST_F(RasterizerDummyTest, EffectStoragesAnswerFixedValues) {
 	EXPECT_EQ(capture.count(), 0u);
 }
 
+TEST(RasterizerDummyShutdownTest, TexturesLeftAtShutdownAreReportedAndReleased) {
+	RasterizerDummy::make_current();
+	RendererCompositor *rasterizer = RendererCompositor::create();
+	RendererDummy::TextureStorage *storage = RendererDummy::TextureStorage::get_singleton();
+	Ref<Image> image(memnew<Image>(1, 1, false, Image::FORMAT_L8, Vector<uint8_t>({ 9 })));
+	for (int i = 0; i < 3; i++) {
+		storage->texture_2d_initialize(storage->texture_allocate(), image);
+	}
+	EXPECT_EQ(image->get_reference_count(), 1); // the textures hold copies
+	// The leak sanitizer of the test build checks that the records and their images are released.
+	const std::string output = captured_stderr([rasterizer] { memdelete(rasterizer); });
+	EXPECT_NE(output.find("ERROR: 3 RID allocations of type 'DummyTexture' were leaked at exit."), std::string::npos)
+			<< output;
+}
+
 } // namespace

@@ -132,6 +132,22 @@ TEST_P(RenderingServerDefaultTest, AQueryFromAWorkerWaitsForTheServerThread) {
 	EXPECT_EQ(first->get_width(), 2);
 	EXPECT_EQ(first->get_data(), pixels);
 
+	// Proxies, placeholders and layers have no image under the dummy, and say nothing about it.
+	{
+		ReportCapture quiet;
+		const RID proxy = server->texture_proxy_create(texture);
+		const RID placeholder = server->texture_2d_placeholder_create();
+		EXPECT_TRUE(server->texture_2d_get(proxy).is_null());
+		EXPECT_TRUE(server->texture_2d_layer_get(texture, 0).is_null());
+		EXPECT_EQ(server->texture_get_format(texture), int32_t(Image::FORMAT_MAX));
+		server->texture_2d_update(texture, image, 0);
+		EXPECT_EQ(server->texture_2d_get(texture), first); // the dummy keeps the first image
+		server->texture_replace(texture, placeholder); // frees the placeholder
+		server->free_rid(proxy);
+		settle();
+		EXPECT_EQ(quiet.count(), 0u);
+	}
+
 	server->free_rid(texture);
 	settle();
 	ReportCapture capture;
