@@ -3,6 +3,7 @@
 
 #include "core/io/image.h"
 #include "core/os/error_macros.h"
+#include "servers/rendering/renderer_scene_render.h"
 
 RendererSceneCull::RendererSceneCull() {
 	camera_owner.set_description("Camera");
@@ -72,7 +73,8 @@ bool RendererSceneCull::free(RID p_rid) {
 	} else if (compositor_owner.owns(p_rid)) {
 		compositor_owner.free(p_rid);
 	} else {
-		return false;
+		// Camera attributes and the scene renderer's own records.
+		return scene_render != nullptr && scene_render->free(p_rid);
 	}
 	return true;
 }

@@ -68,6 +68,8 @@ enum InstanceType : int32_t {
 	INSTANCE_LIGHTMAP,
 };
 
+constexpr uint32_t INSTANCE_GEOMETRY_MASK = (1 << INSTANCE_MESH) | (1 << INSTANCE_MULTIMESH) | (1 << INSTANCE_PARTICLES);
+
 enum ArrayType : int32_t {
 	ARRAY_VERTEX,
 	ARRAY_NORMAL,
