@@ -5,6 +5,8 @@
 #include "core/math/aabb.h"
 #include "core/math/color.h"
 #include "core/math/rect2.h"
+#include "core/math/transform_2d.h"
+#include "core/math/transform_3d.h"
 #include "core/math/geometry_3d.h"
 #include "core/math/vector2.h"
 #include "core/math/vector2i.h"
@@ -12,6 +14,7 @@
 #include "core/math/vector4.h"
 #include "core/object/object.h"
 #include "core/templates/rid.h"
+#include "core/templates/vector.h"
 #include "servers/rendering/rendering_server_enums.h"
 
 #include <cstdint>
@@ -27,8 +30,6 @@ class List;
 class Image;
 template <typename T>
 class Ref;
-template <typename T>
-class Vector;
 namespace RenderingServerTypes {
 struct SurfaceData;
 }
@@ -52,7 +53,16 @@ public:
 	// Textures.
 	virtual RID texture_2d_create(const Ref<Image> &p_image) = 0;
 	virtual RID texture_2d_placeholder_create() = 0;
+	virtual RID texture_proxy_create(RID p_base) = 0;
+	virtual void texture_2d_update(RID p_texture, const Ref<Image> &p_image, int p_layer = 0) = 0;
+	virtual void texture_proxy_update(RID p_texture, RID p_proxy_to) = 0;
 	virtual Ref<Image> texture_2d_get(RID p_texture) const = 0;
+	virtual Ref<Image> texture_2d_layer_get(RID p_texture, int p_layer) const = 0;
+	virtual void texture_replace(RID p_texture, RID p_by_texture) = 0;
+	virtual void texture_set_size_override(RID p_texture, int p_width, int p_height) = 0;
+	virtual void texture_set_path(RID p_texture, const String &p_path) = 0;
+	virtual String texture_get_path(RID p_texture) const = 0;
+	virtual int32_t texture_get_format(RID p_texture) const = 0;
 
 	// Shaders and materials.
 	virtual RID shader_create() = 0;
@@ -88,9 +98,46 @@ public:
 	virtual void multimesh_set_buffer(RID p_multimesh, const Vector<float> &p_buffer) = 0;
 	virtual Vector<float> multimesh_get_buffer(RID p_multimesh) const = 0;
 
+	// Cameras.
+	virtual RID camera_create() = 0;
+	virtual void camera_set_perspective(RID p_camera, float p_fovy_degrees, float p_z_near, float p_z_far) = 0;
+	virtual void camera_set_transform(RID p_camera, const Transform3D &p_transform) = 0;
+	virtual void camera_set_cull_mask(RID p_camera, uint32_t p_layers) = 0;
+
 	// Viewports.
 	virtual RID viewport_create() = 0;
-	virtual void viewport_set_size(RID p_viewport, int p_width, int p_height) = 0;
+	virtual void viewport_set_size(RID p_viewport, int p_width, int p_height, int p_view_count = 1) = 0;
+	virtual void viewport_set_active(RID p_viewport, bool p_active) = 0;
+	virtual void viewport_set_parent_viewport(RID p_viewport, RID p_parent_viewport) = 0;
+	virtual void viewport_attach_to_screen(RID p_viewport, const Rect2 &p_rect, int p_screen) = 0;
+	virtual void viewport_set_update_mode(RID p_viewport, RenderingServerEnums::ViewportUpdateMode p_mode) = 0;
+	virtual RenderingServerEnums::ViewportUpdateMode viewport_get_update_mode(RID p_viewport) const = 0;
+	virtual RID viewport_get_render_target(RID p_viewport) const = 0;
+	virtual RID viewport_get_texture(RID p_viewport) const = 0;
+	virtual void viewport_attach_camera(RID p_viewport, RID p_camera) = 0;
+	virtual void viewport_set_scenario(RID p_viewport, RID p_scenario) = 0;
+	virtual void viewport_attach_canvas(RID p_viewport, RID p_canvas) = 0;
+	virtual void viewport_remove_canvas(RID p_viewport, RID p_canvas) = 0;
+	virtual void viewport_set_canvas_transform(RID p_viewport, RID p_canvas, const Transform2D &p_offset) = 0;
+	virtual void viewport_set_use_hdr_2d(RID p_viewport, bool p_use_hdr_2d) = 0;
+	virtual bool viewport_is_using_hdr_2d(RID p_viewport) const = 0;
+	virtual void viewport_set_occlusion_rays_per_thread(int p_rays_per_thread) = 0;
+	virtual int viewport_get_render_info(RID p_viewport, RenderingServerEnums::ViewportRenderInfoType p_type,
+			RenderingServerEnums::ViewportRenderInfo p_info) = 0;
+	virtual void viewport_set_measure_render_time(RID p_viewport, bool p_enable) = 0;
+	virtual double viewport_get_measured_render_time_cpu(RID p_viewport) const = 0;
+	virtual double viewport_get_measured_render_time_gpu(RID p_viewport) const = 0;
+	virtual RID viewport_find_attached_to_screen(int p_screen) const = 0;
+
+	// Skies, compositor effects and compositors.
+	virtual RID sky_create() = 0;
+	virtual void sky_set_radiance_size(RID p_sky, int p_radiance_size) = 0;
+	virtual void sky_set_mode(RID p_sky, RenderingServerEnums::SkyMode p_mode) = 0;
+	virtual void sky_set_material(RID p_sky, RID p_material) = 0;
+	virtual Ref<Image> sky_bake_panorama(RID p_sky, float p_energy, bool p_bake_irradiance, const Vector2i &p_size) = 0;
+	virtual RID compositor_effect_create() = 0;
+	virtual void compositor_effect_set_enabled(RID p_effect, bool p_enabled) = 0;
+	virtual RID compositor_create() = 0;
 
 	// Canvases and canvas items.
 	virtual RID canvas_create() = 0;
@@ -99,7 +146,26 @@ public:
 	virtual void canvas_item_set_parent(RID p_item, RID p_parent) = 0;
 	virtual void canvas_item_set_visible(RID p_item, bool p_visible) = 0;
 	virtual void canvas_item_set_modulate(RID p_item, const Color &p_color) = 0;
+	virtual void canvas_item_set_self_modulate(RID p_item, const Color &p_color) = 0;
+	virtual void canvas_item_set_transform(RID p_item, const Transform2D &p_transform) = 0;
+	virtual void canvas_item_set_z_index(RID p_item, int p_z) = 0;
+	virtual void canvas_item_set_draw_index(RID p_item, int p_index) = 0;
+	virtual void canvas_item_set_light_mask(RID p_item, int p_mask) = 0;
+	virtual void canvas_item_set_material(RID p_item, RID p_material) = 0;
+	virtual void canvas_item_add_line(RID p_item, const Vector2 &p_from, const Vector2 &p_to, const Color &p_color,
+			float p_width = -1.0, bool p_antialiased = false) = 0;
 	virtual void canvas_item_add_rect(RID p_item, const Rect2 &p_rect, const Color &p_color, bool p_antialiased) = 0;
+	virtual void canvas_item_add_ellipse(RID p_item, const Vector2 &p_pos, float p_major, float p_minor,
+			const Color &p_color, bool p_antialiased = false) = 0;
+	virtual void canvas_item_add_circle(RID p_item, const Vector2 &p_pos, float p_radius, const Color &p_color,
+			bool p_antialiased = false) = 0;
+	virtual void canvas_item_add_texture_rect(RID p_item, const Rect2 &p_rect, RID p_texture, bool p_tile = false,
+			const Color &p_modulate = Color(1, 1, 1), bool p_transpose = false) = 0;
+	virtual void canvas_item_add_polygon(RID p_item, const Vector<Vector2> &p_points, const Vector<Color> &p_colors,
+			const Vector<Vector2> &p_uvs = Vector<Vector2>(), RID p_texture = RID()) = 0;
+	virtual void canvas_item_set_debug_redraw(bool p_enabled) = 0;
+	virtual bool canvas_item_get_debug_redraw() const = 0;
+	virtual RID canvas_texture_create() = 0;
 	virtual void canvas_item_clear(RID p_item) = 0;
 
 	// The packed surface format, the same for every server.

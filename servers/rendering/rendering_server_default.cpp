@@ -14,7 +14,6 @@
 #include "servers/rendering/rendering_display_hooks.h"
 #include "servers/rendering/rendering_server_globals.h"
 #include "servers/rendering/storage/camera_attributes_storage.h"
-#include "servers/rendering/storage/texture_storage.h"
 #include "servers/rendering/storage/utilities.h"
 
 RenderingServerDefault::RenderingServerDefault(bool p_create_thread) {
@@ -126,73 +125,6 @@ void RenderingServerDefault::_finish_renderers() {
 	}
 	memdelete(RenderingServerGlobals::scene);
 	memdelete(RenderingServerGlobals::camera_attributes);
-}
-
-// Textures.
-
-RID RenderingServerDefault::texture_2d_create(const Ref<Image> &p_image) {
-	return _split_create(true, RenderingServerGlobals::texture_storage, &RendererTextureStorage::texture_allocate,
-			&RendererTextureStorage::texture_2d_initialize, p_image);
-}
-
-RID RenderingServerDefault::texture_2d_placeholder_create() {
-	return _split_create(true, RenderingServerGlobals::texture_storage, &RendererTextureStorage::texture_allocate,
-			&RendererTextureStorage::texture_2d_placeholder_initialize);
-}
-
-Ref<Image> RenderingServerDefault::texture_2d_get(RID p_texture) const {
-	return _queued_with_result<Ref<Image>>(
-			RenderingServerGlobals::texture_storage, &RendererTextureStorage::texture_2d_get, p_texture);
-}
-
-// Viewports.
-
-RID RenderingServerDefault::viewport_create() {
-	return _split_create(false, RenderingServerGlobals::viewport, &RendererViewport::viewport_allocate,
-			&RendererViewport::viewport_initialize);
-}
-
-void RenderingServerDefault::viewport_set_size(RID p_viewport, int p_width, int p_height) {
-	_queued(true, RenderingServerGlobals::viewport, &RendererViewport::viewport_set_size, p_viewport, p_width,
-			p_height, 1);
-}
-
-// Canvases and canvas items.
-
-RID RenderingServerDefault::canvas_create() {
-	return _split_create(false, RenderingServerGlobals::canvas, &RendererCanvasCull::canvas_allocate,
-			&RendererCanvasCull::canvas_initialize);
-}
-
-void RenderingServerDefault::canvas_set_modulate(RID p_canvas, const Color &p_color) {
-	_queued(true, RenderingServerGlobals::canvas, &RendererCanvasCull::canvas_set_modulate, p_canvas, p_color);
-}
-
-RID RenderingServerDefault::canvas_item_create() {
-	return _split_create(false, RenderingServerGlobals::canvas, &RendererCanvasCull::canvas_item_allocate,
-			&RendererCanvasCull::canvas_item_initialize);
-}
-
-void RenderingServerDefault::canvas_item_set_parent(RID p_item, RID p_parent) {
-	_queued(true, RenderingServerGlobals::canvas, &RendererCanvasCull::canvas_item_set_parent, p_item, p_parent);
-}
-
-void RenderingServerDefault::canvas_item_set_visible(RID p_item, bool p_visible) {
-	_queued(true, RenderingServerGlobals::canvas, &RendererCanvasCull::canvas_item_set_visible, p_item, p_visible);
-}
-
-void RenderingServerDefault::canvas_item_set_modulate(RID p_item, const Color &p_color) {
-	_queued(true, RenderingServerGlobals::canvas, &RendererCanvasCull::canvas_item_set_modulate, p_item, p_color);
-}
-
-void RenderingServerDefault::canvas_item_add_rect(RID p_item, const Rect2 &p_rect, const Color &p_color,
-		bool p_antialiased) {
-	_queued(true, RenderingServerGlobals::canvas, &RendererCanvasCull::canvas_item_add_rect, p_item, p_rect, p_color,
-			p_antialiased);
-}
-
-void RenderingServerDefault::canvas_item_clear(RID p_item) {
-	_queued(true, RenderingServerGlobals::canvas, &RendererCanvasCull::canvas_item_clear, p_item);
 }
 
 // Freeing any RID: the back end's storages first, then the cullers.

@@ -50,9 +50,11 @@ private:
 
 	bool _on_server_thread() const { return Thread::get_caller_id() == server_thread; }
 
-	// The routing patterns shared by every forwarding operation.
-	template <typename T, typename M, typename... Args>
-	void _queued(bool p_counted, T *p_target, M p_method, Args &&...p_args) const {
+	// The routing patterns shared by every forwarding operation. On the server thread a call runs at
+	// once after what was queued before it; elsewhere it is queued, and with WAIT the caller blocks
+	// until it ran.
+	template <bool WAIT, typename T, typename M, typename... Args>
+	void _route(bool p_counted, T *p_target, M p_method, Args &&...p_args) const {
 		if (p_counted) {
 			changes.fetch_add(1, std::memory_order_relaxed);
 		}
@@ -61,20 +63,21 @@ private:
 			(p_target->*p_method)(std::forward<Args>(p_args)...);
 			return;
 		}
-		command_queue.push(p_target, p_method, std::forward<Args>(p_args)...);
+		if constexpr (WAIT) {
+			command_queue.push_and_wait(p_target, p_method, std::forward<Args>(p_args)...);
+		} else {
+			command_queue.push(p_target, p_method, std::forward<Args>(p_args)...);
+		}
+	}
+
+	template <typename T, typename M, typename... Args>
+	void _queued(bool p_counted, T *p_target, M p_method, Args &&...p_args) const {
+		_route<false>(p_counted, p_target, p_method, std::forward<Args>(p_args)...);
 	}
 
 	template <typename T, typename M, typename... Args>
 	void _queued_and_waited(bool p_counted, T *p_target, M p_method, Args &&...p_args) const {
-		if (p_counted) {
-			changes.fetch_add(1, std::memory_order_relaxed);
-		}
-		if (_on_server_thread()) {
-			command_queue.flush_if_queued();
-			(p_target->*p_method)(std::forward<Args>(p_args)...);
-			return;
-		}
-		command_queue.push_and_wait(p_target, p_method, std::forward<Args>(p_args)...);
+		_route<true>(p_counted, p_target, p_method, std::forward<Args>(p_args)...);
 	}
 
 	template <typename R, typename T, typename M, typename... Args>
@@ -123,7 +126,16 @@ private:
 public:
 	RID texture_2d_create(const Ref<Image> &p_image) override;
 	RID texture_2d_placeholder_create() override;
+	RID texture_proxy_create(RID p_base) override;
+	void texture_2d_update(RID p_texture, const Ref<Image> &p_image, int p_layer = 0) override;
+	void texture_proxy_update(RID p_texture, RID p_proxy_to) override;
 	Ref<Image> texture_2d_get(RID p_texture) const override;
+	Ref<Image> texture_2d_layer_get(RID p_texture, int p_layer) const override;
+	void texture_replace(RID p_texture, RID p_by_texture) override;
+	void texture_set_size_override(RID p_texture, int p_width, int p_height) override;
+	void texture_set_path(RID p_texture, const String &p_path) override;
+	String texture_get_path(RID p_texture) const override;
+	int32_t texture_get_format(RID p_texture) const override;
 
 	RID shader_create() override;
 	RID shader_create_from_code(const String &p_code, const String &p_path_hint = String()) override;
@@ -155,8 +167,43 @@ public:
 	void multimesh_set_buffer(RID p_multimesh, const Vector<float> &p_buffer) override;
 	Vector<float> multimesh_get_buffer(RID p_multimesh) const override;
 
+	RID camera_create() override;
+	void camera_set_perspective(RID p_camera, float p_fovy_degrees, float p_z_near, float p_z_far) override;
+	void camera_set_transform(RID p_camera, const Transform3D &p_transform) override;
+	void camera_set_cull_mask(RID p_camera, uint32_t p_layers) override;
+
 	RID viewport_create() override;
-	void viewport_set_size(RID p_viewport, int p_width, int p_height) override;
+	void viewport_set_size(RID p_viewport, int p_width, int p_height, int p_view_count = 1) override;
+	void viewport_set_active(RID p_viewport, bool p_active) override;
+	void viewport_set_parent_viewport(RID p_viewport, RID p_parent_viewport) override;
+	void viewport_attach_to_screen(RID p_viewport, const Rect2 &p_rect, int p_screen) override;
+	void viewport_set_update_mode(RID p_viewport, RenderingServerEnums::ViewportUpdateMode p_mode) override;
+	RenderingServerEnums::ViewportUpdateMode viewport_get_update_mode(RID p_viewport) const override;
+	RID viewport_get_render_target(RID p_viewport) const override;
+	RID viewport_get_texture(RID p_viewport) const override;
+	void viewport_attach_camera(RID p_viewport, RID p_camera) override;
+	void viewport_set_scenario(RID p_viewport, RID p_scenario) override;
+	void viewport_attach_canvas(RID p_viewport, RID p_canvas) override;
+	void viewport_remove_canvas(RID p_viewport, RID p_canvas) override;
+	void viewport_set_canvas_transform(RID p_viewport, RID p_canvas, const Transform2D &p_offset) override;
+	void viewport_set_use_hdr_2d(RID p_viewport, bool p_use_hdr_2d) override;
+	bool viewport_is_using_hdr_2d(RID p_viewport) const override;
+	void viewport_set_occlusion_rays_per_thread(int p_rays_per_thread) override;
+	int viewport_get_render_info(RID p_viewport, RenderingServerEnums::ViewportRenderInfoType p_type,
+			RenderingServerEnums::ViewportRenderInfo p_info) override;
+	void viewport_set_measure_render_time(RID p_viewport, bool p_enable) override;
+	double viewport_get_measured_render_time_cpu(RID p_viewport) const override;
+	double viewport_get_measured_render_time_gpu(RID p_viewport) const override;
+	RID viewport_find_attached_to_screen(int p_screen) const override;
+
+	RID sky_create() override;
+	void sky_set_radiance_size(RID p_sky, int p_radiance_size) override;
+	void sky_set_mode(RID p_sky, RenderingServerEnums::SkyMode p_mode) override;
+	void sky_set_material(RID p_sky, RID p_material) override;
+	Ref<Image> sky_bake_panorama(RID p_sky, float p_energy, bool p_bake_irradiance, const Vector2i &p_size) override;
+	RID compositor_effect_create() override;
+	void compositor_effect_set_enabled(RID p_effect, bool p_enabled) override;
+	RID compositor_create() override;
 
 	RID canvas_create() override;
 	void canvas_set_modulate(RID p_canvas, const Color &p_color) override;
@@ -164,7 +211,26 @@ public:
 	void canvas_item_set_parent(RID p_item, RID p_parent) override;
 	void canvas_item_set_visible(RID p_item, bool p_visible) override;
 	void canvas_item_set_modulate(RID p_item, const Color &p_color) override;
+	void canvas_item_set_self_modulate(RID p_item, const Color &p_color) override;
+	void canvas_item_set_transform(RID p_item, const Transform2D &p_transform) override;
+	void canvas_item_set_z_index(RID p_item, int p_z) override;
+	void canvas_item_set_draw_index(RID p_item, int p_index) override;
+	void canvas_item_set_light_mask(RID p_item, int p_mask) override;
+	void canvas_item_set_material(RID p_item, RID p_material) override;
+	void canvas_item_add_line(RID p_item, const Vector2 &p_from, const Vector2 &p_to, const Color &p_color,
+			float p_width = -1.0, bool p_antialiased = false) override;
 	void canvas_item_add_rect(RID p_item, const Rect2 &p_rect, const Color &p_color, bool p_antialiased) override;
+	void canvas_item_add_ellipse(RID p_item, const Vector2 &p_pos, float p_major, float p_minor, const Color &p_color,
+			bool p_antialiased = false) override;
+	void canvas_item_add_circle(RID p_item, const Vector2 &p_pos, float p_radius, const Color &p_color,
+			bool p_antialiased = false) override;
+	void canvas_item_add_texture_rect(RID p_item, const Rect2 &p_rect, RID p_texture, bool p_tile = false,
+			const Color &p_modulate = Color(1, 1, 1), bool p_transpose = false) override;
+	void canvas_item_add_polygon(RID p_item, const Vector<Vector2> &p_points, const Vector<Color> &p_colors,
+			const Vector<Vector2> &p_uvs = Vector<Vector2>(), RID p_texture = RID()) override;
+	void canvas_item_set_debug_redraw(bool p_enabled) override;
+	bool canvas_item_get_debug_redraw() const override;
+	RID canvas_texture_create() override;
 	void canvas_item_clear(RID p_item) override;
 
 	void free_rid(RID p_rid) override;

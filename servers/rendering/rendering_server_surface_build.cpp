@@ -7,9 +7,9 @@
 #include "core/variant/dictionary.h"
 #include "core/variant/packed_arrays.h"
 #include "core/variant/variant.h"
+#include "servers/rendering/rendering_server_surface_encoding.h"
 #include "servers/rendering/rendering_server_types.h"
 
-#include <cstring>
 
 namespace {
 
@@ -40,13 +40,7 @@ Vector<RenderingServerTypes::SurfaceData::LodLevel> surface_build_lods(const Dic
 		lod.index_data.resize(int64_t(index_count) * (narrow ? 2 : 4));
 		uint8_t *to = lod.index_data.ptrw();
 		for (uint32_t i = 0; i < index_count; i++) {
-			if (narrow) {
-				const uint16_t index = uint16_t(indices[i] & 0xFFFF);
-				std::memcpy(&to[i * 2], &index, 2);
-			} else {
-				const uint32_t index = uint32_t(indices[i]);
-				std::memcpy(&to[i * 4], &index, 4);
-			}
+			surface_write_index(to, i, indices[i], narrow);
 		}
 		lods.push_back(lod);
 	}

@@ -2,6 +2,7 @@
 #include "servers/rendering/rendering_server.h"
 
 #include "core/math/basis.h"
+#include "servers/rendering/rendering_server_surface_encoding.h"
 #include "core/math/rect2.h"
 #include "core/os/error_macros.h"
 #include "core/variant/array.h"
@@ -348,22 +349,22 @@ Error RenderingServer::_surface_set_data(const Array &p_arrays, uint64_t p_forma
 				const Variant::Type type = p_arrays[ai].get_type();
 				ERR_FAIL_COND_V(type != Variant::PACKED_FLOAT32_ARRAY && type != Variant::PACKED_FLOAT64_ARRAY,
 						ERR_INVALID_PARAMETER);
+				// The product is formed in the precision of the source array.
+				const auto write_weights = [&](const auto &array) {
+					for (int i = 0; i < p_vertex_array_len * bone_count; i++) {
+						const uint16_t weight = surface_pack_unorm16(array[i]);
+						std::memcpy(&sw[p_offsets[ai] + (i / bone_count) * p_skin_stride + (i % bone_count) * 2],
+								&weight, 2);
+					}
+				};
 				if (type == Variant::PACKED_FLOAT32_ARRAY) {
 					const Vector<float> array = p_arrays[ai];
 					ERR_FAIL_COND_V(array.size() != (int32_t)(p_vertex_array_len * bone_count), ERR_INVALID_PARAMETER);
-					for (int i = 0; i < p_vertex_array_len * bone_count; i++) {
-						const uint16_t weight = surface_pack_unorm16(array[i]);
-						std::memcpy(&sw[p_offsets[ai] + (i / bone_count) * p_skin_stride + (i % bone_count) * 2],
-								&weight, 2);
-					}
+					write_weights(array);
 				} else {
 					const Vector<double> array = p_arrays[ai];
 					ERR_FAIL_COND_V(array.size() != (int32_t)(p_vertex_array_len * bone_count), ERR_INVALID_PARAMETER);
-					for (int i = 0; i < p_vertex_array_len * bone_count; i++) {
-						const uint16_t weight = surface_pack_unorm16(array[i]);
-						std::memcpy(&sw[p_offsets[ai] + (i / bone_count) * p_skin_stride + (i % bone_count) * 2],
-								&weight, 2);
-					}
+					write_weights(array);
 				}
 			} break;
 			case ARRAY_BONES: {
@@ -387,13 +388,7 @@ Error RenderingServer::_surface_set_data(const Array &p_arrays, uint64_t p_forma
 				ERR_FAIL_COND_V(indices.size() != p_index_array_len, ERR_INVALID_PARAMETER);
 				const bool narrow = p_vertex_array_len >= 1 && p_vertex_array_len <= 65536;
 				for (int i = 0; i < p_index_array_len; i++) {
-					if (narrow) {
-						const uint16_t index = uint16_t(indices[i] & 0xFFFF);
-						std::memcpy(&iw[i * 2], &index, 2);
-					} else {
-						const uint32_t index = uint32_t(indices[i]);
-						std::memcpy(&iw[i * 4], &index, 4);
-					}
+					surface_write_index(iw, i, indices[i], narrow);
 				}
 			} break;
 			default:

@@ -3,7 +3,10 @@
 
 #include "core/io/image.h"
 #include "core/os/memory.h"
+#include "servers/rendering/dummy/rasterizer_scene_dummy.h"
 #include "servers/rendering/dummy/storage/effect_storages.h"
+#include "servers/rendering/dummy/storage/mesh_storage.h"
+#include "servers/rendering/rendering_server_globals.h"
 #include "servers/rendering/dummy/storage/light_storage.h"
 #include "servers/rendering/dummy/storage/texture_storage.h"
 #include "servers/rendering/dummy/storage/utilities.h"
@@ -12,6 +15,8 @@
 #include "tests/test_support/report_capture.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 
@@ -194,6 +199,57 @@ TEST_F(RasterizerDummyTest, EffectStoragesAnswerFixedValues) {
 	EXPECT_EQ(gi->voxel_gi_get_baked_exposure_normalization(any), 1.0f);
 	EXPECT_EQ(gi->voxel_gi_get_to_cell_xform(any), Transform3D());
 	EXPECT_EQ(capture.count(), 0u);
+}
+
+TEST_F(RasterizerDummyTest, GeometryInstancesOnlyForGeometryBases) {
+	// The scene renderer asks the utilities through the globals, as it does in a running server.
+	RendererUtilities *previous = RenderingServerGlobals::utilities;
+	RenderingServerGlobals::utilities = rasterizer->get_utilities();
+	RendererSceneRender *scene = rasterizer->get_scene();
+	RendererMeshStorage *meshes = rasterizer->get_mesh_storage();
+	const RID mesh = meshes->mesh_allocate();
+	meshes->mesh_initialize(mesh);
+	const RID multimesh = meshes->multimesh_allocate();
+	meshes->multimesh_initialize(multimesh);
+
+	std::vector<RenderGeometryInstance *> instances;
+	for (int i = 0; i < 5000; i++) { // two pages of 4096
+		instances.push_back(scene->geometry_instance_create(i % 2 ? mesh : multimesh));
+		ASSERT_NE(instances.back(), nullptr);
+	}
+	instances[7]->set_transform(Transform3D(Basis(), Vector3(1, 2, 3)), AABB(), AABB());
+	EXPECT_EQ(instances[7]->get_transform(), Transform3D());
+	EXPECT_EQ(scene->geometry_instance_get_pair_mask(), 0u);
+	for (RenderGeometryInstance *instance : instances) {
+		scene->geometry_instance_free(instance);
+	}
+
+	ReportCapture capture;
+	EXPECT_EQ(scene->geometry_instance_create(RID()), nullptr);
+	EXPECT_EQ(capture.only().error,
+			"Condition \"!((1 << type) & RenderingServerEnums::INSTANCE_GEOMETRY_MASK)\" is true. Returning: nullptr");
+	capture.clear();
+	scene->geometry_instance_free(nullptr);
+	EXPECT_EQ(capture.only().error, "Parameter \"ginstance\" is null.");
+	EXPECT_FALSE(scene->free(mesh)); // not the scene renderer's
+	meshes->mesh_free(mesh);
+	meshes->multimesh_free(multimesh);
+	RenderingServerGlobals::utilities = previous;
+}
+
+TEST(RasterizerDummyShutdownTest, TexturesLeftAtShutdownAreReportedAndReleased) {
+	RasterizerDummy::make_current();
+	RendererCompositor *rasterizer = RendererCompositor::create();
+	RendererDummy::TextureStorage *storage = RendererDummy::TextureStorage::get_singleton();
+	Ref<Image> image(memnew<Image>(1, 1, false, Image::FORMAT_L8, Vector<uint8_t>({ 9 })));
+	for (int i = 0; i < 3; i++) {
+		storage->texture_2d_initialize(storage->texture_allocate(), image);
+	}
+	EXPECT_EQ(image->get_reference_count(), 1); // the textures hold copies
+	// The leak sanitizer of the test build checks that the records and their images are released.
+	const std::string output = captured_stderr([rasterizer] { memdelete(rasterizer); });
+	EXPECT_NE(output.find("ERROR: 3 RID allocations of type 'DummyTexture' were leaked at exit."), std::string::npos)
+			<< output;
 }
 
 } // namespace

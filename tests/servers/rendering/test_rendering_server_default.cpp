@@ -36,6 +36,14 @@ public:
 	void second_callback() { log.push_back("second"); }
 	void takes_an_argument(int) { log.push_back("never"); }
 	void note_render_thread() { log.push_back(server->is_on_render_thread() ? "on" : "off"); }
+	// Runs inside a queued command: the call it makes runs at once, before the rest of the queue.
+	RID item;
+	void modulate_from_inside() {
+		server->canvas_item_set_modulate(item, Color(0, 1, 0, 1));
+		log.push_back(RenderingServerGlobals::canvas->get_canvas_item(item)->modulate == Color(0, 1, 0, 1)
+						? "direct"
+						: "queued");
+	}
 };
 
 class RenderingServerDefaultTest : public RenderingServerTestBase {};
@@ -62,6 +70,47 @@ TEST_P(RenderingServerDefaultTest, TheServerThreadFollowsTheMode) {
 	finish_server();
 	EXPECT_EQ(server->get_server_thread(), 1u);
 	EXPECT_EQ(server->get_server_task_id(), -1);
+}
+
+TEST_P(RenderingServerDefaultTest, WaitersWakeWithTheirOwnAnswersAndDroppedArgumentsLive) {
+	std::vector<std::thread> waiters;
+	std::atomic<int> done{ 0 };
+	RID multimeshes[3];
+	float answers[3] = { -1, -1, -1 };
+	for (int i = 0; i < 3; i++) {
+		waiters.emplace_back([this, i, &done, &multimeshes, &answers] {
+			multimeshes[i] = server->multimesh_create();
+			{
+				// The caller lets go of its buffer at once; the queued call keeps it alive.
+				Vector<float> floats;
+				floats.resize(4);
+				floats.ptrw()[0] = float(i + 10);
+				server->multimesh_set_buffer(multimeshes[i], floats);
+			}
+			const Vector<float> buffer = server->multimesh_get_buffer(multimeshes[i]);
+			answers[i] = buffer.size() == 4 ? buffer[0] : -2.0f;
+			done++;
+		});
+	}
+	while (done.load() < 3) {
+		server->sync();
+		std::this_thread::yield();
+	}
+	for (std::thread &waiter : waiters) {
+		waiter.join();
+	}
+	for (int i = 0; i < 3; i++) {
+		EXPECT_EQ(answers[i], float(i + 10)) << i; // each waiter woke with its own answer
+		server->free_rid(multimeshes[i]);
+	}
+
+	ServerFrameRecorder recorder;
+	recorder.server = server;
+	recorder.item = server->canvas_item_create();
+	server->call_on_render_thread(callable_mp(&recorder, &ServerFrameRecorder::modulate_from_inside));
+	server->sync();
+	EXPECT_EQ(recorder.log, (std::vector<std::string>{ "direct" }));
+	server->free_rid(recorder.item);
 }
 
 TEST_P(RenderingServerDefaultTest, CanvasCallsFromAWorkerReachTheCullerInOrder) {
@@ -131,6 +180,22 @@ TEST_P(RenderingServerDefaultTest, AQueryFromAWorkerWaitsForTheServerThread) {
 	EXPECT_EQ(first->get_format(), Image::FORMAT_RGB8);
 	EXPECT_EQ(first->get_width(), 2);
 	EXPECT_EQ(first->get_data(), pixels);
+
+	// Proxies, placeholders and layers have no image under the dummy, and say nothing about it.
+	{
+		ReportCapture quiet;
+		const RID proxy = server->texture_proxy_create(texture);
+		const RID placeholder = server->texture_2d_placeholder_create();
+		EXPECT_TRUE(server->texture_2d_get(proxy).is_null());
+		EXPECT_TRUE(server->texture_2d_layer_get(texture, 0).is_null());
+		EXPECT_EQ(server->texture_get_format(texture), int32_t(Image::FORMAT_MAX));
+		server->texture_2d_update(texture, image, 0);
+		EXPECT_EQ(server->texture_2d_get(texture), first); // the dummy keeps the first image
+		server->texture_replace(texture, placeholder); // frees the placeholder
+		server->free_rid(proxy);
+		settle();
+		EXPECT_EQ(quiet.count(), 0u);
+	}
 
 	server->free_rid(texture);
 	settle();

@@ -13,8 +13,14 @@ TextureStorage::TextureStorage() {
 	texture_owner.set_description("DummyTexture");
 }
 
+// Textures still allocated are deleted here; their RIDs stay for the owner to report as leaked.
 TextureStorage::~TextureStorage() {
 	singleton = nullptr;
+	List<RID> textures;
+	texture_owner.get_owned_list(&textures);
+	for (const RID &rid : textures) {
+		memdelete(texture_owner.get_or_null(rid));
+	}
 }
 
 RID TextureStorage::texture_allocate() {
