@@ -39,18 +39,13 @@ void CameraFeed::_queue_signal(const StringName &p_signal) {
 
 // A frame of the same shape refreshes the plane's pixels in place.
 void CameraFeed::_update_plane(CameraServer::FeedImage p_plane, const Ref<Image> &p_image) {
-	// RenderingServer::texture_2d_update(plane_textures[p_plane], p_image, 0) belongs here; until the
-	// rendering server offers it, the placeholder keeps its pixels.
-	(void)p_plane;
-	(void)p_image;
+	RenderingServer::get_singleton()->texture_2d_update(plane_textures[p_plane], p_image, 0);
 }
 
 // A frame of a new shape gets a new texture, moved behind the plane's RID so that users keep it.
 void CameraFeed::_replace_plane(CameraServer::FeedImage p_plane, const Ref<Image> &p_image) {
-	// RenderingServer::texture_replace(plane_textures[p_plane], texture_2d_create(p_image)) belongs here;
-	// until the rendering server offers texture_replace, the placeholder stays behind the RID.
-	(void)p_plane;
-	(void)p_image;
+	RenderingServer *rendering_server = RenderingServer::get_singleton();
+	rendering_server->texture_replace(plane_textures[p_plane], rendering_server->texture_2d_create(p_image));
 }
 
 bool CameraFeed::_has_shape(FeedDataType p_datatype, int32_t p_width, int32_t p_height) const {

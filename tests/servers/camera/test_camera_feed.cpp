@@ -31,6 +31,7 @@ protected:
 		return Callable(probe, "record").bindp(arguments, 1);
 	}
 
+public:
 	static Ref<Image> make_frame(int32_t p_width, int32_t p_height, Image::Format p_format = Image::FORMAT_RGB8) {
 		Vector<uint8_t> data;
 		data.resize(p_width * p_height * (p_format == Image::FORMAT_RGB8 ? 3 : 1));
@@ -212,7 +213,58 @@ TEST_P(CameraFeedTest, ScriptOverridesAnswerFirst) {
 	EXPECT_EQ(script->calls.back(), "_deactivate_feed");
 }
 
-INSTANTIATE_TEST_SUITE_P(CameraFeed, CameraFeedTest, testing::Values(false), rendering_server_mode_name);
+// Records which texture calls the frames make, in the caller's order.
+class CameraRecordingRenderingServer : public RenderingServerDefault {
+public:
+	using RenderingServerDefault::RenderingServerDefault;
+	std::vector<std::string> calls;
+	void texture_2d_update(RID p_texture, const Ref<Image> &p_image, int p_layer) override {
+		calls.push_back("update " + std::to_string(p_texture.get_id()) + " " + std::to_string(p_image->get_width()));
+		RenderingServerDefault::texture_2d_update(p_texture, p_image, p_layer);
+	}
+	void texture_replace(RID p_texture, RID p_by_texture) override {
+		calls.push_back("replace " + std::to_string(p_texture.get_id()));
+		RenderingServerDefault::texture_replace(p_texture, p_by_texture);
+	}
+};
+
+class CameraFeedTextureTest : public CameraServerTestBase {
+protected:
+	CameraRecordingRenderingServer *recorder = nullptr;
+	void SetUp() override {
+		CameraServerTestBase::SetUp();
+		finish_server();
+		memdelete(server);
+		recorder = memnew<CameraRecordingRenderingServer>(threaded());
+		server = recorder;
+		server->init();
+		finished = false;
+	}
+};
+
+TEST_P(CameraFeedTextureTest, NewShapesReplaceThePlanesAndEqualShapesUpdateThem) {
+	const Ref<CameraFeed> feed(memnew<CameraFeed>());
+	const std::string y_plane = std::to_string(feed->get_plane_texture(CameraServer::FEED_Y_IMAGE).get_id());
+	const std::string cbcr_plane = std::to_string(feed->get_plane_texture(CameraServer::FEED_CBCR_IMAGE).get_id());
+	feed->set_active(true);
+	feed->set_rgb_image(CameraFeedTest::make_frame(8, 4));
+	feed->set_rgb_image(CameraFeedTest::make_frame(8, 4));
+	feed->set_ycbcr_images(CameraFeedTest::make_frame(8, 4), CameraFeedTest::make_frame(4, 2));
+	feed->set_ycbcr_images(CameraFeedTest::make_frame(8, 4), CameraFeedTest::make_frame(2, 2));
+	EXPECT_EQ(recorder->calls, (std::vector<std::string>{
+									   "replace " + y_plane,
+									   "update " + y_plane + " 8",
+									   "replace " + y_plane,
+									   "replace " + cbcr_plane,
+									   "update " + y_plane + " 8",
+									   "update " + cbcr_plane + " 2",
+							   }));
+	EXPECT_EQ(feed->get_plane_texture(CameraServer::FEED_Y_IMAGE).get_id(), std::stoull(y_plane));
+}
+
+INSTANTIATE_TEST_SUITE_P(CameraFeed, CameraFeedTextureTest, testing::Values(false, true), rendering_server_mode_name);
+
+INSTANTIATE_TEST_SUITE_P(CameraFeed, CameraFeedTest, testing::Values(false, true), rendering_server_mode_name);
 
 TEST(CameraFeedWithoutServersTest, ReportsAndKeepsIdZero) {
 	ASSERT_EQ(CameraServer::get_singleton(), nullptr);
