@@ -1,6 +1,7 @@
 // ProjectSettings: defining settings with their defaults, and the core's built-in settings.
 #include "core/config/project_settings.h"
 
+#include "core/input/input_map.h"
 #include "core/math/vector2i.h"
 #include "core/variant/dictionary.h"
 
@@ -33,8 +34,24 @@ void ProjectSettings::set_custom_property_info(const PropertyInfo &p_info) {
 	custom_property_info[prop_name] = p_info;
 }
 
-// The input map is not part of the engine yet; without one there are no input-action settings.
-void ProjectSettings::_define_builtin_input_settings() {}
+// One "input/" setting per built-in action, sharing the table's event objects; without an input
+// map there are none.
+void ProjectSettings::_define_builtin_input_settings() {
+	InputMap *input_map = InputMap::get_singleton();
+	if (!input_map) {
+		return;
+	}
+	for (const KeyValue<String, List<Ref<InputEvent>>> &E : input_map->get_builtin_actions()) {
+		Array events;
+		for (const Ref<InputEvent> &event : E.value) {
+			events.push_back(event);
+		}
+		Dictionary action;
+		action["deadzone"] = 0.5;
+		action["events"] = events;
+		global_def("input/" + E.key, action);
+	}
+}
 
 void ProjectSettings::_define_builtin_settings() {
 	global_def("application/config/name", String(), false, false, true, false);

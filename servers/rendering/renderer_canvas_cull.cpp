@@ -1,0 +1,177 @@
+// RendererCanvasCull: keeping canvas and canvas item records and their recorded commands.
+#include "servers/rendering/renderer_canvas_cull.h"
+
+#include "core/os/error_macros.h"
+#include "servers/rendering/rendering_server_globals.h"
+#include "servers/rendering/storage/texture_storage.h"
+#include "servers/rendering/storage/utilities.h"
+
+RendererCanvasCull::RendererCanvasCull() {
+	canvas_owner.set_description("Canvas");
+	canvas_item_owner.set_description("CanvasItem");
+}
+
+RID RendererCanvasCull::canvas_allocate() {
+	return canvas_owner.allocate_rid();
+}
+
+void RendererCanvasCull::canvas_initialize(RID p_rid) {
+	canvas_owner.initialize_rid(p_rid);
+}
+
+void RendererCanvasCull::canvas_set_modulate(RID p_canvas, const Color &p_color) {
+	Canvas *canvas = canvas_owner.get_or_null(p_canvas);
+	ERR_FAIL_NULL(canvas);
+	canvas->modulate = p_color;
+}
+
+RID RendererCanvasCull::canvas_item_allocate() {
+	return canvas_item_owner.allocate_rid();
+}
+
+void RendererCanvasCull::canvas_item_initialize(RID p_rid) {
+	canvas_item_owner.initialize_rid(p_rid);
+}
+
+void RendererCanvasCull::canvas_item_set_parent(RID p_item, RID p_parent) {
+	ERR_FAIL_COND_MSG(p_item == p_parent, "A canvas item can't be its own parent.");
+	Item *canvas_item = canvas_item_owner.get_or_null(p_item);
+	ERR_FAIL_NULL(canvas_item);
+	canvas_item->parent = p_parent;
+}
+
+#define CANVAS_CULL_ITEM_SETTER(m_name, m_type, m_field)                                                      \
+	void RendererCanvasCull::m_name(RID p_item, m_type p_value) {                                            \
+		Item *canvas_item = canvas_item_owner.get_or_null(p_item);                                           \
+		ERR_FAIL_NULL(canvas_item);                                                                          \
+		canvas_item->m_field = p_value;                                                                      \
+	}
+
+CANVAS_CULL_ITEM_SETTER(canvas_item_set_visible, bool, visible)
+CANVAS_CULL_ITEM_SETTER(canvas_item_set_modulate, const Color &, modulate)
+CANVAS_CULL_ITEM_SETTER(canvas_item_set_self_modulate, const Color &, self_modulate)
+CANVAS_CULL_ITEM_SETTER(canvas_item_set_transform, const Transform2D &, transform)
+CANVAS_CULL_ITEM_SETTER(canvas_item_set_z_index, int, z_index)
+CANVAS_CULL_ITEM_SETTER(canvas_item_set_draw_index, int, draw_index)
+CANVAS_CULL_ITEM_SETTER(canvas_item_set_light_mask, int, light_mask)
+CANVAS_CULL_ITEM_SETTER(canvas_item_set_material, RID, material)
+
+#undef CANVAS_CULL_ITEM_SETTER
+
+RendererCanvasCull::Command *RendererCanvasCull::_push_command(RID p_item, Command::Type p_type) {
+	Item *canvas_item = canvas_item_owner.get_or_null(p_item);
+	ERR_FAIL_NULL_V(canvas_item, nullptr);
+	canvas_item->commands.push_back(Command());
+	Command *command = &canvas_item->commands[canvas_item->commands.size() - 1];
+	command->type = p_type;
+	return command;
+}
+
+void RendererCanvasCull::canvas_item_add_line(RID p_item, const Vector2 &p_from, const Vector2 &p_to,
+		const Color &p_color, float p_width, bool p_antialiased) {
+	Command *command = _push_command(p_item, Command::TYPE_LINE);
+	if (command == nullptr) {
+		return;
+	}
+	command->from = p_from;
+	command->to = p_to;
+	command->color = p_color;
+	command->width = p_width;
+	command->antialiased = p_antialiased;
+}
+
+void RendererCanvasCull::canvas_item_add_rect(RID p_item, const Rect2 &p_rect, const Color &p_color,
+		bool p_antialiased) {
+	Command *command = _push_command(p_item, Command::TYPE_RECT);
+	if (command == nullptr) {
+		return;
+	}
+	command->rect = p_rect;
+	command->color = p_color;
+	command->antialiased = p_antialiased;
+}
+
+void RendererCanvasCull::canvas_item_add_ellipse(RID p_item, const Vector2 &p_pos, float p_major, float p_minor,
+		const Color &p_color, bool p_antialiased) {
+	Command *command = _push_command(p_item, Command::TYPE_ELLIPSE);
+	if (command == nullptr) {
+		return;
+	}
+	command->from = p_pos;
+	command->radii = Vector2(p_major, p_minor);
+	command->color = p_color;
+	command->antialiased = p_antialiased;
+}
+
+// A circle is an ellipse with equal radii.
+void RendererCanvasCull::canvas_item_add_circle(RID p_item, const Vector2 &p_pos, float p_radius,
+		const Color &p_color, bool p_antialiased) {
+	canvas_item_add_ellipse(p_item, p_pos, p_radius, p_radius, p_color, p_antialiased);
+}
+
+void RendererCanvasCull::canvas_item_add_texture_rect(RID p_item, const Rect2 &p_rect, RID p_texture, bool p_tile,
+		const Color &p_modulate, bool p_transpose) {
+	Command *command = _push_command(p_item, Command::TYPE_TEXTURE_RECT);
+	if (command == nullptr) {
+		return;
+	}
+	command->rect = p_rect;
+	command->texture = p_texture;
+	command->tile = p_tile;
+	command->color = p_modulate;
+	command->transpose = p_transpose;
+}
+
+void RendererCanvasCull::canvas_item_add_polygon(RID p_item, const Vector<Vector2> &p_points,
+		const Vector<Color> &p_colors, const Vector<Vector2> &p_uvs, RID p_texture) {
+	Command *command = _push_command(p_item, Command::TYPE_POLYGON);
+	if (command == nullptr) {
+		return;
+	}
+	command->points = p_points;
+	command->colors = p_colors;
+	command->uvs = p_uvs;
+	command->texture = p_texture;
+}
+
+void RendererCanvasCull::canvas_item_set_debug_redraw(bool p_enabled) {
+	debug_redraw = p_enabled;
+}
+
+// Canvas textures are kept by the texture storage.
+RID RendererCanvasCull::canvas_texture_allocate() {
+	return RenderingServerGlobals::texture_storage->canvas_texture_allocate();
+}
+
+void RendererCanvasCull::canvas_texture_initialize(RID p_rid) {
+	RenderingServerGlobals::texture_storage->canvas_texture_initialize(p_rid);
+}
+
+void RendererCanvasCull::canvas_item_clear(RID p_item) {
+	Item *canvas_item = canvas_item_owner.get_or_null(p_item);
+	ERR_FAIL_NULL(canvas_item);
+	canvas_item->commands.clear();
+}
+
+bool RendererCanvasCull::free(RID p_rid) {
+	if (canvas_owner.owns(p_rid)) {
+		canvas_owner.free(p_rid);
+		return true;
+	}
+	if (canvas_item_owner.owns(p_rid)) {
+		canvas_item_owner.free(p_rid);
+		return true;
+	}
+	return false;
+}
+
+void RendererCanvasCull::update() {
+	RenderingServerGlobals::utilities->update_dirty_resources();
+}
+
+void RendererCanvasCull::update_visibility_notifiers() {}
+
+void RendererCanvasCull::tick() {}
+
+// Records still alive at shutdown are left to the owners, which report and free them.
+void RendererCanvasCull::finalize() {}
