@@ -433,11 +433,12 @@ TEST_F(PackFilesDeltaTest, DeltasInLaterPacksApplyInOrder) {
 	ASSERT_EQ(registry->mount_pack(dir.str("p1.pck")), OK);
 	EXPECT_EQ(pack_files_member("res://data.txt"), v2);
 	ASSERT_EQ(registry->mount_pack(dir.str("p2.pck")), OK);
-	Ref<FileAccess> file = FileAccess::open("res://data.txt", FileAccess::READ);
+	Error open_error = FAILED;
+	Ref<FileAccess> file = FileAccess::open("res://data.txt", FileAccess::READ, &open_error);
 	ASSERT_TRUE(file.is_valid());
+	EXPECT_EQ(open_error, OK);
 	EXPECT_EQ(file->get_length(), v3.size());
 	EXPECT_EQ(pack_files_member("res://data.txt"), v3);
-	EXPECT_EQ(file->get_open_error(), OK);
 }
 
 TEST_F(PackFilesDeltaTest, BadDeltasAreRefused) {
