@@ -54,6 +54,9 @@ public:
 	Ref<Image> sky_bake_panorama(RID p_sky, float p_energy, bool p_bake_irradiance, const Vector2i &p_size) override;
 	const Sky *get_sky(RID p_sky) const { return sky_owner.get_or_null(p_sky); }
 
+	// Pipelines come with the scene renderers that compile them.
+	void mesh_generate_pipelines(RID, bool) override {}
+
 	RID compositor_effect_allocate() override { return compositor_effect_owner.allocate_rid(); }
 	void compositor_effect_initialize(RID p_rid) override { compositor_effect_owner.initialize_rid(p_rid); }
 	void compositor_effect_set_enabled(RID p_effect, bool p_enabled) override;

@@ -80,6 +80,8 @@ public:
 	virtual void material_set_next_pass(RID p_material, RID p_next_material) = 0;
 
 	// Meshes and multimeshes.
+	virtual RID mesh_create_from_surfaces(const Vector<RenderingServerTypes::SurfaceData> &p_surfaces,
+			int p_blend_shape_count = 0) = 0;
 	virtual RID mesh_create() = 0;
 	virtual void mesh_set_blend_shape_count(RID p_mesh, int p_blend_shape_count) = 0;
 	virtual void mesh_add_surface(RID p_mesh, const RenderingServerTypes::SurfaceData &p_surface) = 0;
@@ -97,6 +99,9 @@ public:
 	virtual int multimesh_get_instance_count(RID p_multimesh) const = 0;
 	virtual void multimesh_set_buffer(RID p_multimesh, const Vector<float> &p_buffer) = 0;
 	virtual Vector<float> multimesh_get_buffer(RID p_multimesh) const = 0;
+	virtual void multimesh_instance_set_transform(RID p_multimesh, int p_index, const Transform3D &p_transform) = 0;
+	virtual Transform3D multimesh_instance_get_transform(RID p_multimesh, int p_index) const = 0;
+	virtual RID skeleton_create() = 0;
 
 	// Cameras.
 	virtual RID camera_create() = 0;

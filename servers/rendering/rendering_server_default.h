@@ -151,6 +151,8 @@ public:
 	void material_set_render_priority(RID p_material, int p_priority) override;
 	void material_set_next_pass(RID p_material, RID p_next_material) override;
 
+	RID mesh_create_from_surfaces(const Vector<RenderingServerTypes::SurfaceData> &p_surfaces,
+			int p_blend_shape_count = 0) override;
 	RID mesh_create() override;
 	void mesh_set_blend_shape_count(RID p_mesh, int p_blend_shape_count) override;
 	void mesh_add_surface(RID p_mesh, const RenderingServerTypes::SurfaceData &p_surface) override;
@@ -166,6 +168,9 @@ public:
 	int multimesh_get_instance_count(RID p_multimesh) const override;
 	void multimesh_set_buffer(RID p_multimesh, const Vector<float> &p_buffer) override;
 	Vector<float> multimesh_get_buffer(RID p_multimesh) const override;
+	void multimesh_instance_set_transform(RID p_multimesh, int p_index, const Transform3D &p_transform) override;
+	Transform3D multimesh_instance_get_transform(RID p_multimesh, int p_index) const override;
+	RID skeleton_create() override;
 
 	RID camera_create() override;
 	void camera_set_perspective(RID p_camera, float p_fovy_degrees, float p_z_near, float p_z_far) override;
