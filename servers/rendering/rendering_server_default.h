@@ -110,6 +110,15 @@ private:
 	}
 
 	static bool _can_create_resources_async();
+	// For creations made of several steps: true when the steps run at once on this thread (on the
+	// server thread, after what was queued before); false when each step must be queued.
+	bool _run_steps_directly() const {
+		if (_on_server_thread()) {
+			command_queue.flush_if_queued();
+			return true;
+		}
+		return _can_create_resources_async();
+	}
 
 	void _create_renderers();
 	void _finish_renderers();

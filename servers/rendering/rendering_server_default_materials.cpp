@@ -6,24 +6,14 @@
 #include "servers/rendering/storage/material_storage.h"
 
 RID RenderingServerDefault::shader_create() {
-	RendererMaterialStorage *storage = RenderingServerGlobals::material_storage;
-	const RID shader = storage->shader_allocate();
-	if (_on_server_thread()) {
-		storage->shader_initialize(shader, false);
-	} else {
-		command_queue.push(storage, &RendererMaterialStorage::shader_initialize, shader, false);
-	}
-	return shader;
+	return _split_create(false, RenderingServerGlobals::material_storage, &RendererMaterialStorage::shader_allocate,
+			&RendererMaterialStorage::shader_initialize, false);
 }
 
 RID RenderingServerDefault::shader_create_from_code(const String &p_code, const String &p_path_hint) {
 	RendererMaterialStorage *storage = RenderingServerGlobals::material_storage;
 	const RID shader = storage->shader_allocate();
-	const bool on_server_thread = _on_server_thread();
-	if (on_server_thread || _can_create_resources_async()) {
-		if (on_server_thread) {
-			command_queue.flush_if_queued();
-		}
+	if (_run_steps_directly()) {
 		// Directly the storage learns the hint before the code.
 		storage->shader_initialize(shader, false);
 		storage->shader_set_path_hint(shader, p_path_hint);
@@ -64,11 +54,7 @@ RID RenderingServerDefault::material_create() {
 RID RenderingServerDefault::material_create_from_shader(RID p_next_pass, int p_render_priority, RID p_shader) {
 	RendererMaterialStorage *storage = RenderingServerGlobals::material_storage;
 	const RID material = storage->material_allocate();
-	const bool on_server_thread = _on_server_thread();
-	if (on_server_thread || _can_create_resources_async()) {
-		if (on_server_thread) {
-			command_queue.flush_if_queued();
-		}
+	if (_run_steps_directly()) {
 		storage->material_initialize(material);
 		storage->material_set_next_pass(material, p_next_pass);
 		storage->material_set_render_priority(material, p_render_priority);

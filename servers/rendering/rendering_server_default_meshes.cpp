@@ -11,10 +11,7 @@ RID RenderingServerDefault::mesh_create_from_surfaces(const Vector<RenderingServ
 	RenderingMethod *scene = RenderingServerGlobals::scene;
 	const RID mesh = storage->mesh_allocate();
 	const bool on_server_thread = _on_server_thread();
-	if (on_server_thread || _can_create_resources_async()) {
-		if (on_server_thread) {
-			command_queue.flush_if_queued();
-		}
+	if (_run_steps_directly()) {
 		storage->mesh_initialize(mesh);
 		storage->mesh_set_blend_shape_count(mesh, p_blend_shape_count);
 		for (const RenderingServerTypes::SurfaceData &surface : p_surfaces) {
