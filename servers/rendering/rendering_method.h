@@ -32,6 +32,7 @@ public:
 
 	// Prepares the draw pipelines a new mesh needs; p_background_compilation is true on the render side.
 	virtual void mesh_generate_pipelines(RID p_mesh, bool p_background_compilation) = 0;
+	virtual void material_set_use_debanding(bool p_enable) = 0;
 
 	virtual RID compositor_effect_allocate() = 0;
 	virtual void compositor_effect_initialize(RID p_rid) = 0;

@@ -152,6 +152,10 @@ public:
 	void shader_set_path_hint(RID p_shader, const String &p_path) override;
 	String shader_get_code(RID p_shader) const override;
 	void get_shader_parameter_list(RID p_shader, List<PropertyInfo> *p_param_list) const override;
+	void shader_set_default_texture_parameter(RID p_shader, const StringName &p_name, RID p_texture,
+			int p_index = 0) override;
+	RID shader_get_default_texture_parameter(RID p_shader, const StringName &p_name, int p_index = 0) const override;
+	Variant shader_get_parameter_default(RID p_shader, const StringName &p_name) const override;
 	RID material_create() override;
 	RID material_create_from_shader(RID p_next_pass, int p_render_priority, RID p_shader) override;
 	void material_set_shader(RID p_material, RID p_shader) override;
@@ -159,6 +163,7 @@ public:
 	Variant material_get_param(RID p_material, const StringName &p_param) const override;
 	void material_set_render_priority(RID p_material, int p_priority) override;
 	void material_set_next_pass(RID p_material, RID p_next_material) override;
+	void material_set_use_debanding(bool p_enable) override;
 
 	RID mesh_create_from_surfaces(const Vector<RenderingServerTypes::SurfaceData> &p_surfaces,
 			int p_blend_shape_count = 0) override;

@@ -2,6 +2,7 @@
 #include "servers/rendering/rendering_server_default.h"
 
 #include "servers/rendering/renderer_compositor.h"
+#include "servers/rendering/rendering_method.h"
 #include "servers/rendering/rendering_server_globals.h"
 #include "servers/rendering/storage/material_storage.h"
 
@@ -91,4 +92,26 @@ void RenderingServerDefault::material_set_render_priority(RID p_material, int p_
 void RenderingServerDefault::material_set_next_pass(RID p_material, RID p_next_material) {
 	_queued(true, RenderingServerGlobals::material_storage, &RendererMaterialStorage::material_set_next_pass,
 			p_material, p_next_material);
+}
+
+void RenderingServerDefault::shader_set_default_texture_parameter(RID p_shader, const StringName &p_name, RID p_texture,
+		int p_index) {
+	_queued(true, RenderingServerGlobals::material_storage, &RendererMaterialStorage::shader_set_default_texture_parameter,
+			p_shader, p_name, p_texture, p_index);
+}
+
+RID RenderingServerDefault::shader_get_default_texture_parameter(RID p_shader, const StringName &p_name,
+		int p_index) const {
+	return _queued_with_result<RID>(RenderingServerGlobals::material_storage,
+			&RendererMaterialStorage::shader_get_default_texture_parameter, p_shader, p_name, p_index);
+}
+
+Variant RenderingServerDefault::shader_get_parameter_default(RID p_shader, const StringName &p_name) const {
+	return _queued_with_result<Variant>(RenderingServerGlobals::material_storage,
+			&RendererMaterialStorage::shader_get_parameter_default, p_shader, p_name);
+}
+
+// A setting of the scene side, not of the material storage.
+void RenderingServerDefault::material_set_use_debanding(bool p_enable) {
+	_queued(true, RenderingServerGlobals::scene, &RenderingMethod::material_set_use_debanding, p_enable);
 }
