@@ -34,6 +34,7 @@ private:
 	// Written by the server's immediate calls on the calling thread.
 	std::atomic<bool> interpolation_enabled{ false };
 	bool gi_half_resolution = false;
+	bool material_debanding = false;
 
 public:
 	void set_scene_render(RendererSceneRender *p_scene_render) override { scene_render = p_scene_render; }
@@ -53,6 +54,11 @@ public:
 	void sky_set_material(RID p_sky, RID p_material) override;
 	Ref<Image> sky_bake_panorama(RID p_sky, float p_energy, bool p_bake_irradiance, const Vector2i &p_size) override;
 	const Sky *get_sky(RID p_sky) const { return sky_owner.get_or_null(p_sky); }
+
+	// Pipelines come with the scene renderers that compile them.
+	void mesh_generate_pipelines(RID, bool) override {}
+	void material_set_use_debanding(bool p_enable) override { material_debanding = p_enable; }
+	bool is_material_debanding() const { return material_debanding; }
 
 	RID compositor_effect_allocate() override { return compositor_effect_owner.allocate_rid(); }
 	void compositor_effect_initialize(RID p_rid) override { compositor_effect_owner.initialize_rid(p_rid); }

@@ -30,6 +30,10 @@ public:
 	virtual void sky_set_material(RID p_sky, RID p_material) = 0;
 	virtual Ref<Image> sky_bake_panorama(RID p_sky, float p_energy, bool p_bake_irradiance, const Vector2i &p_size) = 0;
 
+	// Prepares the draw pipelines a new mesh needs; p_background_compilation is true on the render side.
+	virtual void mesh_generate_pipelines(RID p_mesh, bool p_background_compilation) = 0;
+	virtual void material_set_use_debanding(bool p_enable) = 0;
+
 	virtual RID compositor_effect_allocate() = 0;
 	virtual void compositor_effect_initialize(RID p_rid) = 0;
 	virtual void compositor_effect_set_enabled(RID p_effect, bool p_enabled) = 0;

@@ -71,6 +71,10 @@ public:
 	virtual void shader_set_path_hint(RID p_shader, const String &p_path) = 0;
 	virtual String shader_get_code(RID p_shader) const = 0;
 	virtual void get_shader_parameter_list(RID p_shader, List<PropertyInfo> *p_param_list) const = 0;
+	virtual void shader_set_default_texture_parameter(RID p_shader, const StringName &p_name, RID p_texture,
+			int p_index = 0) = 0;
+	virtual RID shader_get_default_texture_parameter(RID p_shader, const StringName &p_name, int p_index = 0) const = 0;
+	virtual Variant shader_get_parameter_default(RID p_shader, const StringName &p_name) const = 0;
 	virtual RID material_create() = 0;
 	virtual RID material_create_from_shader(RID p_next_pass, int p_render_priority, RID p_shader) = 0;
 	virtual void material_set_shader(RID p_material, RID p_shader) = 0;
@@ -78,8 +82,11 @@ public:
 	virtual Variant material_get_param(RID p_material, const StringName &p_param) const = 0;
 	virtual void material_set_render_priority(RID p_material, int p_priority) = 0;
 	virtual void material_set_next_pass(RID p_material, RID p_next_material) = 0;
+	virtual void material_set_use_debanding(bool p_enable) = 0;
 
 	// Meshes and multimeshes.
+	virtual RID mesh_create_from_surfaces(const Vector<RenderingServerTypes::SurfaceData> &p_surfaces,
+			int p_blend_shape_count = 0) = 0;
 	virtual RID mesh_create() = 0;
 	virtual void mesh_set_blend_shape_count(RID p_mesh, int p_blend_shape_count) = 0;
 	virtual void mesh_add_surface(RID p_mesh, const RenderingServerTypes::SurfaceData &p_surface) = 0;
@@ -97,6 +104,9 @@ public:
 	virtual int multimesh_get_instance_count(RID p_multimesh) const = 0;
 	virtual void multimesh_set_buffer(RID p_multimesh, const Vector<float> &p_buffer) = 0;
 	virtual Vector<float> multimesh_get_buffer(RID p_multimesh) const = 0;
+	virtual void multimesh_instance_set_transform(RID p_multimesh, int p_index, const Transform3D &p_transform) = 0;
+	virtual Transform3D multimesh_instance_get_transform(RID p_multimesh, int p_index) const = 0;
+	virtual RID skeleton_create() = 0;
 
 	// Cameras.
 	virtual RID camera_create() = 0;

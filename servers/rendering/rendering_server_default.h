@@ -110,6 +110,15 @@ private:
 	}
 
 	static bool _can_create_resources_async();
+	// For creations made of several steps: true when the steps run at once on this thread (on the
+	// server thread, after what was queued before); false when each step must be queued.
+	bool _run_steps_directly() const {
+		if (_on_server_thread()) {
+			command_queue.flush_if_queued();
+			return true;
+		}
+		return _can_create_resources_async();
+	}
 
 	void _create_renderers();
 	void _finish_renderers();
@@ -143,6 +152,10 @@ public:
 	void shader_set_path_hint(RID p_shader, const String &p_path) override;
 	String shader_get_code(RID p_shader) const override;
 	void get_shader_parameter_list(RID p_shader, List<PropertyInfo> *p_param_list) const override;
+	void shader_set_default_texture_parameter(RID p_shader, const StringName &p_name, RID p_texture,
+			int p_index = 0) override;
+	RID shader_get_default_texture_parameter(RID p_shader, const StringName &p_name, int p_index = 0) const override;
+	Variant shader_get_parameter_default(RID p_shader, const StringName &p_name) const override;
 	RID material_create() override;
 	RID material_create_from_shader(RID p_next_pass, int p_render_priority, RID p_shader) override;
 	void material_set_shader(RID p_material, RID p_shader) override;
@@ -150,7 +163,10 @@ public:
 	Variant material_get_param(RID p_material, const StringName &p_param) const override;
 	void material_set_render_priority(RID p_material, int p_priority) override;
 	void material_set_next_pass(RID p_material, RID p_next_material) override;
+	void material_set_use_debanding(bool p_enable) override;
 
+	RID mesh_create_from_surfaces(const Vector<RenderingServerTypes::SurfaceData> &p_surfaces,
+			int p_blend_shape_count = 0) override;
 	RID mesh_create() override;
 	void mesh_set_blend_shape_count(RID p_mesh, int p_blend_shape_count) override;
 	void mesh_add_surface(RID p_mesh, const RenderingServerTypes::SurfaceData &p_surface) override;
@@ -166,6 +182,9 @@ public:
 	int multimesh_get_instance_count(RID p_multimesh) const override;
 	void multimesh_set_buffer(RID p_multimesh, const Vector<float> &p_buffer) override;
 	Vector<float> multimesh_get_buffer(RID p_multimesh) const override;
+	void multimesh_instance_set_transform(RID p_multimesh, int p_index, const Transform3D &p_transform) override;
+	Transform3D multimesh_instance_get_transform(RID p_multimesh, int p_index) const override;
+	RID skeleton_create() override;
 
 	RID camera_create() override;
 	void camera_set_perspective(RID p_camera, float p_fovy_degrees, float p_z_near, float p_z_far) override;

@@ -2,28 +2,19 @@
 #include "servers/rendering/rendering_server_default.h"
 
 #include "servers/rendering/renderer_compositor.h"
+#include "servers/rendering/rendering_method.h"
 #include "servers/rendering/rendering_server_globals.h"
 #include "servers/rendering/storage/material_storage.h"
 
 RID RenderingServerDefault::shader_create() {
-	RendererMaterialStorage *storage = RenderingServerGlobals::material_storage;
-	const RID shader = storage->shader_allocate();
-	if (_on_server_thread()) {
-		storage->shader_initialize(shader, false);
-	} else {
-		command_queue.push(storage, &RendererMaterialStorage::shader_initialize, shader, false);
-	}
-	return shader;
+	return _split_create(false, RenderingServerGlobals::material_storage, &RendererMaterialStorage::shader_allocate,
+			&RendererMaterialStorage::shader_initialize, false);
 }
 
 RID RenderingServerDefault::shader_create_from_code(const String &p_code, const String &p_path_hint) {
 	RendererMaterialStorage *storage = RenderingServerGlobals::material_storage;
 	const RID shader = storage->shader_allocate();
-	const bool on_server_thread = _on_server_thread();
-	if (on_server_thread || _can_create_resources_async()) {
-		if (on_server_thread) {
-			command_queue.flush_if_queued();
-		}
+	if (_run_steps_directly()) {
 		// Directly the storage learns the hint before the code.
 		storage->shader_initialize(shader, false);
 		storage->shader_set_path_hint(shader, p_path_hint);
@@ -64,11 +55,7 @@ RID RenderingServerDefault::material_create() {
 RID RenderingServerDefault::material_create_from_shader(RID p_next_pass, int p_render_priority, RID p_shader) {
 	RendererMaterialStorage *storage = RenderingServerGlobals::material_storage;
 	const RID material = storage->material_allocate();
-	const bool on_server_thread = _on_server_thread();
-	if (on_server_thread || _can_create_resources_async()) {
-		if (on_server_thread) {
-			command_queue.flush_if_queued();
-		}
+	if (_run_steps_directly()) {
 		storage->material_initialize(material);
 		storage->material_set_next_pass(material, p_next_pass);
 		storage->material_set_render_priority(material, p_render_priority);
@@ -105,4 +92,26 @@ void RenderingServerDefault::material_set_render_priority(RID p_material, int p_
 void RenderingServerDefault::material_set_next_pass(RID p_material, RID p_next_material) {
 	_queued(true, RenderingServerGlobals::material_storage, &RendererMaterialStorage::material_set_next_pass,
 			p_material, p_next_material);
+}
+
+void RenderingServerDefault::shader_set_default_texture_parameter(RID p_shader, const StringName &p_name, RID p_texture,
+		int p_index) {
+	_queued(true, RenderingServerGlobals::material_storage, &RendererMaterialStorage::shader_set_default_texture_parameter,
+			p_shader, p_name, p_texture, p_index);
+}
+
+RID RenderingServerDefault::shader_get_default_texture_parameter(RID p_shader, const StringName &p_name,
+		int p_index) const {
+	return _queued_with_result<RID>(RenderingServerGlobals::material_storage,
+			&RendererMaterialStorage::shader_get_default_texture_parameter, p_shader, p_name, p_index);
+}
+
+Variant RenderingServerDefault::shader_get_parameter_default(RID p_shader, const StringName &p_name) const {
+	return _queued_with_result<Variant>(RenderingServerGlobals::material_storage,
+			&RendererMaterialStorage::shader_get_parameter_default, p_shader, p_name);
+}
+
+// A setting of the scene side, not of the material storage.
+void RenderingServerDefault::material_set_use_debanding(bool p_enable) {
+	_queued(true, RenderingServerGlobals::scene, &RenderingMethod::material_set_use_debanding, p_enable);
 }

@@ -35,6 +35,10 @@ public:
 	virtual void shader_set_path_hint(RID p_shader, const String &p_path) = 0;
 	virtual String shader_get_code(RID p_shader) const = 0;
 	virtual void get_shader_parameter_list(RID p_shader, List<PropertyInfo> *p_param_list) const = 0;
+	virtual void shader_set_default_texture_parameter(RID p_shader, const StringName &p_name, RID p_texture,
+			int p_index) = 0;
+	virtual RID shader_get_default_texture_parameter(RID p_shader, const StringName &p_name, int p_index) const = 0;
+	virtual Variant shader_get_parameter_default(RID p_shader, const StringName &p_name) const = 0;
 	virtual bool owns_shader(RID p_rid) const = 0;
 
 	// Materials.

@@ -27,6 +27,10 @@ public:
 	virtual void mesh_clear(RID p_mesh) = 0;
 	virtual bool owns_mesh(RID p_rid) const = 0;
 
+	// Skeletons.
+	virtual RID skeleton_allocate() = 0;
+	virtual void skeleton_initialize(RID p_rid) = 0;
+
 	// Multimeshes: the public forms forward to the back end's own.
 	RID multimesh_allocate() { return _multimesh_allocate(); }
 	void multimesh_initialize(RID p_rid) { _multimesh_initialize(p_rid); }
@@ -44,6 +48,12 @@ public:
 	Color multimesh_instance_get_color(RID p_multimesh, int p_index) const {
 		return _multimesh_instance_get_color(p_multimesh, p_index);
 	}
+	void multimesh_instance_set_transform(RID p_multimesh, int p_index, const Transform3D &p_transform) {
+		_multimesh_instance_set_transform(p_multimesh, p_index, p_transform);
+	}
+	void multimesh_instance_set_color(RID p_multimesh, int p_index, const Color &p_color) {
+		_multimesh_instance_set_color(p_multimesh, p_index, p_color);
+	}
 	void multimesh_set_buffer(RID p_multimesh, const Vector<float> &p_buffer) {
 		_multimesh_set_buffer(p_multimesh, p_buffer);
 	}
@@ -57,6 +67,8 @@ public:
 			RenderingServerEnums::MultimeshTransformFormat p_transform_format, bool p_use_colors,
 			bool p_use_custom_data, bool p_extra) = 0;
 	virtual int _multimesh_get_instance_count(RID p_multimesh) const = 0;
+	virtual void _multimesh_instance_set_transform(RID p_multimesh, int p_index, const Transform3D &p_transform) = 0;
+	virtual void _multimesh_instance_set_color(RID p_multimesh, int p_index, const Color &p_color) = 0;
 	virtual Transform3D _multimesh_instance_get_transform(RID p_multimesh, int p_index) const = 0;
 	virtual Color _multimesh_instance_get_color(RID p_multimesh, int p_index) const = 0;
 	virtual void _multimesh_set_buffer(RID p_multimesh, const Vector<float> &p_buffer) = 0;

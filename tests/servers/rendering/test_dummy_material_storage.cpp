@@ -3,6 +3,7 @@
 
 #include "core/config/project_settings.h"
 #include "core/variant/dictionary.h"
+#include "servers/rendering/renderer_scene_cull.h"
 #include "servers/rendering/rendering_server_globals.h"
 #include "servers/rendering/storage/utilities.h"
 #include "tests/servers/rendering/rendering_server_test_support.h"
@@ -54,6 +55,17 @@ TEST_P(DummyMaterialStorageTest, ShaderCodeIsCheckedForItsType) {
 	List<PropertyInfo> parameters;
 	server->get_shader_parameter_list(shader, &parameters);
 	EXPECT_TRUE(parameters.is_empty()); // no compiler yet: no uniforms are known
+	server->shader_set_default_texture_parameter(shader, "albedo", RID::from_uint64(3));
+	EXPECT_TRUE(server->shader_get_default_texture_parameter(shader, "albedo").is_null());
+	EXPECT_EQ(server->shader_get_parameter_default(shader, "albedo").get_type(), Variant::NIL);
+
+	// Debanding is a setting of the scene side and counts as a change.
+	server->draw(false, 0);
+	server->sync();
+	server->material_set_use_debanding(true);
+	EXPECT_TRUE(server->has_changed());
+	server->sync();
+	EXPECT_TRUE(static_cast<RendererSceneCull *>(RenderingServerGlobals::scene)->is_material_debanding());
 	server->free_rid(shader);
 	server->sync();
 	ReportCapture capture;

@@ -92,6 +92,36 @@ TEST_P(DummyMeshStorageTest, SurfacesAndBuffersReadBackFromAnyThread) {
 	EXPECT_FALSE(RenderingServerGlobals::utilities->free(mesh)); // silently: already gone
 }
 
+TEST_P(DummyMeshStorageTest, MeshesFromSurfacesAndTheDummysFixedAnswers) {
+	RenderingServerTypes::SurfaceData first;
+	ASSERT_EQ(server->mesh_create_surface_data_from_arrays(&first, PRIMITIVE_TRIANGLES, triangle_arrays(0), Array(),
+					  Dictionary(), 0),
+			OK);
+	RenderingServerTypes::SurfaceData second = first;
+	second.material = RID::from_uint64(5);
+	Vector<RenderingServerTypes::SurfaceData> surfaces;
+	surfaces.push_back(first);
+	surfaces.push_back(second);
+	RID mesh;
+	RID empty;
+	from_worker([&] {
+		mesh = server->mesh_create_from_surfaces(surfaces, 1);
+		empty = server->mesh_create_from_surfaces(Vector<RenderingServerTypes::SurfaceData>());
+	});
+	EXPECT_EQ(server->mesh_get_surface_count(mesh), 2);
+	EXPECT_EQ(server->mesh_get_surface(mesh, 1).material, RID::from_uint64(5));
+	EXPECT_EQ(server->mesh_get_blend_shape_count(mesh), 1);
+	EXPECT_EQ(server->mesh_get_surface_count(empty), 0);
+
+	const RID multimesh = server->multimesh_create();
+	server->multimesh_instance_set_transform(multimesh, 0, Transform3D(Basis(), Vector3(1, 1, 1)));
+	EXPECT_EQ(server->multimesh_instance_get_transform(multimesh, 0), Transform3D()); // kept by no dummy
+	EXPECT_TRUE(server->skeleton_create().is_null());
+	for (const RID &rid : { mesh, empty, multimesh }) {
+		server->free_rid(rid);
+	}
+}
+
 TEST_P(DummyMeshStorageTest, FreedMeshesAreReportedAndChangeNothing) {
 	RendererMeshStorage *storage = RenderingServerGlobals::mesh_storage;
 	const RID mesh = server->mesh_create();

@@ -42,6 +42,9 @@ public:
 	void shader_set_path_hint(RID, const String &) override {}
 	String shader_get_code(RID) const override { return String(); }
 	void get_shader_parameter_list(RID p_shader, List<PropertyInfo> *p_param_list) const override;
+	void shader_set_default_texture_parameter(RID, const StringName &, RID, int) override {}
+	RID shader_get_default_texture_parameter(RID, const StringName &, int) const override { return RID(); }
+	Variant shader_get_parameter_default(RID, const StringName &) const override { return Variant(); }
 	bool owns_shader(RID p_rid) const override { return shader_owner.owns(p_rid); }
 
 	RID material_allocate() override { return material_owner.allocate_rid(); }

@@ -39,12 +39,17 @@ public:
 	void mesh_clear(RID p_mesh) override;
 	bool owns_mesh(RID p_rid) const override { return mesh_owner.owns(p_rid); }
 
+	RID skeleton_allocate() override { return RID(); }
+	void skeleton_initialize(RID) override {}
+
 	RID _multimesh_allocate() override { return multimesh_owner.allocate_rid(); }
 	void _multimesh_initialize(RID p_rid) override { multimesh_owner.initialize_rid(p_rid); }
 	void _multimesh_free(RID p_rid) override;
 	void _multimesh_allocate_data(RID, int, RenderingServerEnums::MultimeshTransformFormat, bool, bool,
 			bool) override {}
 	int _multimesh_get_instance_count(RID) const override { return 0; }
+	void _multimesh_instance_set_transform(RID, int, const Transform3D &) override {}
+	void _multimesh_instance_set_color(RID, int, const Color &) override {}
 	Transform3D _multimesh_instance_get_transform(RID, int) const override { return Transform3D(); }
 	Color _multimesh_instance_get_color(RID, int) const override { return Color(0, 0, 0, 1); }
 	void _multimesh_set_buffer(RID p_multimesh, const Vector<float> &p_buffer) override;
