@@ -359,12 +359,14 @@ void Node::set_unique_name_in_owner(bool p_enabled) {
 void Node::_add_tree_string(String &r_text, const Node *p_root, bool p_pretty, const String &p_prefix,
 		bool p_last) const {
 	if (p_pretty) {
-		const String branch = p_last ? String(" ┖╴") : String(" ┠╴");
+		static const String last_branch = String::utf8(" ┖╴");
+		static const String middle_branch = String::utf8(" ┠╴");
+		const String &branch = p_last ? last_branch : middle_branch;
 		r_text += p_prefix + branch + String(get_name()) + "\n";
 	} else {
 		r_text += String(p_root->get_path_to(const_cast<Node *>(this))) + "\n";
 	}
-	const String child_prefix = p_prefix + (p_last ? String("   ") : String(" ┃ "));
+	const String child_prefix = p_prefix + (p_last ? String("   ") : String::utf8(" ┃ "));
 	update_children_cache();
 	const int count = int(data.children_cache.size());
 	for (int i = 0; i < count; i++) {
