@@ -6,6 +6,7 @@
 #include <algorithm>
 #include "core/templates/sort_array.h"
 #include "core/variant/variant_format.h"
+#include "core/object/script_instance.h"
 #include "scene/main/scene_tree.h"
 
 namespace {
@@ -386,4 +387,19 @@ Node *const *Node::external_children_span_begin() const {
 Node *const *Node::external_children_span_end() const {
 	update_children_cache();
 	return data.children_cache.ptr() + data.children_cache.size() - data.internal_children_back_count_cache;
+}
+
+Vector<String> Node::get_configuration_warnings() const {
+	static const StringName method("_get_configuration_warnings");
+	Vector<String> warnings;
+	ScriptInstance *script = get_script_instance();
+	if (!script) {
+		return warnings;
+	}
+	CallableCallError error;
+	const Variant result = script->callp(method, nullptr, 0, error);
+	if (error.error != CallableCallError::CALL_OK || result.get_type() != Variant::PACKED_STRING_ARRAY) {
+		return warnings;
+	}
+	return result;
 }

@@ -272,6 +272,8 @@ public:
 	virtual void on_child_moved(Node *) {}
 	virtual void on_owner_changed() {}
 	virtual StringName resolve_translation_context(const StringName &p_context) const { return p_context; }
+	// The node's own texts about its set-up; derived classes append theirs.
+	virtual Vector<String> get_configuration_warnings() const;
 
 	// ---- Names (node_names.cpp) ----
 	StringName get_name() const { return data.name; }
