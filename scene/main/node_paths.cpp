@@ -159,11 +159,13 @@ NodePath Node::get_path_to(Node *p_node, bool p_use_unique_path) const {
 	}
 	int steps = 0;
 	const Node *unique_above = nullptr;
+	// The count restarts at each unique node met: the path then starts from that node's key.
 	for (const Node *walk = this; walk != common; walk = walk->data.parent) {
-		steps++;
 		if (is_unique_here(walk)) {
 			unique_above = walk;
+			steps = 0;
 		}
+		steps++;
 	}
 	for (int i = 0; i < steps; i++) {
 		names.push_back(dot_dot);

@@ -89,6 +89,10 @@ TEST_F(NodePathsScene, RelativePathsWithAndWithoutUniqueNames) {
 	Node *minion = make("Minion", boss);
 	EXPECT_EQ(node_paths_text(player->get_path_to(minion, true)), "%Boss/Minion");
 	EXPECT_EQ(player->get_node(player->get_path_to(minion, true)), minion);
+	// From below a unique node, the path starts at that node's key and climbs from there.
+	Node *pet = make("Pet", player);
+	EXPECT_EQ(node_paths_text(pet->get_path_to(level, true)), "%Player/../Level");
+	EXPECT_EQ(pet->get_node(pet->get_path_to(level, true)), level);
 	ReportCapture capture;
 	Node *outside = memnew<Node>();
 	outside->set_name("Loose");
