@@ -2,16 +2,21 @@
 #pragma once
 
 #include "core/object/object.h"
+#include "core/object/ref_counted.h"
 #include "core/object/type_info.h"
 #include "core/string/node_path.h"
 #include "core/templates/hash_map.h"
 #include "core/templates/list.h"
 #include "core/templates/local_vector.h"
+#include "core/templates/rid.h"
 #include "core/variant/array.h"
 
 #include <cstdint>
 
+class InputEvent;
+class MultiplayerAPI;
 class SceneTree;
+class Tween;
 class Viewport;
 class Window;
 
@@ -50,6 +55,8 @@ public:
 		DUPLICATE_GROUPS = 2,
 		DUPLICATE_SCRIPTS = 4,
 		DUPLICATE_USE_INSTANTIATION = 8,
+		DUPLICATE_INTERNAL_STATE = 16,
+		DUPLICATE_DEFAULT = DUPLICATE_SIGNALS | DUPLICATE_GROUPS | DUPLICATE_SCRIPTS | DUPLICATE_USE_INSTANTIATION,
 	};
 
 	enum InternalMode : uint32_t {
@@ -240,7 +247,11 @@ private:
 	void _find_children(const String &p_pattern, const String &p_type, bool p_recursive, bool p_owned,
 			Vector<Node *> &r_found) const;
 	void _add_tree_string(String &r_text, const Node *p_root, bool p_pretty, const String &p_prefix, bool p_last) const;
-	void _remove_tree_from_process_groups();
+	Node *_duplicate(int p_flags) const;
+	void _duplicate_scripts(const Node *p_original, Node *p_copy) const;
+	void _duplicate_properties(const Node *p_root, const Node *p_original, Node *p_copy, int p_flags) const;
+	void _copy_persistent_connections(Node *p_copy) const;
+	void _replace_connections_target(Node *p_new_target);
 
 protected:
 	void _notification(int p_what);
@@ -257,6 +268,10 @@ protected:
 	Array _get_groups_bind() const;
 	Variant _call_deferred_thread_group_bind(const Variant **p_args, int p_argcount, Callable::CallError &r_error);
 	Variant _call_thread_safe_bind(const Variant **p_args, int p_argcount, Callable::CallError &r_error);
+	Variant _rpc_bind(const Variant **p_args, int p_argcount, Callable::CallError &r_error);
+	Variant _rpc_id_bind(const Variant **p_args, int p_argcount, Callable::CallError &r_error);
+	Node *_duplicate_bind(int p_flags) const { return duplicate(p_flags); }
+	Array _get_node_and_resource_bind(const NodePath &p_path);
 
 public:
 	Node();
@@ -390,6 +405,28 @@ public:
 	bool is_processing_unhandled_input() const { return data.unhandled_input; }
 	void set_process_unhandled_key_input(bool p_enable);
 	bool is_processing_unhandled_key_input() const { return data.unhandled_key_input; }
+	// Engine-side input handling of derived classes.
+	virtual void input(const Ref<InputEvent> &) {}
+	virtual void shortcut_input(const Ref<InputEvent> &) {}
+	virtual void unhandled_input(const Ref<InputEvent> &) {}
+	virtual void unhandled_key_input(const Ref<InputEvent> &) {}
+	void dispatch_input(const Ref<InputEvent> &p_event);
+	void dispatch_shortcut_input(const Ref<InputEvent> &p_event);
+	void dispatch_unhandled_input(const Ref<InputEvent> &p_event);
+	void dispatch_unhandled_key_input(const Ref<InputEvent> &p_event);
+
+	// ---- Translation (node_translation.cpp) ----
+	void set_auto_translate_mode(AutoTranslateMode p_mode);
+	AutoTranslateMode get_auto_translate_mode() const { return data.auto_translate_mode; }
+	bool can_auto_translate() const;
+	String atr(const String &p_message, const StringName &p_context = StringName()) const;
+	String atr_n(const String &p_message, const StringName &p_message_plural, int p_n,
+			const StringName &p_context = StringName()) const;
+	StringName get_translation_domain() const override;
+	void set_translation_domain(const StringName &p_domain) override;
+	void set_translation_domain_inherited();
+	void mark_translation_domain_dirty();
+	Node *find_nearest_common_ancestor(Node *p_node);
 
 	// ---- Paths, lookup and ownership (node_paths.cpp) ----
 	NodePath get_path() const;
@@ -397,6 +434,10 @@ public:
 	Node *get_node_or_null(const NodePath &p_path) const;
 	Node *get_node(const NodePath &p_path) const;
 	bool has_node(const NodePath &p_path) const { return get_node_or_null(p_path) != nullptr; }
+	// The node, the resource reached through the path's sub-names, and the sub-names left over.
+	Node *get_node_and_resource(const NodePath &p_path, Ref<RefCounted> &r_resource, Vector<StringName> &r_leftover,
+			bool p_last_is_property = true) const;
+	bool has_node_and_resource(const NodePath &p_path) const;
 	Node *find_child(const String &p_pattern, bool p_recursive = true, bool p_owned = true) const;
 	Vector<Node *> find_children(const String &p_pattern, const String &p_type = String(), bool p_recursive = true,
 			bool p_owned = true) const;
@@ -413,8 +454,40 @@ public:
 	void print_tree_pretty();
 	void set_scene_file_path(const String &p_path) { data.scene_file_path = p_path; }
 	String get_scene_file_path() const { return data.scene_file_path; }
-	void set_editor_description(const String &p_text) { data.editor_description = p_text; }
+	void set_editor_description(const String &p_text);
 	String get_editor_description() const { return data.editor_description; }
+
+	// ---- Duplication, replacement and reparenting (node_duplicate.cpp) ----
+	struct GroupInfo {
+		StringName name;
+		bool persistent = false;
+	};
+	void get_group_infos(List<GroupInfo> *r_groups) const;
+	Node *duplicate(int p_flags = DUPLICATE_DEFAULT) const;
+	void replace_by(Node *p_node, bool p_keep_groups = false);
+	virtual void reparent(Node *p_parent, bool p_keep_global_transform = true);
+	void collect_owned_by(Node *p_owner, Node *p_node, List<Node *> *r_owned);
+
+	// ---- Scene metadata, tweens, RPC and orphans (node_services.cpp) ----
+	void set_editable_instance(Node *p_node, bool p_editable);
+	bool is_editable_instance(Node *p_node) const;
+	void set_display_folded(bool p_folded) { data.display_folded = p_folded; }
+	bool is_displayed_folded() const { return data.display_folded; }
+	void set_scene_instance_load_placeholder(bool p_enable) { data.use_placeholder = p_enable; }
+	bool get_scene_instance_load_placeholder() const { return data.use_placeholder; }
+	Ref<Tween> create_tween();
+	void rpc_config(const StringName &p_method, const Variant &p_config);
+	Variant get_node_rpc_config() const;
+	Error rpcp(int p_peer_id, const StringName &p_method, const Variant **p_args, int p_argcount);
+	virtual void set_multiplayer_authority(int p_peer_id, bool p_recursive = true);
+	int get_multiplayer_authority() const { return data.multiplayer_authority; }
+	bool is_multiplayer_authority() const;
+	Ref<MultiplayerAPI> get_multiplayer() const;
+	void queue_accessibility_update() {}
+	// The dummy accessibility server makes no elements, so this stays empty.
+	virtual RID get_accessibility_element() const { return RID(); }
+	static void print_orphan_nodes() {}
+	static Array get_orphan_node_ids();
 };
 
 VARIANT_ENUM_CAST(Node::ProcessMode)

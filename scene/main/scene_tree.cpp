@@ -9,6 +9,7 @@
 #include "core/os/os.h"
 #include "core/os/thread.h"
 #include "scene/animation/tween.h"
+#include "scene/main/multiplayer_api.h"
 #include "scene/main/scene_tree_timer.h"
 #include "scene/main/window.h"
 
@@ -73,6 +74,7 @@ SceneTree::SceneTree() {
 	if (interpolation && Engine::get_singleton()) {
 		Engine::get_singleton()->set_physics_jitter_fix(0);
 	}
+	set_multiplayer(MultiplayerAPI::create_default_interface());
 	root->connect("close_requested", callable_mp(this, &SceneTree::_on_root_close_requested));
 	root->connect("go_back_requested", callable_mp(this, &SceneTree::_on_root_go_back_requested));
 	root->connect("focus_entered", callable_mp(this, &SceneTree::_on_root_focus_entered));
@@ -154,6 +156,7 @@ bool SceneTree::process(double p_time) {
 		quit_requested = true;
 	}
 	last_process_delta = p_time;
+	_poll_multiplayers();
 	emit_signal(scene_tree_process_frame_name());
 	_flush_deferred_calls();
 	process_all_groups(false);

@@ -5,6 +5,7 @@
 #include "core/object/ref_counted.h"
 #include "core/object/type_info.h"
 #include "core/os/main_loop.h"
+#include "core/string/node_path.h"
 #include "core/templates/hash_map.h"
 #include "core/templates/list.h"
 #include "core/templates/local_vector.h"
@@ -104,10 +105,14 @@ private:
 	ObjectID incoming_scene_id;
 	List<Ref<SceneTreeTimer>> timer_list;
 	List<Ref<Tween>> tween_list;
+	Ref<MultiplayerAPI> default_multiplayer;
+	HashMap<NodePath, Ref<MultiplayerAPI>> path_multiplayers;
+	bool multiplayer_poll = true;
 
 	void _flush_deferred_calls();
 	void _flush_scene_change();
 	void _call_idle_callbacks();
+	void _poll_multiplayers();
 	bool _walk_group_begin(const StringName &p_group, Vector<Node *> &r_copy);
 	void _walk_group_end();
 	template <typename Visit>
@@ -208,6 +213,9 @@ public:
 	bool has_group(const StringName &p_group) const;
 	Vector<Node *> get_group_nodes(const StringName &p_group);
 	void flush_ugc_queue();
+	// Offers an event to a viewport's input group, last member first, until the viewport has it handled.
+	void call_input_group(const StringName &p_group, InputGroupCallType p_call_type, const Ref<InputEvent> &p_event,
+			Viewport *p_viewport);
 
 	// Timers, tweens and the deletion queue (scene_tree_timer.cpp).
 	Ref<SceneTreeTimer> create_timer(double p_delay, bool p_process_always = true, bool p_process_in_physics = false,
@@ -219,6 +227,12 @@ public:
 	void drop_tween(const Ref<Tween> &p_tween);
 	void queue_delete(Object *p_object);
 	void flush_deletion_queue();
+
+	// Multiplayer (scene_tree_multiplayer.cpp).
+	void set_multiplayer(const Ref<MultiplayerAPI> &p_multiplayer, const NodePath &p_root_path = NodePath());
+	Ref<MultiplayerAPI> get_multiplayer(const NodePath &p_for_path = NodePath()) const;
+	void set_multiplayer_poll_enabled(bool p_enabled) { multiplayer_poll = p_enabled; }
+	bool is_multiplayer_poll_enabled() const { return multiplayer_poll; }
 
 	// Current scene and scene change (scene_tree_scene.cpp).
 	Node *get_current_scene() const { return current_scene; }

@@ -5,6 +5,7 @@
 #include "core/templates/sort_array.h"
 #include "core/variant/variant_format.h"
 #include "scene/main/node.h"
+#include "scene/main/viewport.h"
 
 namespace {
 
@@ -244,4 +245,38 @@ void SceneTree::_call_group(const Variant **p_args, int p_argcount, Callable::Ca
 	ERR_FAIL_COND(!scene_tree_groups_is_name(p_args[0]));
 	ERR_FAIL_COND(!scene_tree_groups_is_name(p_args[1]));
 	call_group_flagsp(GROUP_CALL_DEFAULT, StringName(*p_args[0]), StringName(*p_args[1]), p_args + 2, p_argcount - 2);
+}
+
+void SceneTree::call_input_group(const StringName &p_group, InputGroupCallType p_call_type,
+		const Ref<InputEvent> &p_event, Viewport *p_viewport) {
+	Vector<Node *> members;
+	if (!_walk_group_begin(p_group, members)) {
+		return;
+	}
+	// Controls with a shortcut context are told apart once the GUI classes exist; until then every
+	// member is called in reverse tree order.
+	for (int64_t i = members.size() - 1; i >= 0; i--) {
+		if (p_viewport->is_input_handled()) {
+			break;
+		}
+		Node *node = members[i];
+		if (_removed_during_walk(node) || !node->can_process()) {
+			continue;
+		}
+		switch (p_call_type) {
+			case INPUT_GROUP_CALL_INPUT:
+				node->dispatch_input(p_event);
+				break;
+			case INPUT_GROUP_CALL_SHORTCUT:
+				node->dispatch_shortcut_input(p_event);
+				break;
+			case INPUT_GROUP_CALL_UNHANDLED:
+				node->dispatch_unhandled_input(p_event);
+				break;
+			case INPUT_GROUP_CALL_UNHANDLED_KEY:
+				node->dispatch_unhandled_key_input(p_event);
+				break;
+		}
+	}
+	_walk_group_end();
 }

@@ -5,4 +5,5 @@
 
 void SceneLogNode::_bind_methods() {
 	ClassDB::bind_method(D_METHOD("ping", "value"), &SceneLogNode::ping);
+	ClassDB::bind_method(D_METHOD("log_tree_exited"), &SceneLogNode::log_tree_exited);
 }

@@ -132,6 +132,9 @@ protected:
 	SceneTree *tree = nullptr;
 
 	void SetUp() override {
+		// Duplication creates nodes by class name.
+		ClassDB::register_class<Node>();
+		ClassDB::register_class<SceneLogNode>();
 		message_queue = std::make_unique<MessageQueue>();
 		tree = memnew<SceneTree>();
 		tree->initialize();
