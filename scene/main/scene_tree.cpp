@@ -129,11 +129,15 @@ void SceneTree::initialize() {
 }
 
 void SceneTree::iteration_prepare() {
-	// The rendering server's interpolation tick joins here once it exists.
+	// The rendering server's interpolation tick joins the flush once that server exists.
+	if (physics_interpolation) {
+		flush_transform_changes();
+	}
 }
 
 bool SceneTree::physics_process(double p_time) {
 	frame_counter++;
+	flush_transform_changes();
 	if (MainLoop::physics_process(p_time)) {
 		quit_requested = true;
 	}
@@ -144,12 +148,17 @@ bool SceneTree::physics_process(double p_time) {
 	_flush_deferred_calls();
 	run_timer_pass(p_time, true);
 	run_tween_pass(p_time, true);
+	flush_transform_changes();
 	flush_deletion_queue();
 	_call_idle_callbacks();
 	return quit_requested;
 }
 
-void SceneTree::iteration_end() {}
+void SceneTree::iteration_end() {
+	if (physics_interpolation) {
+		flush_transform_changes();
+	}
+}
 
 bool SceneTree::process(double p_time) {
 	if (MainLoop::process(p_time)) {
@@ -159,15 +168,19 @@ bool SceneTree::process(double p_time) {
 	_poll_multiplayers();
 	emit_signal(scene_tree_process_frame_name());
 	_flush_deferred_calls();
+	flush_transform_changes();
 	process_all_groups(false);
 	flush_ugc_queue();
 	_flush_deferred_calls();
+	flush_transform_changes();
 	if (incoming_scene_id.is_valid()) {
 		_flush_scene_change();
 	}
 	run_timer_pass(p_time, false);
 	run_tween_pass(p_time, false);
+	flush_transform_changes();
 	flush_deletion_queue();
+	update_accessibility();
 	_call_idle_callbacks();
 	return quit_requested;
 }

@@ -92,6 +92,10 @@ private:
 	std::unordered_set<const Node *> nodes_removed_during_group_call;
 	List<ObjectID> deletion_queue;
 	int accessibility_updates_per_second = 60;
+	bool accessibility_update_requested = true;
+	HashMap<uint64_t, bool> accessibility_update_queue;
+	List<Node *> transform_change_list;
+	HashMap<Node *, List<Node *>::Element *> transform_change_links;
 	struct UGCKey {
 		StringName group;
 		StringName method;
@@ -233,6 +237,24 @@ public:
 	Ref<MultiplayerAPI> get_multiplayer(const NodePath &p_for_path = NodePath()) const;
 	void set_multiplayer_poll_enabled(bool p_enabled) { multiplayer_poll = p_enabled; }
 	bool is_multiplayer_poll_enabled() const { return multiplayer_poll; }
+
+	// Accessibility, debug hints and transform changes (scene_tree_services.cpp).
+	// Screen-reader support comes from the display server; without one there is none.
+	bool is_accessibility_supported() const;
+	bool is_accessibility_enabled() const;
+	void request_accessibility_update() { accessibility_update_requested = true; }
+	void mark_accessibility_changed(Node *p_node, bool p_remove = false);
+	void update_accessibility();
+	void set_debug_collisions_hint(bool) {}
+	bool is_debugging_collisions_hint() const { return false; }
+	void set_debug_paths_hint(bool) {}
+	bool is_debugging_paths_hint() const { return false; }
+	void set_debug_navigation_hint(bool) {}
+	bool is_debugging_navigation_hint() const { return false; }
+	// A node with a pending NOTIFICATION_TRANSFORM_CHANGED goes to the end of the list once.
+	void link_transform_change(Node *p_node);
+	void unlink_transform_change(Node *p_node);
+	void flush_transform_changes();
 
 	// Current scene and scene change (scene_tree_scene.cpp).
 	Node *get_current_scene() const { return current_scene; }
