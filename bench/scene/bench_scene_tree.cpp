@@ -24,27 +24,29 @@ public:
 			ticks++;
 		}
 	}
+	// What the alternative calls directly.
+	virtual void process_step(double) { ticks++; }
 };
 
-// The alternative: plain objects with one virtual call each, kept in a vector sorted by priority.
-struct BenchPlainProcessor {
-	int priority = 0;
-	int64_t ticks = 0;
-	virtual ~BenchPlainProcessor() = default;
-	virtual void process(double) { ticks++; }
-};
+// The same nodes in a tree with priorities 0..6, as the tree's process list holds them.
+std::vector<BenchProcessNode *> bench_make_processing_nodes(SceneTree *p_tree, int p_count) {
+	std::vector<BenchProcessNode *> nodes;
+	for (int i = 0; i < p_count; i++) {
+		BenchProcessNode *node = memnew<BenchProcessNode>();
+		node->set_process_priority(i % 7);
+		node->set_process(true);
+		p_tree->get_root()->add_child(node);
+		nodes.push_back(node);
+	}
+	return nodes;
+}
 
 constexpr int BENCH_PROCESS_NODES = 10000;
 
 void BM_SceneTreeProcessStep(benchmark::State &p_state) {
 	SceneTree *tree = memnew<SceneTree>();
 	tree->initialize();
-	for (int i = 0; i < BENCH_PROCESS_NODES; i++) {
-		BenchProcessNode *node = memnew<BenchProcessNode>();
-		node->set_process_priority(i % 7);
-		node->set_process(true);
-		tree->get_root()->add_child(node);
-	}
+	bench_make_processing_nodes(tree, BENCH_PROCESS_NODES);
 	tree->process(0.016);
 	for (auto _ : p_state) {
 		tree->process(0.016);
@@ -55,25 +57,23 @@ void BM_SceneTreeProcessStep(benchmark::State &p_state) {
 }
 BENCHMARK(BM_SceneTreeProcessStep);
 
+// The obvious alternative: virtual calls over a vector of the same nodes, sorted by priority.
 void BM_VirtualCallLoop(benchmark::State &p_state) {
-	std::vector<BenchPlainProcessor *> processors;
-	for (int i = 0; i < BENCH_PROCESS_NODES; i++) {
-		BenchPlainProcessor *processor = new BenchPlainProcessor;
-		processor->priority = i % 7;
-		processors.push_back(processor);
-	}
-	std::stable_sort(processors.begin(), processors.end(),
-			[](const BenchPlainProcessor *p_a, const BenchPlainProcessor *p_b) { return p_a->priority < p_b->priority; });
+	SceneTree *tree = memnew<SceneTree>();
+	tree->initialize();
+	std::vector<BenchProcessNode *> nodes = bench_make_processing_nodes(tree, BENCH_PROCESS_NODES);
+	std::stable_sort(nodes.begin(), nodes.end(), [](const BenchProcessNode *p_a, const BenchProcessNode *p_b) {
+		return p_a->get_process_priority() < p_b->get_process_priority();
+	});
 	for (auto _ : p_state) {
-		for (BenchPlainProcessor *processor : processors) {
-			processor->process(0.016);
+		for (BenchProcessNode *node : nodes) {
+			node->process_step(0.016);
 		}
 		benchmark::ClobberMemory();
 	}
 	p_state.SetItemsProcessed(p_state.iterations() * BENCH_PROCESS_NODES);
-	for (BenchPlainProcessor *processor : processors) {
-		delete processor;
-	}
+	tree->finalize();
+	memdelete(tree);
 }
 BENCHMARK(BM_VirtualCallLoop);
 
@@ -161,5 +161,28 @@ void BM_AppendChildren(benchmark::State &p_state) {
 	p_state.SetItemsProcessed(p_state.iterations() * count);
 }
 BENCHMARK(BM_AppendChildren)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// Making each child and appending it at once, as building a tree does: the child is still in cache.
+void BM_CreateAndAppendChildren(benchmark::State &p_state) {
+	const int count = int(p_state.range(0));
+	std::vector<StringName> names;
+	for (int i = 0; i < count; i++) {
+		names.push_back(StringName(String("Child") + int_to_string(i)));
+	}
+	for (auto _ : p_state) {
+		Node *parent = memnew<Node>();
+		for (int i = 0; i < count; i++) {
+			Node *child = memnew<Node>();
+			child->set_name_raw(names[i]);
+			parent->add_child(child);
+		}
+		benchmark::DoNotOptimize(parent->get_child(count - 1));
+		p_state.PauseTiming();
+		memdelete(parent);
+		p_state.ResumeTiming();
+	}
+	p_state.SetItemsProcessed(p_state.iterations() * count);
+}
+BENCHMARK(BM_CreateAndAppendChildren)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -151,40 +151,13 @@ public:
 	struct ProcessGroupRecord;
 
 private:
+	// The fields a process step reads come first, so a node's step touches one cache line.
 	struct Data {
-		String scene_file_path;
-		Node *parent = nullptr;
-		Node *owner = nullptr;
-		HashMap<StringName, Node *> children;
-		bool children_cache_dirty = false;
-		LocalVector<Node *> children_cache;
-		HashMap<StringName, Node *> owned_unique_nodes;
-		bool unique_name_in_owner = false;
-		InternalMode internal_mode = INTERNAL_MODE_DISABLED;
-		int32_t internal_children_front_count_cache = 0;
-		int32_t internal_children_back_count_cache = 0;
-		int32_t external_children_count_cache = 0;
-		int32_t index = -1;
-		int32_t depth = -1;
-		int32_t blocked = 0;
-		StringName name;
 		SceneTree *tree = nullptr;
-		String editor_description;
-		Viewport *viewport = nullptr;
-		HashMap<StringName, GroupData> grouped;
-		List<Node *>::Element *owned_entry = nullptr;
-		List<Node *> owned;
 		Node *process_owner = nullptr;
-		ProcessThreadGroup process_thread_group = PROCESS_THREAD_GROUP_INHERIT;
-		Node *process_thread_group_owner = nullptr;
-		int32_t process_thread_group_order = 0;
-		uint64_t process_thread_messages = 0;
-		void *process_group = nullptr;
-		int32_t multiplayer_authority = 1;
-		Variant rpc_config;
+		Node *parent = nullptr;
 		int32_t process_priority = 0;
 		int32_t process_physics_priority = 0;
-
 		ProcessMode process_mode : 3 = PROCESS_MODE_INHERIT;
 		PhysicsInterpolationMode physics_interpolation_mode : 2 = PHYSICS_INTERPOLATION_MODE_INHERIT;
 		AutoTranslateMode auto_translate_mode : 2 = AUTO_TRANSLATE_MODE_INHERIT;
@@ -208,6 +181,34 @@ private:
 		bool is_auto_translate_dirty : 1 = true;
 		bool is_translation_domain_inherited : 1 = true;
 		bool is_translation_domain_dirty : 1 = true;
+
+		String scene_file_path;
+		Node *owner = nullptr;
+		HashMap<StringName, Node *> children;
+		bool children_cache_dirty = false;
+		LocalVector<Node *> children_cache;
+		HashMap<StringName, Node *> owned_unique_nodes;
+		bool unique_name_in_owner = false;
+		InternalMode internal_mode = INTERNAL_MODE_DISABLED;
+		int32_t internal_children_front_count_cache = 0;
+		int32_t internal_children_back_count_cache = 0;
+		int32_t external_children_count_cache = 0;
+		int32_t index = -1;
+		int32_t depth = -1;
+		int32_t blocked = 0;
+		StringName name;
+		String editor_description;
+		Viewport *viewport = nullptr;
+		HashMap<StringName, GroupData> grouped;
+		List<Node *>::Element *owned_entry = nullptr;
+		List<Node *> owned;
+		ProcessThreadGroup process_thread_group = PROCESS_THREAD_GROUP_INHERIT;
+		Node *process_thread_group_owner = nullptr;
+		int32_t process_thread_group_order = 0;
+		uint64_t process_thread_messages = 0;
+		void *process_group = nullptr;
+		int32_t multiplayer_authority = 1;
+		Variant rpc_config;
 
 		int32_t scene_packing_id = 0;
 		NodePath *path_cache = nullptr;

@@ -1,6 +1,7 @@
 // Node tree membership: the enter, ready, exit and after-exit passes, notifications and deletion.
 #include "scene/main/node.h"
 
+#include "core/object/object_db.h"
 #include "core/object/script_instance.h"
 #include "core/os/thread.h"
 #include "core/variant/variant_format.h"
@@ -292,11 +293,17 @@ void Node::_notification(int p_what) {
 			_handle_ready();
 			break;
 		case NOTIFICATION_PROCESS: {
+			if (!get_script_instance()) {
+				break;
+			}
 			const Variant delta = get_process_delta_time();
 			const Variant *args[] = { &delta };
 			_call_script_virtual(VIRTUAL_PROCESS, node_tree_names().process_cb, args, 1);
 		} break;
 		case NOTIFICATION_PHYSICS_PROCESS: {
+			if (!get_script_instance()) {
+				break;
+			}
 			const Variant delta = get_physics_process_delta_time();
 			const Variant *args[] = { &delta };
 			_call_script_virtual(VIRTUAL_PHYSICS_PROCESS, node_tree_names().physics_process_cb, args, 1);
@@ -351,12 +358,23 @@ void Node::_handle_predelete() {
 	if (data.parent) {
 		data.parent->remove_child(this);
 	}
+	// Last inserted first. Ids, not pointers: a child's deletion may free its siblings.
+	LocalVector<ObjectID> ids;
 	while (!data.children.is_empty()) {
-		Node *child = _last_child_element()->data.value;
-		memdelete(child);
-		// A child whose deletion was cancelled lives on as an orphan, so the loop still ends.
-		if (!data.children.is_empty() && _last_child_element()->data.value == child) {
-			remove_child(child);
+		ids.clear();
+		for (const KeyValue<StringName, Node *> &entry : data.children) {
+			ids.push_back(entry.value->get_instance_id());
+		}
+		for (uint32_t i = ids.size(); i > 0; i--) {
+			Node *child = Object::cast_to<Node>(ObjectDB::get_instance(ids[i - 1]));
+			if (!child || child->data.parent != this) {
+				continue;
+			}
+			memdelete(child);
+			// A child whose deletion was cancelled lives on as an orphan, so the loop still ends.
+			if (ObjectDB::get_instance(ids[i - 1]) == child && child->data.parent == this) {
+				remove_child(child);
+			}
 		}
 	}
 }

@@ -215,7 +215,7 @@ void SceneTree::process_one_group(ProcessGroup *p_group, bool p_physics) {
 		if (_removed_during_walk(node)) {
 			continue;
 		}
-		if (!node->is_inside_tree() || !node->can_process()) {
+		if (node->data.tree != this || !node->_can_process(paused)) {
 			continue;
 		}
 		if (p_physics) {
