@@ -32,6 +32,11 @@ struct NodeTreeNames {
 	StringName vp_unhandled_key_input{ "_vp_unhandled_key_input" };
 };
 
+// Nested deletions recurse through each level; a very deep branch is freed from a list instead.
+constexpr uint32_t NODE_TREE_MAX_DELETION_DEPTH = 512;
+thread_local uint32_t node_tree_deletion_depth = 0;
+thread_local LocalVector<ObjectID> node_tree_deferred_deletions;
+
 const NodeTreeNames &node_tree_names() {
 	static const NodeTreeNames names;
 	return names;
@@ -359,6 +364,7 @@ void Node::_handle_predelete() {
 		data.parent->remove_child(this);
 	}
 	// Last inserted first. Ids, not pointers: a child's deletion may free its siblings.
+	node_tree_deletion_depth++;
 	LocalVector<ObjectID> ids;
 	while (!data.children.is_empty()) {
 		ids.clear();
@@ -370,11 +376,30 @@ void Node::_handle_predelete() {
 			if (!child || child->data.parent != this) {
 				continue;
 			}
+			if (node_tree_deletion_depth > NODE_TREE_MAX_DELETION_DEPTH) {
+				// Too deep to recurse on the stack: detach and let the outermost deletion free it.
+				remove_child(child);
+				node_tree_deferred_deletions.push_back(ids[i - 1]);
+				continue;
+			}
 			memdelete(child);
 			// A child whose deletion was cancelled lives on as an orphan, so the loop still ends.
 			if (ObjectDB::get_instance(ids[i - 1]) == child && child->data.parent == this) {
 				remove_child(child);
 			}
+		}
+	}
+	node_tree_deletion_depth--;
+	if (node_tree_deletion_depth > 0) {
+		return;
+	}
+	while (!node_tree_deferred_deletions.is_empty()) {
+		const ObjectID id = node_tree_deferred_deletions[node_tree_deferred_deletions.size() - 1];
+		node_tree_deferred_deletions.resize(node_tree_deferred_deletions.size() - 1);
+		if (Node *deferred = Object::cast_to<Node>(ObjectDB::get_instance(id))) {
+			node_tree_deletion_depth++;
+			memdelete(deferred);
+			node_tree_deletion_depth--;
 		}
 	}
 }
