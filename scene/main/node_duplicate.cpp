@@ -5,6 +5,7 @@
 #include "core/io/resource_loader.h"
 #include "core/object/class_db.h"
 #include "core/variant/variant_format.h"
+#include "scene/main/instance_placeholder.h"
 
 namespace {
 
@@ -55,7 +56,11 @@ Node *Node::duplicate(int p_flags) const {
 Node *Node::_duplicate(int p_flags) const {
 	Node *node = nullptr;
 	bool instantiated = false;
-	if ((p_flags & DUPLICATE_USE_INSTANTIATION) && !data.scene_file_path.is_empty()) {
+	if (const InstancePlaceholder *placeholder = Object::cast_to<InstancePlaceholder>(this)) {
+		InstancePlaceholder *copy = memnew<InstancePlaceholder>();
+		copy->set_instance_path(placeholder->get_instance_path());
+		node = copy;
+	} else if ((p_flags & DUPLICATE_USE_INSTANTIATION) && !data.scene_file_path.is_empty()) {
 		node = node_duplicate_instantiate(data.scene_file_path);
 		ERR_FAIL_NULL_V(node, nullptr);
 		node->data.use_placeholder = data.use_placeholder;
