@@ -102,9 +102,9 @@ void Node::add_child(Node *p_child, bool p_force_readable_name, InternalMode p_i
 					p_child->data.parent->get_name()));
 	ERR_FAIL_COND_MSG(data.blocked > 0,
 			"Parent node is busy setting up children, `add_child()` failed. Consider using `add_child.call_deferred(child)` instead.");
-	ERR_FAIL_COND_MSG(uint32_t(p_internal) > INTERNAL_MODE_BACK, "Invalid internal mode.");
-	ERR_FAIL_COND_MSG(!data.tree && p_child->data.tree,
-			"Can't add a node that is the root of a tree to a parent outside any tree.");
+	ERR_FAIL_COND(uint32_t(p_internal) > INTERNAL_MODE_BACK);
+	// The root of another tree would keep that tree while its new parent is in none.
+	ERR_FAIL_COND(!data.tree && p_child->data.tree);
 	_validate_child_name(p_child, p_force_readable_name);
 	attach_child(p_child, p_child->data.name, p_internal);
 }

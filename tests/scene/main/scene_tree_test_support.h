@@ -3,6 +3,7 @@
 
 #include "core/object/callable_mp.h"
 #include "core/object/message_queue.h"
+#include "core/object/object_db.h"
 #include "core/object/script_instance.h"
 #include "scene/main/node.h"
 #include "scene/main/scene_tree.h"
@@ -130,8 +131,10 @@ class SceneTreeFixture : public testing::Test {
 protected:
 	std::unique_ptr<MessageQueue> message_queue;
 	SceneTree *tree = nullptr;
+	uint32_t objects_before = 0;
 
 	void SetUp() override {
+		objects_before = ObjectDB::get_object_count();
 		// Duplication creates nodes by class name.
 		ClassDB::register_class<Node>();
 		ClassDB::register_class<SceneLogNode>();
@@ -144,6 +147,8 @@ protected:
 		tree->finalize();
 		memdelete(tree);
 		message_queue.reset();
+		// Every node and object a test made is gone with the tree.
+		EXPECT_EQ(ObjectDB::get_object_count(), objects_before);
 	}
 
 	Window *root() const { return tree->get_root(); }

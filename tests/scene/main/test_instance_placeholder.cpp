@@ -88,6 +88,11 @@ protected:
 		parent->add_child(sibling);
 		scene.instantiate();
 	}
+
+	void TearDown() override {
+		scene.unref();
+		SceneTreeFixture::TearDown();
+	}
 };
 
 TEST_F(InstancePlaceholderTree, ReplacingTakesThePlaceAndResolvesPathsFromThePlaceholder) {

@@ -132,11 +132,15 @@ TEST(NodeChildren, RefusedAdditionsLeaveEverythingUnchanged) {
 	parent->add_child(nullptr);
 	parent->add_child(parent);
 	parent->add_child(child);
-	parent->add_child(memnew<Node>(), false, Node::InternalMode(7));
+	Node *odd_mode = memnew<Node>();
+	parent->add_child(odd_mode, false, Node::InternalMode(7));
 	ASSERT_EQ(capture.reports().size(), 4u);
 	EXPECT_EQ(capture.reports()[0].error, "Parameter \"p_child\" is null.");
 	EXPECT_EQ(capture.reports()[1].message, "Can't add child 'Parent' to itself.");
 	EXPECT_EQ(capture.reports()[2].message, "Can't add child 'Child' to 'Parent', already has a parent 'Other'.");
+	EXPECT_EQ(capture.reports()[3].error, "Condition \"uint32_t(p_internal) > INTERNAL_MODE_BACK\" is true.");
+	EXPECT_EQ(odd_mode->get_parent(), nullptr);
+	memdelete(odd_mode);
 	EXPECT_EQ(parent->get_child_count(true), 0);
 	EXPECT_EQ(child->get_parent(), other);
 	EXPECT_FALSE(parent->is_ancestor_of(parent));

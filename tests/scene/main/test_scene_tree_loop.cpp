@@ -53,8 +53,8 @@ protected:
 
 	void TearDown() override {
 		scene_loop_idle_log = nullptr;
-		SceneTreeFixture::TearDown();
 		memdelete(signals);
+		SceneTreeFixture::TearDown();
 	}
 
 	// Queues one item of every kind the step handles after its node processing.

@@ -28,8 +28,8 @@ protected:
 	}
 
 	void TearDown() override {
-		SceneTreeFixture::TearDown();
 		memdelete(counter);
+		SceneTreeFixture::TearDown();
 	}
 };
 
