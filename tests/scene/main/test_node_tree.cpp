@@ -230,3 +230,45 @@ TEST(NodeString, NameThenObjectForm) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(NodeTreeWithoutTree, QueueFreeNeedsASceneTree) {
+	ASSERT_EQ(SceneTree::get_singleton(), nullptr);
+	Node *node = memnew<Node>();
+	ReportCapture capture;
+	node->queue_free();
+	ASSERT_EQ(capture.reports().size(), 1u);
+	EXPECT_EQ(capture.reports()[0].message, "Can't queue free a node when no SceneTree is available.");
+	EXPECT_EQ(node->get_tree(), nullptr);
+	EXPECT_EQ(capture.reports().size(), 2u);
+	memdelete(node);
+}
+
+TEST_F(SceneTreeFixture, MainThreadOnlyOperationsRefuseOtherThreads) {
+	Node *node = memnew<Node>();
+	root()->add_child(node);
+	ReportCapture capture;
+	Thread thread;
+	thread.start(
+			[](void *p_tree) {
+				SceneTree *tree = static_cast<SceneTree *>(p_tree);
+				tree->set_pause(true);
+				Node *root = tree->get_root();
+				root->get_child(0)->set_name("Renamed");
+				root->remove_child(root->get_child(0));
+			},
+			tree);
+	thread.wait_to_finish();
+	EXPECT_FALSE(tree->is_paused());
+	EXPECT_EQ(node->get_parent(), root());
+	EXPECT_NE(node->get_name(), StringName("Renamed"));
+	ASSERT_EQ(capture.reports().size(), 3u);
+	EXPECT_EQ(capture.reports()[0].message, "Pause can only be set from the main thread.");
+	EXPECT_EQ(capture.reports()[1].message,
+			"Changing the name to nodes inside the SceneTree is only allowed from the main thread. Use `set_name.call_deferred(new_name)`.");
+	EXPECT_EQ(capture.reports()[2].message,
+			"Removing children from a node inside the SceneTree is only allowed from the main thread. Use call_deferred(\"remove_child\",node).");
+}
+
+} // namespace
