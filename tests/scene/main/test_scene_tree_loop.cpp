@@ -2,6 +2,7 @@
 #include "scene_tree_test_support.h"
 
 #include "core/object/object_db.h"
+#include "scene/main/multiplayer_api.h"
 #include "scene/main/scene_tree_timer.h"
 #include "tests/test_support/report_capture.h"
 #include "tests/test_support/test_os.h"
@@ -22,10 +23,29 @@ class SceneLoopSignalLog : public Object {
 
 public:
 	SceneTestLog *log = nullptr;
+	// When set, a timeout also asks for a transform notification of this node.
+	Node *transform_node = nullptr;
 	void physics_frame() { log->push_back("physics_frame"); }
 	void process_frame() { log->push_back("process_frame"); }
-	void timeout() { log->push_back("timeout"); }
+	void timeout() {
+		log->push_back("timeout");
+		if (transform_node) {
+			transform_node->get_tree()->link_transform_change(transform_node);
+		}
+	}
 	void scene_changed() { log->push_back("scene_changed"); }
+};
+
+// Logs its polls.
+class SceneLoopPollingAPI : public MultiplayerAPI {
+	ZMCLASS(SceneLoopPollingAPI, MultiplayerAPI);
+
+public:
+	SceneTestLog *log = nullptr;
+	Error poll() override {
+		log->push_back("poll");
+		return OK;
+	}
 };
 
 class SceneLoopSteps : public SceneTreeFixture {
@@ -43,6 +63,19 @@ protected:
 		worker = scene_test_node("Worker", &log);
 		worker->add_to_group("workers");
 		root()->add_child(worker);
+		// Processing asks for a transform notification, which a later flush of the step delivers.
+		worker->on_notification = [this](SceneLogNode *p_node, int p_what) {
+			if (p_what == Node::NOTIFICATION_PROCESS || p_what == Node::NOTIFICATION_PHYSICS_PROCESS) {
+				tree->link_transform_change(p_node);
+			} else if (p_what == 2000) {
+				log.push_back("TRANSFORM " + scene_test_text(p_node->get_name()));
+			}
+		};
+		signals->transform_node = worker;
+		Ref<SceneLoopPollingAPI> api;
+		api.instantiate();
+		api->log = &log;
+		tree->set_multiplayer(api);
 		scene_loop_idle_log = &log;
 		static const bool idle_added = [] {
 			SceneTree::add_idle_callback(&scene_loop_idle_callback);
@@ -53,6 +86,7 @@ protected:
 
 	void TearDown() override {
 		scene_loop_idle_log = nullptr;
+		worker->on_notification = nullptr;
 		memdelete(signals);
 		SceneTreeFixture::TearDown();
 	}
@@ -78,7 +112,7 @@ TEST_F(SceneLoopSteps, PhysicsStepRunsItsWorkInOrder) {
 	tree->physics_process(0.5);
 	EXPECT_EQ(log, (SceneTestLog{ "_physics_process ?", "physics_frame", "INTERNAL_PHYSICS_PROCESS Worker",
 						   "PHYSICS_PROCESS Worker", "ping Worker 1", "ping Worker 2", "timeout",
-						   "PREDELETE Doomed", "idle" }));
+						   "TRANSFORM Worker", "PREDELETE Doomed", "idle" }));
 	tree->set_script_instance(nullptr);
 }
 
@@ -88,11 +122,11 @@ TEST_F(SceneLoopSteps, ProcessStepRunsItsWorkInOrder) {
 	queue_work(false);
 	log.clear();
 	tree->process(0.25);
-	// The deferred call queued before the step is flushed before the node processing.
-	ASSERT_GE(log.size(), 8u);
-	EXPECT_EQ((SceneTestLog(log.begin(), log.begin() + 8)),
-			(SceneTestLog{ "process_frame", "ping Worker 2", "INTERNAL_PROCESS Worker", "PROCESS Worker", "ping Worker 1",
-					"timeout", "PREDELETE Doomed", "idle" }));
+	// The deferred call queued before the step is flushed before the node processing; transform
+	// changes are flushed after the group calls and again after the timers.
+	EXPECT_EQ(log, (SceneTestLog{ "poll", "process_frame", "ping Worker 2", "INTERNAL_PROCESS Worker",
+						   "PROCESS Worker", "ping Worker 1", "TRANSFORM Worker", "timeout", "TRANSFORM Worker",
+						   "PREDELETE Doomed", "idle" }));
 	EXPECT_DOUBLE_EQ(worker->get_process_delta_time(), 0.25);
 }
 
