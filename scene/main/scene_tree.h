@@ -117,6 +117,7 @@ private:
 	void _flush_scene_change();
 	void _call_idle_callbacks();
 	void _poll_multiplayers();
+	void _apply_root_render_settings();
 	bool _walk_group_begin(const StringName &p_group, Vector<Node *> &r_copy);
 	void _walk_group_end();
 	template <typename Visit>

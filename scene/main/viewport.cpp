@@ -23,3 +23,8 @@ bool Viewport::is_input_handled() const {
 	ERR_FAIL_COND_V(!is_inside_tree(), false);
 	return input_handled;
 }
+
+void Viewport::set_positional_shadow_atlas_quadrant_subdiv(int p_quadrant, int p_subdiv) {
+	ERR_FAIL_INDEX(p_quadrant, 4);
+	render_settings.positional_shadow_atlas_quadrant_subdiv[p_quadrant] = p_subdiv;
+}

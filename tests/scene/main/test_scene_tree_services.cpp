@@ -2,6 +2,7 @@
 // the transform-change flush and physics interpolation.
 #include "scene_tree_test_support.h"
 
+#include "core/config/project_settings.h"
 #include "scene/main/multiplayer_api.h"
 #include "tests/test_support/report_capture.h"
 
@@ -123,6 +124,31 @@ TEST_F(SceneTreeFixture, InterpolationOffOnAParentReachesInheritingDescendantsOn
 	EXPECT_FALSE(parent->is_physics_interpolated());
 	EXPECT_FALSE(inheriting->is_physics_interpolated());
 	EXPECT_TRUE(forced_on->is_physics_interpolated());
+}
+
+} // namespace
+
+namespace {
+
+TEST(SceneTreeConstruction, RootTakesItsSettings) {
+	ProjectSettings settings;
+	settings.set_setting("application/config/name", "Demo");
+	settings.set_setting("rendering/2d/sdf/scale", 2);
+	settings.set_setting("display/window/hdr/request_hdr_output", true);
+	settings.set_setting("accessibility/general/updates_per_second", 0);
+	ReportCapture capture;
+	SceneTree *tree = memnew<SceneTree>();
+	Window *root = tree->get_root();
+	EXPECT_EQ(scene_test_text(root->get_title()), "Demo");
+	EXPECT_EQ(root->get_name(), StringName("root"));
+	EXPECT_EQ(root->get_process_mode(), Node::PROCESS_MODE_PAUSABLE);
+	EXPECT_EQ(root->get_render_settings().sdf_scale, 2);
+	EXPECT_TRUE(root->get_render_settings().use_hdr_2d);
+	EXPECT_EQ(root->get_render_settings().positional_shadow_atlas_quadrant_subdiv[3], 4);
+	EXPECT_TRUE(settings.has_setting("debug/shapes/collision/max_contacts_displayed"));
+	ASSERT_EQ(capture.reports().size(), 1u);
+	EXPECT_EQ(capture.reports()[0].type, ERROR_TYPE_WARNING);
+	memdelete(tree);
 }
 
 } // namespace
