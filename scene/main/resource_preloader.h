@@ -1,0 +1,24 @@
+// ResourcePreloader: a node that carries named resources with its scene.
+#pragma once
+
+#include "core/io/resource.h"
+#include "scene/main/node.h"
+
+class ResourcePreloader : public Node {
+	ZMCLASS(ResourcePreloader, Node);
+
+	HashMap<StringName, Ref<Resource>> resources;
+
+protected:
+	static void _bind_methods();
+	void _set_resources(const Array &p_data);
+	Array _get_resources() const;
+
+public:
+	void add_resource(const StringName &p_name, const Ref<Resource> &p_resource);
+	void remove_resource(const StringName &p_name);
+	void rename_resource(const StringName &p_from_name, const StringName &p_to_name);
+	bool has_resource(const StringName &p_name) const { return resources.has(p_name); }
+	Ref<Resource> get_resource(const StringName &p_name) const;
+	Vector<String> get_resource_list() const;
+};

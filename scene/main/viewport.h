@@ -1,0 +1,68 @@
+// Viewport: a node that owns a view of the scene and routes input to its nodes' input groups.
+#pragma once
+
+#include "scene/main/node.h"
+
+class Window;
+
+class Viewport : public Node {
+	ZMCLASS(Viewport, Node);
+
+public:
+	// The rendering settings a viewport keeps; the rendering server receives them once it exists.
+	struct RenderSettings {
+		int msaa_2d = 0;
+		int msaa_3d = 0;
+		int screen_space_aa = 0;
+		int sdf_oversize = 1;
+		int sdf_scale = 1;
+		bool transparent_background = false;
+		bool use_hdr_2d = false;
+		bool use_taa = false;
+		bool use_debanding = false;
+		bool use_occlusion_culling = false;
+		bool snap_2d_transforms_to_pixel = false;
+		bool snap_2d_vertices_to_pixel = false;
+		bool positional_shadow_atlas_16_bits = true;
+		bool audio_listener_2d = false;
+		float mesh_lod_threshold = 1.0f;
+		int positional_shadow_atlas_size = 2048;
+		int positional_shadow_atlas_quadrant_subdiv[4] = { 0, 0, 0, 0 };
+		int vrs_mode = 0;
+	};
+
+private:
+	bool input_handled = false;
+	RenderSettings render_settings;
+
+protected:
+	static void _bind_methods();
+
+public:
+	// The window this viewport belongs to: itself when it is one, else the nearest enclosing window.
+	Window *get_base_window() const;
+	bool is_input_handled() const;
+	void set_input_as_handled() { input_handled = true; }
+	void reset_input_handled() { input_handled = false; }
+
+	const RenderSettings &get_render_settings() const { return render_settings; }
+	void set_msaa_2d(int p_msaa) { render_settings.msaa_2d = p_msaa; }
+	void set_msaa_3d(int p_msaa) { render_settings.msaa_3d = p_msaa; }
+	void set_screen_space_aa(int p_mode) { render_settings.screen_space_aa = p_mode; }
+	void set_sdf_oversize(int p_oversize) { render_settings.sdf_oversize = p_oversize; }
+	void set_sdf_scale(int p_scale) { render_settings.sdf_scale = p_scale; }
+	void set_transparent_background(bool p_enable) { render_settings.transparent_background = p_enable; }
+	void set_use_hdr_2d(bool p_enable) { render_settings.use_hdr_2d = p_enable; }
+	void set_use_taa(bool p_enable) { render_settings.use_taa = p_enable; }
+	void set_use_debanding(bool p_enable) { render_settings.use_debanding = p_enable; }
+	void set_use_occlusion_culling(bool p_enable) { render_settings.use_occlusion_culling = p_enable; }
+	void set_snap_2d_transforms_to_pixel(bool p_enable) { render_settings.snap_2d_transforms_to_pixel = p_enable; }
+	void set_snap_2d_vertices_to_pixel(bool p_enable) { render_settings.snap_2d_vertices_to_pixel = p_enable; }
+	void set_positional_shadow_atlas_16_bits(bool p_enable) { render_settings.positional_shadow_atlas_16_bits = p_enable; }
+	void set_as_audio_listener_2d(bool p_enable) { render_settings.audio_listener_2d = p_enable; }
+	void set_mesh_lod_threshold(float p_pixels) { render_settings.mesh_lod_threshold = p_pixels; }
+	void set_positional_shadow_atlas_size(int p_size) { render_settings.positional_shadow_atlas_size = p_size; }
+	void set_positional_shadow_atlas_quadrant_subdiv(int p_quadrant, int p_subdiv);
+	// Stored only; the rendering server's VRS mode follows once that server exists.
+	void apply_vrs_mode(int p_mode) { render_settings.vrs_mode = p_mode; }
+};

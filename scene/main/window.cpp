@@ -1,0 +1,29 @@
+// Window: the window signals the scene tree listens to, and the walk to an enclosing visible window.
+#include "scene/main/window.h"
+
+#include "core/object/method_bind_templates.h"
+
+void Window::_bind_methods() {
+	ClassDB::bind_method(D_METHOD("set_title", "title"), &Window::set_title);
+	ClassDB::bind_method(D_METHOD("get_title"), &Window::get_title);
+	ClassDB::bind_method(D_METHOD("set_visible", "visible"), &Window::set_visible);
+	ClassDB::bind_method(D_METHOD("is_visible"), &Window::is_visible);
+	ADD_SIGNAL(MethodInfo("close_requested"));
+	ADD_SIGNAL(MethodInfo("go_back_requested"));
+	ADD_SIGNAL(MethodInfo("focus_entered"));
+}
+
+Window *Window::find_parent_visible_window() const {
+	Window *last = nullptr;
+	for (Node *walk = get_parent(); walk; walk = walk->get_parent()) {
+		Window *window = Object::cast_to<Window>(walk);
+		if (!window) {
+			continue;
+		}
+		if (window->is_visible()) {
+			return window;
+		}
+		last = window;
+	}
+	return last;
+}
