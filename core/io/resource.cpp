@@ -269,6 +269,14 @@ String Resource::_to_string() {
 	return (name.is_empty() ? String() : name + " ") + "(" + path_cache + "):" + RefCounted::_to_string();
 }
 
+void Resource::register_res_extension() {
+	register_base_extension("res", get_class_name_static());
+}
+
+void Resource::register_base_extension(const StringName &p_extension, const StringName &p_class) {
+	ClassDB::add_resource_base_extension(p_extension, p_class);
+}
+
 void Resource::_bind_methods() {
 	ClassDB::bind_method(D_METHOD("set_path", "path"), &Resource::_set_path_bind);
 	ClassDB::bind_method(D_METHOD("take_over_path", "path"), &Resource::_take_over_path_bind);

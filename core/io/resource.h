@@ -133,6 +133,10 @@ public:
 
 	String _to_string() override;
 
+	// The base file extensions of resource classes: "res" for Resource and every class that keeps it.
+	static void register_res_extension();
+	static void register_base_extension(const StringName &p_extension, const StringName &p_class);
+
 	// Duplication.
 	Ref<Resource> duplicate(bool p_deep = false) const;
 	Ref<Resource> duplicate_deep(DeepDuplicateMode p_mode = DEEP_DUPLICATE_INTERNAL) const;
