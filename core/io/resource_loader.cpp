@@ -3,6 +3,7 @@
 
 #include "core/config/project_settings.h"
 #include "core/io/dir_access.h"
+#include "core/io/resource_importer.h"
 #include "core/io/resource_load_task.h"
 #include "core/object/class_db.h"
 #include "core/object/message_queue.h"
@@ -268,6 +269,14 @@ PackedStringArray ResourceLoader::list_directory(const String &p_directory) {
 		result.push_back(entry.second);
 	}
 	return result;
+}
+
+String ResourceLoader::import_target_path(const String &p_path) {
+	const ResourceFormatImporter *importer = ResourceFormatImporter::get_singleton();
+	if (importer != nullptr && importer->recognize_path(p_path)) {
+		return importer->get_internal_resource_path(p_path);
+	}
+	return p_path;
 }
 
 // ---- Nested loads ----

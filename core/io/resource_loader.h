@@ -142,6 +142,8 @@ public:
 	static ResourceUID::ID get_resource_uid(const String &p_path);
 	static void get_recognized_extensions_for_type(const String &p_type, List<String> *p_extensions);
 	static PackedStringArray list_directory(const String &p_directory);
+	// The file really loaded for an imported path: what its ".import" file names, else the path itself.
+	static String import_target_path(const String &p_path);
 
 	// ---- Paths ----
 	static String _to_local_path(const String &p_path);
