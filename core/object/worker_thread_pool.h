@@ -262,6 +262,8 @@ public:
 	void wait_for_group_task_completion(GroupID p_group);
 
 	TaskID get_caller_task_id() const;
+	// The calling thread's index among the pool's threads; -1 for any other thread.
+	int32_t caller_thread_index() const { return _caller_thread_index(); }
 	GroupID get_caller_group_id() const;
 
 	// Code that waits for pool work while holding a lock the work may need declares the lock here:
