@@ -362,6 +362,8 @@ public:
 	String to_string();
 
 	ScriptInstance *get_script_instance() const { return script_instance; }
+	// Whether the object is an instance of a native extension class.
+	bool has_extension_class() const { return extension_class != nullptr; }
 	void set_script_instance(ScriptInstance *p_instance);
 
 	// A call of one of this object's methods, run when the calling thread's call queue (or the main
