@@ -225,6 +225,11 @@ public:
 		int32_t location = -1;
 	};
 
+	struct PublicConstant {
+		String name;
+		Variant value;
+	};
+
 	struct StackInfo {
 		String file;
 		String func;
@@ -293,7 +298,7 @@ public:
 	virtual void reload_tool_script(const Ref<Script> &, bool) {}
 	virtual void get_recognized_extensions(List<String> *) const {}
 	virtual void get_public_functions(List<MethodInfo> *) const {}
-	virtual void get_public_constants(Dictionary *) const {}
+	virtual void get_public_constants(List<PublicConstant> *) const {}
 	virtual void get_public_annotations(List<MethodInfo> *) const {}
 	virtual void profiling_start() {}
 	virtual void profiling_stop() {}

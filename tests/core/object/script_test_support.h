@@ -9,6 +9,8 @@
 #include "core/object/script_language.h"
 
 #include <atomic>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -143,4 +145,32 @@ public:
 	}
 	void on_property_list_changed() { emitted.push_back("property_list_changed"); }
 	void on_script_changed() { emitted.push_back("script_changed"); }
+};
+
+// A script instance whose methods are the test's functions, keyed by name; any other method is
+// missing, so the overridable-virtual protocol falls through to its default.
+class ScriptedInstance : public ScriptInstance {
+public:
+	using Method = std::function<Variant(const Variant **p_args, int p_argcount)>;
+	std::map<std::string, Method> methods;
+	std::vector<std::string> calls;
+
+	bool has_method(const StringName &p_name) const override {
+		return methods.count(String(p_name).utf8().get_data()) != 0;
+	}
+	Variant callp(const StringName &p_name, const Variant **p_args, int p_argcount, CallableCallError &r_error) override {
+		const std::string name = String(p_name).utf8().get_data();
+		const auto found = methods.find(name);
+		if (found == methods.end()) {
+			r_error.error = CallableCallError::CALL_METHOD_NOT_FOUND;
+			return Variant();
+		}
+		calls.push_back(name);
+		r_error.error = CallableCallError::CALL_OK;
+		return found->second(p_args, p_argcount);
+	}
+	// Answers `p_value` to `p_name`, whatever the arguments.
+	void answer(const std::string &p_name, const Variant &p_value) {
+		methods[p_name] = [p_value](const Variant **, int) { return p_value; };
+	}
 };
