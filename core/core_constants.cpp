@@ -634,7 +634,11 @@ bool CoreConstants::is_global_constant(const StringName &p_name) {
 
 int32_t CoreConstants::get_global_constant_index(const StringName &p_name) {
 	const int *position = _global_constants_map.getptr(p_name);
-	ERR_FAIL_COND_V_MSG(!_global_constants_map.has(p_name), -1, "Trying to get index of non-existing constant.");
+	// One lookup on the hot path; the check (and its report) only once it has failed.
+	if (position == nullptr) [[unlikely]] {
+		ERR_FAIL_COND_V_MSG(!_global_constants_map.has(p_name), -1, "Trying to get index of non-existing constant.");
+		return -1;
+	}
 	return *position;
 }
 

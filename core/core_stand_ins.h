@@ -142,13 +142,12 @@ public:
 	void deinitialize_extensions(int32_t) {}
 };
 
-// Registered in IP's slot; with no implementation installed no IP object is ever made.
+// Registered in IP's slot; no platform implementation exists, so no IP object is ever made.
 class IP : public Object {
 	ZMCLASS(IP, Object);
 
 public:
 	static IP *get_singleton() { return nullptr; }
-	static IP *create() { ERR_FAIL_V_MSG(nullptr, "Parameter \"_create\" is null."); }
 };
 
 namespace CoreStandIn {
