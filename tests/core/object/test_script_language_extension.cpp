@@ -5,24 +5,17 @@
 #include "core/variant/array.h"
 #include "core/variant/dictionary.h"
 #include "tests/core/object/script_test_support.h"
+#include "tests/core/variant/variant_test_support.h"
 #include "tests/test_support/report_capture.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-Dictionary dict_of(std::initializer_list<std::pair<const char *, Variant>> p_entries) {
+Dictionary script_record_of(std::initializer_list<std::pair<const char *, Variant>> p_entries) {
 	Dictionary result;
 	for (const std::pair<const char *, Variant> &entry : p_entries) {
 		result[entry.first] = entry.second;
-	}
-	return result;
-}
-
-Array array_of(std::initializer_list<Variant> p_values) {
-	Array result;
-	for (const Variant &value : p_values) {
-		result.push_back(value);
 	}
 	return result;
 }
@@ -42,7 +35,7 @@ protected:
 };
 
 Dictionary completion_option(const Variant &p_matches) {
-	Dictionary option = dict_of({ { "kind", 1 }, { "display", "foo" }, { "insert_text", "foo()" },
+	Dictionary option = script_record_of({ { "kind", 1 }, { "display", "foo" }, { "insert_text", "foo()" },
 			{ "font_color", Color(1, 0, 0) }, { "icon", Variant() }, { "default_value", 3 }, { "location", 256 } });
 	if (p_matches.get_type() != Variant::NIL) {
 		option["matches"] = p_matches;
@@ -55,7 +48,7 @@ TEST_F(LanguageExtensionTest, CompletionOptionsAndTheirMatches) {
 	PackedInt32Array odd = { 1, 2, 3 };
 	Dictionary missing_kind = completion_option(Variant());
 	missing_kind.erase("kind");
-	script->answer("_complete_code", dict_of({ { "result", int(OK) }, { "force", true }, { "call_hint", "hint" },
+	script->answer("_complete_code", script_record_of({ { "result", int(OK) }, { "force", true }, { "call_hint", "hint" },
 										   { "options", array_of({ completion_option(pairs), completion_option(odd),
 													missing_kind, 5, completion_option(Variant()) }) } }));
 	List<ScriptLanguage::CompletionOption> options;
@@ -89,12 +82,12 @@ TEST_F(LanguageExtensionTest, CompletionWithoutResultOrForce) {
 	bool force = false;
 	String hint = "kept";
 	ReportCapture capture;
-	script->answer("_complete_code", dict_of({ { "options", array_of({ completion_option(Variant()) }) } }));
+	script->answer("_complete_code", script_record_of({ { "options", array_of({ completion_option(Variant()) }) } }));
 	EXPECT_EQ(language->complete_code("", "", nullptr, &options, force, hint), ERR_UNAVAILABLE);
 	EXPECT_EQ(options.size(), 0);
 	EXPECT_EQ(capture.count(), 0u);
 
-	script->answer("_complete_code", dict_of({ { "result", 0 }, { "options", array_of({ completion_option(Variant()) }) } }));
+	script->answer("_complete_code", script_record_of({ { "result", 0 }, { "options", array_of({ completion_option(Variant()) }) } }));
 	EXPECT_EQ(language->complete_code("", "", nullptr, &options, force, hint), ERR_UNAVAILABLE);
 	EXPECT_EQ(options.size(), 1);
 	EXPECT_EQ(capture.only().error, "Condition \"!ret.has(\"force\")\" is true. Returning: ERR_UNAVAILABLE");
@@ -106,13 +99,13 @@ TEST_F(LanguageExtensionTest, LookupNeedsResultAndType) {
 	ScriptLanguage::SymbolLookup lookup;
 	lookup.class_name = "untouched";
 	ReportCapture capture;
-	script->answer("_lookup_code", dict_of({ { "result", 0 } }));
+	script->answer("_lookup_code", script_record_of({ { "result", 0 } }));
 	EXPECT_EQ(language->lookup_code("", "", "", nullptr, lookup), ERR_UNAVAILABLE);
 	EXPECT_EQ(capture.only().error, "Condition \"!ret.has(\"type\")\" is true. Returning: ERR_UNAVAILABLE");
 	EXPECT_EQ(capture.only().function, "lookup_code");
 	EXPECT_EQ(lookup.class_name, "untouched");
 
-	script->answer("_lookup_code", dict_of({ { "result", 0 }, { "type", 4 } }));
+	script->answer("_lookup_code", script_record_of({ { "result", 0 }, { "type", 4 } }));
 	EXPECT_EQ(language->lookup_code("", "", "", nullptr, lookup), OK);
 	EXPECT_EQ(lookup.type, 4);
 	EXPECT_EQ(lookup.class_name, "");
@@ -122,16 +115,16 @@ TEST_F(LanguageExtensionTest, LookupNeedsResultAndType) {
 }
 
 TEST_F(LanguageExtensionTest, ValidationFillsOnlyWhatWasAskedFor) {
-	const Dictionary good_error = dict_of({ { "line", 3 }, { "column", 4 }, { "message", "bad" } });
-	const Dictionary no_column = dict_of({ { "line", 3 }, { "message", "bad" } });
-	const Dictionary bad_warning = dict_of({ { "start_line", 1 } });
+	const Dictionary good_error = script_record_of({ { "line", 3 }, { "column", 4 }, { "message", "bad" } });
+	const Dictionary no_column = script_record_of({ { "line", 3 }, { "message", "bad" } });
+	const Dictionary bad_warning = script_record_of({ { "start_line", 1 } });
 	script->methods["_validate"] = [&](const Variant **p_args, int p_count) -> Variant {
 		EXPECT_EQ(p_count, 6);
 		EXPECT_EQ(*p_args[2], Variant(false));
 		EXPECT_EQ(*p_args[3], Variant(true));
 		EXPECT_EQ(*p_args[4], Variant(false));
 		EXPECT_EQ(*p_args[5], Variant(true));
-		return dict_of({ { "valid", false }, { "errors", array_of({ good_error, no_column, 7, good_error }) },
+		return script_record_of({ { "valid", false }, { "errors", array_of({ good_error, no_column, 7, good_error }) },
 				{ "warnings", array_of({ bad_warning }) }, { "safe_lines", PackedInt32Array{ 3, 3, 7 } } });
 	};
 	List<ScriptLanguage::ValidationError> errors;
@@ -146,14 +139,14 @@ TEST_F(LanguageExtensionTest, ValidationFillsOnlyWhatWasAskedFor) {
 	EXPECT_EQ(capture.reports()[0].error, "Condition \"!err.has(\"column\")\" is true. Continuing.");
 	EXPECT_EQ(capture.reports()[1].error, "Condition \"!err.has(\"line\")\" is true. Continuing.");
 
-	script->answer("_validate", dict_of({ { "errors", array_of({ good_error }) } }));
+	script->answer("_validate", script_record_of({ { "errors", array_of({ good_error }) } }));
 	errors.clear();
 	EXPECT_FALSE(language->validate("src", "", nullptr, &errors, nullptr, nullptr));
 	EXPECT_EQ(errors.size(), 0);
 }
 
 TEST_F(LanguageExtensionTest, TemplatesSkipIncompleteEntries) {
-	const Dictionary complete = dict_of({ { "inherit", "" }, { "name", "n" }, { "description", "d" }, { "content", "c" },
+	const Dictionary complete = script_record_of({ { "inherit", "" }, { "name", "n" }, { "description", "d" }, { "content", "c" },
 			{ "id", 2 }, { "origin", 1 } });
 	Dictionary no_origin = complete.duplicate();
 	no_origin.erase("origin");
@@ -173,10 +166,10 @@ TEST_F(LanguageExtensionTest, TemplatesSkipIncompleteEntries) {
 
 TEST_F(LanguageExtensionTest, DebugListingsAndStack) {
 	script->answer("_debug_get_stack_level_locals",
-			dict_of({ { "locals", PackedStringArray{ "a", "b" } }, { "values", array_of({ 1 }) } }));
-	script->answer("_debug_get_globals", dict_of({ { "values", array_of({ 9 }) } }));
-	const Dictionary frame = dict_of({ { "file", "res://a.x" }, { "func", "f" }, { "line", 3 } });
-	const Dictionary no_func = dict_of({ { "file", "res://b.x" }, { "line", 4 } });
+			script_record_of({ { "locals", PackedStringArray{ "a", "b" } }, { "values", array_of({ 1 }) } }));
+	script->answer("_debug_get_globals", script_record_of({ { "values", array_of({ 9 }) } }));
+	const Dictionary frame = script_record_of({ { "file", "res://a.x" }, { "func", "f" }, { "line", 3 } });
+	const Dictionary no_func = script_record_of({ { "file", "res://b.x" }, { "line", 4 } });
 	script->answer("_debug_get_current_stack_info", array_of({ frame, no_func, frame }));
 
 	List<String> names;
@@ -207,15 +200,15 @@ TEST_F(LanguageExtensionTest, DebugListingsAndStack) {
 TEST_F(LanguageExtensionTest, ABacktraceOfAnExtensionLanguage) {
 	script->answer("_get_name", "Ext");
 	script->answer("_debug_get_current_stack_info",
-			array_of({ dict_of({ { "file", "res://a.x" }, { "func", "run" }, { "line", 12 } }) }));
+			array_of({ script_record_of({ { "file", "res://a.x" }, { "func", "run" }, { "line", 12 } }) }));
 	Ref<ScriptBacktrace> backtrace(memnew<ScriptBacktrace>(language, false));
 	EXPECT_EQ(backtrace->format(0, 2), "Ext backtrace (most recent call first):\n  [0] run (res://a.x:12)");
 }
 
 TEST_F(LanguageExtensionTest, PublicConstantsVisitExactlyTheirCount) {
 	Dictionary constants;
-	constants[0] = dict_of({ { "name", "A" }, { "value", 1 } });
-	constants[1] = dict_of({ { "name", "B" }, { "value", 2 } });
+	constants[0] = script_record_of({ { "name", "A" }, { "value", 1 } });
+	constants[1] = script_record_of({ { "name", "B" }, { "value", 2 } });
 	script->answer("_get_public_constants", constants);
 	List<ScriptLanguage::PublicConstant> listed;
 	language->get_public_constants(&listed);
@@ -223,7 +216,7 @@ TEST_F(LanguageExtensionTest, PublicConstantsVisitExactlyTheirCount) {
 	EXPECT_EQ(listed.back()->get().name, "B");
 
 	Dictionary string_keyed;
-	string_keyed["x"] = dict_of({ { "name", "A" }, { "value", 1 } });
+	string_keyed["x"] = script_record_of({ { "name", "A" }, { "value", 1 } });
 	script->answer("_get_public_constants", string_keyed);
 	listed.clear();
 	ReportCapture capture;
@@ -233,7 +226,7 @@ TEST_F(LanguageExtensionTest, PublicConstantsVisitExactlyTheirCount) {
 }
 
 TEST_F(LanguageExtensionTest, GlobalClassRecordTouchesOnlyPresentKeys) {
-	script->answer("_get_global_class_name", dict_of({ { "name", "Thing" }, { "is_tool", true } }));
+	script->answer("_get_global_class_name", script_record_of({ { "name", "Thing" }, { "is_tool", true } }));
 	String base = "keep";
 	String icon = "keep";
 	bool is_abstract = true;
@@ -317,7 +310,7 @@ protected:
 };
 
 TEST_F(ScriptExtensionTest, ArgumentCountPrefersAnIntegerAnswer) {
-	script->answer("_get_method_info", dict_of({ { "name", "f" }, { "args", array_of({ Dictionary(), Dictionary() }) } }));
+	script->answer("_get_method_info", script_record_of({ { "name", "f" }, { "args", array_of({ Dictionary(), Dictionary() }) } }));
 	bool valid = false;
 	script->answer("_get_script_method_argument_count", 3);
 	EXPECT_EQ(script_object->get_script_method_argument_count("f", &valid), 3);
@@ -331,14 +324,14 @@ TEST_F(ScriptExtensionTest, ArgumentCountPrefersAnIntegerAnswer) {
 }
 
 TEST_F(ScriptExtensionTest, ListsAppendAndMapsOverwrite) {
-	script->answer("_get_script_method_list", array_of({ dict_of({ { "name", "a" } }), dict_of({ { "name", "b" } }) }));
+	script->answer("_get_script_method_list", array_of({ script_record_of({ { "name", "a" } }), script_record_of({ { "name", "b" } }) }));
 	List<MethodInfo> methods;
 	methods.push_back(MethodInfo("earlier"));
 	script_object->get_script_method_list(&methods);
 	ASSERT_EQ(methods.size(), 3);
 	EXPECT_EQ(methods.back()->get().name, "b");
 
-	script->answer("_get_constants", dict_of({ { "K", 2 } }));
+	script->answer("_get_constants", script_record_of({ { "K", 2 } }));
 	HashMap<StringName, Variant> constants;
 	constants["K"] = 1;
 	script_object->get_constants(&constants);
