@@ -1,8 +1,10 @@
 // CallQueue: pushing, flushing, clearing and the overflow statistics; MessageQueue's singletons.
 #include "core/object/message_queue.h"
 
+#include "core/config/project_settings.h"
 #include "core/object/object.h"
 #include "core/object/object_db.h"
+#include "core/object/property_info.h"
 #include "core/os/error_macros.h"
 #include "core/string/print_string.h"
 #include "core/templates/hash_map.h"
@@ -366,12 +368,25 @@ CallQueue **MessageQueue::thread_queue_slot() {
 	return &thread_singleton;
 }
 
-// The project settings cannot be read here: the main queue is made before they are loaded, so it
-// takes the setting's default size.
-static constexpr uint32_t MESSAGE_QUEUE_DEFAULT_MAX_SIZE_MB = 32;
+// Megabytes in 4096-byte pages. Without project settings (tests, tools) the setting's default
+// applies.
+static uint32_t message_queue_max_pages() {
+	static constexpr int64_t default_max_size_mb = 32;
+	int64_t max_size_mb = default_max_size_mb;
+	if (ProjectSettings::get_singleton() != nullptr) {
+		max_size_mb = int64_t(global_def_with_info(PropertyInfo(Variant::INT, "memory/limits/message_queue/max_size_mb",
+															 PROPERTY_HINT_RANGE, "1,512,1,or_greater"),
+				default_max_size_mb, true));
+	}
+	// The range hint allows larger values; the page count must still fit.
+	if (max_size_mb < 1 || max_size_mb > int64_t(UINT32_MAX / 256)) {
+		max_size_mb = default_max_size_mb;
+	}
+	return uint32_t(max_size_mb * 256);
+}
 
 MessageQueue::MessageQueue() :
-		CallQueue(nullptr, MESSAGE_QUEUE_DEFAULT_MAX_SIZE_MB * 1024 * 1024 / PAGE_SIZE_BYTES,
+		CallQueue(nullptr, message_queue_max_pages(),
 				"Message queue out of memory. Try increasing 'memory/limits/message_queue/max_size_mb' in project "
 				"settings.") {
 	ERR_FAIL_COND_MSG(main_singleton != nullptr, "A MessageQueue singleton already exists.");

@@ -7,6 +7,7 @@
 #include "core/object/object_zmextension.h"
 #include "core/object/ref_counted.h"
 #include "core/object/script_instance.h"
+#include "core/object/script_language.h"
 #include "core/os/error_macros.h"
 #include "core/string/node_path.h"
 #include "core/string/string.h"
@@ -322,29 +323,31 @@ void Object::set_script(const Variant &p_script) {
 	}
 
 	// Only an object value names a script; any other value detaches the current one.
-	Ref<RefCounted> s;
+	Ref<Script> s;
 	if (p_script.get_type() == Variant::OBJECT && !p_script.is_null()) {
-		Object *candidate = p_script.get_validated_object();
-		if (candidate != nullptr && candidate->has_class_kind(CLASS_KIND_SCRIPT)) {
-			s = p_script;
-		}
+		s = p_script;
 		ERR_FAIL_COND_MSG(s.is_null(), "Cannot set object script. Parameter should be null or a reference to a valid script.");
+		ERR_FAIL_COND_MSG(s->is_abstract(),
+				"Cannot set object script. Script '" + s->get_path() + "' should not be abstract.");
 	}
 
 	if (script_instance != nullptr) {
 		memdelete(script_instance);
 		script_instance = nullptr;
 	}
-	// A script instance is made by the script's language, which takes it from here once scripts
-	// can be instantiated; a script that cannot leaves the object without one.
+	if (s.is_valid() && s->can_instantiate()) {
+		script_instance = s->instance_create(this);
+	}
 
 	notify_property_list_changed();
 	emit_signal(StringName("script_changed"));
 }
 
 Variant Object::get_script() const {
-	// The attached script is known through its instance, which does not name it yet.
-	return Variant();
+	if (script_instance == nullptr) {
+		return Variant();
+	}
+	return script_instance->get_script();
 }
 
 // Metadata.

@@ -6,6 +6,8 @@
 #include "core/object/message_queue.h"
 #include "core/object/object_db.h"
 #include "core/object/ref_counted.h"
+#include "core/object/script_instance.h"
+#include "core/object/script_language.h"
 #include "core/object/zmtype.h"
 #include "core/os/error_macros.h"
 #include "core/os/memory.h"
@@ -123,12 +125,20 @@ bool Object::_is_declared_signal(const StringName &p_name) const {
 	return get_zmtype().get_signal_map(false).has(p_name);
 }
 
+static bool object_script_has_signal(const ScriptInstance *p_instance, const StringName &p_name) {
+	if (p_instance == nullptr) {
+		return false;
+	}
+	const Ref<Script> script = p_instance->get_script();
+	return script.is_valid() && script->has_script_signal(p_name);
+}
+
 bool Object::_is_valid_signal(const StringName &p_name) const {
-	return _is_declared_signal(p_name);
+	return _is_declared_signal(p_name) || object_script_has_signal(script_instance, p_name);
 }
 
 bool Object::has_signal(const StringName &p_name) const {
-	if (_is_declared_signal(p_name)) {
+	if (object_script_has_signal(script_instance, p_name) || _is_declared_signal(p_name)) {
 		return true;
 	}
 	return has_user_signal(p_name);
@@ -209,6 +219,12 @@ void Object::_erase_incoming(List<Connection>::Element *p_element) {
 
 void Object::get_signal_list(List<MethodInfo> *p_signals) const {
 	SignalLock lock(signal_mutex);
+	if (script_instance != nullptr) {
+		const Ref<Script> script = script_instance->get_script();
+		if (script.is_valid()) {
+			script->get_script_signal_list(p_signals);
+		}
+	}
 	ClassDB::get_signal_list(get_class_name(), p_signals);
 	for (const KeyValue<StringName, SignalData> &entry : signal_map) {
 		if (!entry.value.user.name.is_empty()) {

@@ -67,9 +67,21 @@ Dictionary make_dict(std::initializer_list<std::pair<const char *, int64_t>> p_e
 class TimeCalendar : public RecordedReports {
 protected:
 	Time *time = nullptr;
+	bool owns_time = false;
 
-	void SetUp() override { time = memnew<Time>(); }
-	void TearDown() override { memdelete(time); }
+	// Core registration made the singleton already; a program without it gets one here.
+	void SetUp() override {
+		time = Time::get_singleton();
+		if (time == nullptr) {
+			time = memnew<Time>();
+			owns_time = true;
+		}
+	}
+	void TearDown() override {
+		if (owns_time) {
+			memdelete(time);
+		}
+	}
 };
 
 struct UnixTimeCase {

@@ -1,0 +1,203 @@
+// Stand-ins for the core classes whose subsystems are not built yet: each has its final name,
+// parent and kind, and no methods, so that core registration keeps its counts and order.
+#pragma once
+
+// Each class below is replaced in place by the real one when its subsystem lands:
+//   Image, Shortcut, the InputEvent family (except InputEvent and InputEventMIDI), InputMap
+//   StreamPeer and PacketPeer families, socket servers, HTTPClient, IP
+//   HashingContext, AESContext, X509Certificate, CryptoKey, TLSOptions, HMACContext, Crypto,
+//   StreamPeerTLS, PacketPeerDTLS, DTLSServer
+//   Translation, OptimizedTranslation
+//   ImageFormatLoader, ImageFormatLoaderExtension, ResourceImporter, ResourceUID (class record)
+//   ZMExtension, ZemloInstance, ZMExtensionManager, EngineProfiler
+//   the CoreBind wrappers: Thread, Mutex, Semaphore, Logger, Geometry2D, Geometry3D,
+//   ResourceLoader, ResourceSaver, OS, Engine, ClassDB, Marshalls, EngineDebugger
+//   the format handlers: TranslationLoaderPO, ResourceFormatSaverBinary, ResourceFormatLoaderBinary,
+//   ResourceFormatImporter, ResourceFormatImporterSaver, ResourceFormatLoaderImage,
+//   ResourceFormatSaverCrypto, ResourceFormatLoaderCrypto, ZMExtensionResourceLoader
+
+#include "core/input/input_event.h"
+#include "core/io/resource.h"
+#include "core/io/resource_loader.h"
+#include "core/io/resource_saver.h"
+#include "core/object/object.h"
+#include "core/object/ref_counted.h"
+
+#define CORE_STAND_IN(m_class, m_parent) \
+	class m_class : public m_parent {     \
+		ZMCLASS(m_class, m_parent);       \
+	}
+
+// Classes whose instances come from the implementation's factory: none is installed yet.
+#define CORE_STAND_IN_CUSTOM(m_class, m_parent)                   \
+	class m_class : public m_parent {                            \
+		ZMCLASS(m_class, m_parent);                              \
+                                                                 \
+	public:                                                      \
+		static m_class *create(bool) { return nullptr; }         \
+	}
+
+// The same, for the two classes that say so when asked without an implementation.
+#define CORE_STAND_IN_CUSTOM_REPORTED(m_class, m_parent)                                         \
+	class m_class : public m_parent {                                                           \
+		ZMCLASS(m_class, m_parent);                                                             \
+                                                                                                \
+	public:                                                                                     \
+		static m_class *create(bool) {                                                          \
+			ERR_FAIL_V_MSG(nullptr, #m_class " is not available when the mbedtls module is disabled."); \
+		}                                                                                       \
+	}
+
+// A wrapper object that its constructor publishes as its class's singleton.
+#define CORE_STAND_IN_SINGLETON(m_class, m_parent)                        \
+	class m_class : public m_parent {                                    \
+		ZMCLASS(m_class, m_parent);                                      \
+		static inline m_class *singleton = nullptr;                      \
+                                                                         \
+	public:                                                              \
+		static m_class *get_singleton() { return singleton; }            \
+		m_class() { singleton = this; }                                  \
+		~m_class() override {                                            \
+			if (singleton == this) {                                     \
+				singleton = nullptr;                                     \
+			}                                                            \
+		}                                                                \
+	}
+
+CORE_STAND_IN(Image, Resource);
+CORE_STAND_IN(Shortcut, Resource);
+
+CORE_STAND_IN(InputEventFromWindow, InputEvent);
+CORE_STAND_IN(InputEventWithModifiers, InputEventFromWindow);
+CORE_STAND_IN(InputEventKey, InputEventWithModifiers);
+CORE_STAND_IN(InputEventShortcut, InputEvent);
+CORE_STAND_IN(InputEventMouse, InputEventWithModifiers);
+CORE_STAND_IN(InputEventMouseButton, InputEventMouse);
+CORE_STAND_IN(InputEventMouseMotion, InputEventMouse);
+CORE_STAND_IN(InputEventJoypadButton, InputEvent);
+CORE_STAND_IN(InputEventJoypadMotion, InputEvent);
+CORE_STAND_IN(InputEventScreenDrag, InputEventFromWindow);
+CORE_STAND_IN(InputEventScreenTouch, InputEventFromWindow);
+CORE_STAND_IN(InputEventAction, InputEvent);
+CORE_STAND_IN(InputEventGesture, InputEventWithModifiers);
+CORE_STAND_IN(InputEventMagnifyGesture, InputEventGesture);
+CORE_STAND_IN(InputEventPanGesture, InputEventGesture);
+
+CORE_STAND_IN(StreamPeer, RefCounted);
+CORE_STAND_IN(StreamPeerSocket, StreamPeer);
+CORE_STAND_IN(SocketServer, RefCounted);
+CORE_STAND_IN(StreamPeerExtension, StreamPeer);
+CORE_STAND_IN(StreamPeerBuffer, StreamPeer);
+CORE_STAND_IN(StreamPeerGZIP, StreamPeer);
+CORE_STAND_IN(StreamPeerTCP, StreamPeerSocket);
+CORE_STAND_IN(TCPServer, SocketServer);
+CORE_STAND_IN(StreamPeerUDS, StreamPeerSocket);
+CORE_STAND_IN(UDSServer, SocketServer);
+CORE_STAND_IN(PacketPeer, RefCounted);
+CORE_STAND_IN(PacketPeerExtension, PacketPeer);
+CORE_STAND_IN(PacketPeerStream, PacketPeer);
+CORE_STAND_IN(PacketPeerUDP, PacketPeer);
+CORE_STAND_IN(UDPServer, RefCounted);
+CORE_STAND_IN_CUSTOM(HTTPClient, RefCounted);
+
+CORE_STAND_IN(HashingContext, RefCounted);
+CORE_STAND_IN(AESContext, RefCounted);
+CORE_STAND_IN_CUSTOM(X509Certificate, Resource);
+CORE_STAND_IN_CUSTOM(CryptoKey, Resource);
+CORE_STAND_IN(TLSOptions, RefCounted);
+CORE_STAND_IN_CUSTOM_REPORTED(HMACContext, RefCounted);
+CORE_STAND_IN_CUSTOM_REPORTED(Crypto, RefCounted);
+CORE_STAND_IN_CUSTOM(StreamPeerTLS, StreamPeer);
+CORE_STAND_IN_CUSTOM(PacketPeerDTLS, PacketPeer);
+CORE_STAND_IN_CUSTOM(DTLSServer, RefCounted);
+
+// Translations are saved under their own extension rather than "res".
+class Translation : public Resource {
+	ZMCLASS(Translation, Resource);
+
+public:
+	static void register_res_extension() { ClassDB::add_resource_base_extension("translation", "Translation"); }
+};
+CORE_STAND_IN(OptimizedTranslation, Translation);
+
+CORE_STAND_IN(ImageFormatLoader, RefCounted);
+CORE_STAND_IN(ImageFormatLoaderExtension, ImageFormatLoader);
+CORE_STAND_IN(ResourceImporter, RefCounted);
+CORE_STAND_IN(ZMExtension, Resource);
+CORE_STAND_IN(ZemloInstance, Object);
+CORE_STAND_IN(EngineProfiler, RefCounted);
+CORE_STAND_IN(InputMap, Object);
+
+// The extension manager loads nothing until native extensions exist.
+class ZMExtensionManager : public Object {
+	ZMCLASS(ZMExtensionManager, Object);
+	static inline ZMExtensionManager *singleton = nullptr;
+
+public:
+	static ZMExtensionManager *get_singleton() { return singleton; }
+	ZMExtensionManager();
+	~ZMExtensionManager() override;
+	void load_extensions() {}
+	void initialize_extensions(int32_t) {}
+	void deinitialize_extensions(int32_t) {}
+};
+
+// Registered in IP's slot; no platform implementation exists, so no IP object is ever made.
+class IP : public Object {
+	ZMCLASS(IP, Object);
+
+public:
+	static IP *get_singleton() { return nullptr; }
+};
+
+namespace CoreStandIn {
+// The class record of ResourceUID, whose engine object lives in core/io/resource_uid.h.
+class ResourceUID : public Object {
+	ZMCLASS(ResourceUID, Object);
+	static inline ResourceUID *singleton = nullptr;
+
+public:
+	static ResourceUID *get_singleton() { return singleton; }
+	ResourceUID() { singleton = this; }
+	~ResourceUID() override {
+		if (singleton == this) {
+			singleton = nullptr;
+		}
+	}
+};
+} // namespace CoreStandIn
+
+namespace CoreBind {
+CORE_STAND_IN(Thread, RefCounted);
+CORE_STAND_IN(Mutex, RefCounted);
+CORE_STAND_IN(Semaphore, RefCounted);
+CORE_STAND_IN(Logger, RefCounted);
+CORE_STAND_IN_SINGLETON(Geometry2D, Object);
+CORE_STAND_IN_SINGLETON(Geometry3D, Object);
+CORE_STAND_IN_SINGLETON(ResourceLoader, Object);
+CORE_STAND_IN_SINGLETON(ResourceSaver, Object);
+CORE_STAND_IN_SINGLETON(OS, Object);
+CORE_STAND_IN_SINGLETON(Engine, Object);
+CORE_STAND_IN_SINGLETON(Marshalls, Object);
+CORE_STAND_IN_SINGLETON(EngineDebugger, Object);
+namespace Special {
+// No singleton pointer: the registration module's own pointer is the only way to it.
+CORE_STAND_IN(ClassDB, Object);
+} // namespace Special
+} // namespace CoreBind
+
+// Format handlers that recognise nothing.
+CORE_STAND_IN(TranslationLoaderPO, ResourceFormatLoader);
+CORE_STAND_IN(ResourceFormatLoaderBinary, ResourceFormatLoader);
+CORE_STAND_IN(ResourceFormatImporter, ResourceFormatLoader);
+CORE_STAND_IN(ResourceFormatLoaderImage, ResourceFormatLoader);
+CORE_STAND_IN(ResourceFormatLoaderCrypto, ResourceFormatLoader);
+CORE_STAND_IN(ZMExtensionResourceLoader, ResourceFormatLoader);
+CORE_STAND_IN(ResourceFormatSaverBinary, ResourceFormatSaver);
+CORE_STAND_IN(ResourceFormatImporterSaver, ResourceFormatSaver);
+CORE_STAND_IN(ResourceFormatSaverCrypto, ResourceFormatSaver);
+
+#undef CORE_STAND_IN
+#undef CORE_STAND_IN_CUSTOM
+#undef CORE_STAND_IN_CUSTOM_REPORTED
+#undef CORE_STAND_IN_SINGLETON
