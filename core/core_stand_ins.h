@@ -3,7 +3,6 @@
 #pragma once
 
 // Each class below is replaced in place by the real one when its subsystem lands:
-//   Image, Shortcut, the InputEvent family (except InputEvent and InputEventMIDI), InputMap
 //   StreamPeer and PacketPeer families, socket servers, HTTPClient, IP
 //   HashingContext, AESContext, X509Certificate, CryptoKey, TLSOptions, HMACContext, Crypto,
 //   StreamPeerTLS, PacketPeerDTLS, DTLSServer
@@ -12,12 +11,16 @@
 //   ZMExtension, ZemloInstance, ZMExtensionManager, EngineProfiler
 //   the CoreBind wrappers: Thread, Mutex, Semaphore, Logger, Geometry2D, Geometry3D,
 //   ResourceLoader, ResourceSaver, OS, Engine, ClassDB, Marshalls, EngineDebugger
-//   the format handlers: TranslationLoaderPO, ResourceFormatSaverBinary, ResourceFormatLoaderBinary,
-//   ResourceFormatImporter, ResourceFormatImporterSaver, ResourceFormatLoaderImage,
+//   the format handlers: TranslationLoaderPO, ResourceFormatImporterSaver, ResourceFormatLoaderImage,
 //   ResourceFormatSaverCrypto, ResourceFormatLoaderCrypto, ZMExtensionResourceLoader
 
 #include "core/input/input_event.h"
+#include "core/input/input_map.h"
+#include "core/input/shortcut.h"
+#include "core/io/image.h"
 #include "core/io/resource.h"
+#include "core/io/resource_format_binary.h"
+#include "core/io/resource_importer.h"
 #include "core/io/resource_loader.h"
 #include "core/io/resource_saver.h"
 #include "core/object/object.h"
@@ -64,25 +67,6 @@
 		}                                                                \
 	}
 
-CORE_STAND_IN(Image, Resource);
-CORE_STAND_IN(Shortcut, Resource);
-
-CORE_STAND_IN(InputEventFromWindow, InputEvent);
-CORE_STAND_IN(InputEventWithModifiers, InputEventFromWindow);
-CORE_STAND_IN(InputEventKey, InputEventWithModifiers);
-CORE_STAND_IN(InputEventShortcut, InputEvent);
-CORE_STAND_IN(InputEventMouse, InputEventWithModifiers);
-CORE_STAND_IN(InputEventMouseButton, InputEventMouse);
-CORE_STAND_IN(InputEventMouseMotion, InputEventMouse);
-CORE_STAND_IN(InputEventJoypadButton, InputEvent);
-CORE_STAND_IN(InputEventJoypadMotion, InputEvent);
-CORE_STAND_IN(InputEventScreenDrag, InputEventFromWindow);
-CORE_STAND_IN(InputEventScreenTouch, InputEventFromWindow);
-CORE_STAND_IN(InputEventAction, InputEvent);
-CORE_STAND_IN(InputEventGesture, InputEventWithModifiers);
-CORE_STAND_IN(InputEventMagnifyGesture, InputEventGesture);
-CORE_STAND_IN(InputEventPanGesture, InputEventGesture);
-
 CORE_STAND_IN(StreamPeer, RefCounted);
 CORE_STAND_IN(StreamPeerSocket, StreamPeer);
 CORE_STAND_IN(SocketServer, RefCounted);
@@ -126,7 +110,6 @@ CORE_STAND_IN(ResourceImporter, RefCounted);
 CORE_STAND_IN(ZMExtension, Resource);
 CORE_STAND_IN(ZemloInstance, Object);
 CORE_STAND_IN(EngineProfiler, RefCounted);
-CORE_STAND_IN(InputMap, Object);
 
 // The extension manager loads nothing until native extensions exist.
 class ZMExtensionManager : public Object {
@@ -188,12 +171,9 @@ CORE_STAND_IN(ClassDB, Object);
 
 // Format handlers that recognise nothing.
 CORE_STAND_IN(TranslationLoaderPO, ResourceFormatLoader);
-CORE_STAND_IN(ResourceFormatLoaderBinary, ResourceFormatLoader);
-CORE_STAND_IN(ResourceFormatImporter, ResourceFormatLoader);
 CORE_STAND_IN(ResourceFormatLoaderImage, ResourceFormatLoader);
 CORE_STAND_IN(ResourceFormatLoaderCrypto, ResourceFormatLoader);
 CORE_STAND_IN(ZMExtensionResourceLoader, ResourceFormatLoader);
-CORE_STAND_IN(ResourceFormatSaverBinary, ResourceFormatSaver);
 CORE_STAND_IN(ResourceFormatImporterSaver, ResourceFormatSaver);
 CORE_STAND_IN(ResourceFormatSaverCrypto, ResourceFormatSaver);
 

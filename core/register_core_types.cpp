@@ -126,6 +126,7 @@ void register_core_types() {
 	ClassDB::register_class<RefCounted>();
 	ClassDB::register_class<WeakRef>();
 	ClassDB::register_class<Resource>();
+	Resource::register_res_extension();
 	ClassDB::register_class<Time>();
 	core_time = memnew<Time>();
 
@@ -313,7 +314,7 @@ void register_core_singletons() {
 	engine->add_singleton(Engine::Singleton("Marshalls", CoreBind::Marshalls::get_singleton()));
 	engine->add_singleton(Engine::Singleton("TranslationServer", TranslationServer::get_singleton()));
 	engine->add_singleton(Engine::Singleton("Input", Input::get_singleton()));
-	engine->add_singleton(Engine::Singleton("InputMap", nullptr));
+	engine->add_singleton(Engine::Singleton("InputMap", InputMap::get_singleton()));
 	engine->add_singleton(Engine::Singleton("EngineDebugger", CoreBind::EngineDebugger::get_singleton()));
 	engine->add_singleton(Engine::Singleton("ZMExtensionManager", ZMExtensionManager::get_singleton()));
 	engine->add_singleton(Engine::Singleton("ResourceUID", CoreStandIn::ResourceUID::get_singleton()));
@@ -366,6 +367,10 @@ void unregister_core_types() {
 	core_remove_saver(resource_saver_json);
 	core_remove_loader(resource_loader_json);
 	core_remove_loader(resource_loader_zmextension);
+
+	ResourceLoader::shutdown_load_tasks();
+	ResourceLoader::drop_translation_remaps();
+	ResourcePathCache::clear();
 
 	ClassDB::cleanup_defaults();
 	core_delete(core_time);

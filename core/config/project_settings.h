@@ -143,6 +143,8 @@ public:
 	bool is_using_packs() const { return using_packs; }
 	// The project's named script classes, read from the cache file on first use.
 	Array get_global_class_list();
+	// Reads the class list again and registers its classes (after a pack brought new ones).
+	void refresh_global_class_list();
 	String global_class_cache_path() const;
 
 	// Settings files.

@@ -4,6 +4,8 @@
 #include "core/io/config_file.h"
 #include "core/io/dir_access_pack.h"
 #include "core/io/pack_registry.h"
+#include "core/io/resource_uid.h"
+#include "core/object/script_language.h"
 #include "core/os/os.h"
 
 bool ProjectSettings::load_resource_pack(const String &p_pack, bool p_replace_files, int32_t p_offset) {
@@ -27,11 +29,23 @@ bool ProjectSettings::_load_resource_pack(const String &p_pack, bool p_replace_f
 	if (registry->mount_pack(p_pack, p_replace_files, uint64_t(uint32_t(p_offset))) != OK) {
 		return false;
 	}
+	// Classes and UIDs the new pack declares become known.
+	if (project_loaded) {
+		refresh_global_class_list();
+		if (ResourceUID *uids = ResourceUID::get_singleton()) {
+			uids->load_from_cache(false);
+		}
+	}
 	if (!using_packs) {
 		DirAccess::make_default<DirAccessPack>(DirAccess::ACCESS_RESOURCES);
 		using_packs = true;
 	}
 	return true;
+}
+
+void ProjectSettings::refresh_global_class_list() {
+	global_class_list_loaded = false;
+	ScriptRegistry::add_global_class_entries(get_global_class_list());
 }
 
 String ProjectSettings::global_class_cache_path() const {

@@ -134,6 +134,11 @@ void ScriptRegistry::load_global_classes() {
 		global_class_add_entries(Array(settings->get_setting_with_override(legacy_setting)));
 		settings->clear(legacy_setting);
 	}
+	global_class_add_entries(settings->get_global_class_list());
+}
+
+void ScriptRegistry::add_global_class_entries(const Array &p_entries) {
+	global_class_add_entries(p_entries);
 }
 
 void ScriptRegistry::clear_global_classes() {

@@ -353,6 +353,8 @@ public:
 	static String get_global_class_path(const String &p_class);
 	static StringName get_global_class_native_base(const String &p_class);
 	static void get_global_class_list(Vector<StringName> &r_global_classes);
+	// Adds the entries of a class list (project cache records) that hold all six keys.
+	static void add_global_class_entries(const Array &p_entries);
 
 	// Loading and clearing of the class table, as `init_languages` and `finish_languages` do.
 	static void load_global_classes();

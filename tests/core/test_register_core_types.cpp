@@ -14,8 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -112,10 +114,15 @@ TEST(RegisterCoreTypes, RegisteringAgainChangesNothing) {
 	EXPECT_EQ(capture.count(), 0u);
 	EXPECT_TRUE(ClassDB::is_class_exposed("RefCounted"));
 	EXPECT_TRUE(ClassDB::is_abstract("Script"));
+	// Saved under its own extension and, as every resource, under "res"; each once.
 	List<String> extensions;
 	ClassDB::get_extensions_for_type("Translation", &extensions);
-	ASSERT_EQ(extensions.size(), 1);
-	EXPECT_EQ(extensions.front()->get(), "translation");
+	std::vector<std::string> names;
+	for (const String &extension : extensions) {
+		names.push_back(extension.utf8().get_data());
+	}
+	std::sort(names.begin(), names.end());
+	EXPECT_EQ(names, (std::vector<std::string>{ "res", "translation" }));
 }
 
 TEST(RegisterCoreTypes, NativeStructuresAndSharedNames) {

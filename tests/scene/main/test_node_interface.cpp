@@ -223,8 +223,9 @@ TEST_F(SceneTreeFixture, InputGroupRunsLastMemberFirstUntilHandled) {
 	second->set_process_input(true);
 	const StringName group = StringName("_vp_input" + uint_to_string(uint64_t(root()->get_instance_id())));
 	EXPECT_TRUE(first->is_in_group(group));
-	Ref<InputEvent> event;
-	event.instantiate();
+	Ref<InputEventAction> action;
+	action.instantiate();
+	const Ref<InputEvent> event = action;
 	tree->call_input_group(group, SceneTree::INPUT_GROUP_CALL_INPUT, event, root());
 	EXPECT_EQ(log, (SceneTestLog{ "input Second", "input First" }));
 	log.clear();
