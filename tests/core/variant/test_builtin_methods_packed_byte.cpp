@@ -3,6 +3,7 @@
 // decoding (against python3's codecs).
 #include "core/math/color.h"
 #include "core/math/vector2.h"
+#include "core/math/vector2i.h"
 #include "core/string/string_name.h"
 #include "core/variant/packed_arrays.h"
 #include "core/variant/variant.h"
