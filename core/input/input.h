@@ -236,7 +236,6 @@ private:
 	void _send_joy_button_event(int32_t p_device, JoyButton p_button, bool p_pressed);
 	void _send_joy_motion_event(int32_t p_device, JoyAxis p_axis, float p_value);
 	void _load_joypad_mappings();
-	void _load_ignored_devices(const String &p_list);
 	void _remove_joy_motion(int32_t p_device);
 	JoypadMotion *_get_joy_motion(int32_t p_device);
 	const JoypadMotion *_get_joy_motion(int32_t p_device) const;
@@ -343,6 +342,8 @@ public:
 	void add_joy_mapping(const String &p_mapping, bool p_update_existing = false);
 	void remove_joy_mapping(const String &p_guid);
 	bool should_ignore_device(int p_vendor_id, int p_product_id) const;
+	// "vendor/product" pairs in hexadecimal, comma-separated, as SDL_GAMECONTROLLER_IGNORE_DEVICES holds them.
+	void load_ignored_devices(const String &p_list);
 	void joy_button(int p_device, JoyButton p_button, bool p_pressed);
 	void joy_axis(int p_device, JoyAxis p_axis, float p_value);
 	void joy_hat(int p_device, int p_hat_mask);

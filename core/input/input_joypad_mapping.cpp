@@ -241,7 +241,7 @@ bool Input::should_ignore_device(int p_vendor_id, int p_product_id) const {
 	return ignored_devices.has(key);
 }
 
-void Input::_load_ignored_devices(const String &p_list) {
+void Input::load_ignored_devices(const String &p_list) {
 	const PackedStringArray pairs = p_list.split(",");
 	for (const String &pair : pairs) {
 		const PackedStringArray ids = pair.split("/");
@@ -275,7 +275,7 @@ void Input::_load_joypad_mappings() {
 	}
 	const String ignored = os->get_environment("SDL_GAMECONTROLLER_IGNORE_DEVICES");
 	if (!ignored.is_empty()) {
-		_load_ignored_devices(ignored);
+		load_ignored_devices(ignored);
 	}
 }
 
