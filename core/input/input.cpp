@@ -4,6 +4,7 @@
 #include "core/config/engine.h"
 #include "core/config/project_settings.h"
 #include "core/input/input_map.h"
+#include "core/input/joypad_motion_filter.h"
 #include "core/os/error_macros.h"
 #include "core/os/os.h"
 #include "core/variant/variant_format.h"
@@ -17,11 +18,18 @@ Input::Input() {
 		legacy_just_pressed = bool(global_def("input_devices/compatibility/legacy_just_pressed_behavior", false));
 		ignore_joypad_on_unfocused_application = bool(
 				global_def("input_devices/joypads/ignore_joypad_on_unfocused_application", false, true, false, true));
+		for (const char *sensor : { "accelerometer", "gravity", "gyroscope", "magnetometer" }) {
+			global_def(String("input_devices/sensors/enable_") + sensor, false, true, false, true);
+		}
 	}
 	mouse_velocity.reset();
+	_load_joypad_mappings();
 }
 
 Input::~Input() {
+	for (KeyValue<int32_t, JoypadMotion> &E : joy_motion) {
+		delete E.value.filter;
+	}
 	if (singleton == this) {
 		singleton = nullptr;
 	}
@@ -426,6 +434,14 @@ void Input::release_held_input() {
 	}
 	for (const StringName &action : to_release) {
 		action_release(action);
+	}
+	if (ignore_joypad_on_unfocused_application) {
+		MutexLock lock(mutex);
+		for (const KeyValue<int32_t, JoypadEntry> &E : joy_names) {
+			if (E.value.connected) {
+				joy_vibrations[E.key] = JoyVibration{ 0.0f, 0.0f, 0.0f, _ticks_usec() };
+			}
+		}
 	}
 }
 

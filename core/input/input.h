@@ -2,11 +2,17 @@
 #pragma once
 
 #include "core/input/input_event.h"
+#include "core/math/color.h"
 #include "core/math/vector2.h"
+#include "core/math/vector3.h"
 #include "core/object/object.h"
 #include "core/os/mutex.h"
 #include "core/templates/hash_map.h"
 #include "core/templates/list.h"
+#include "core/templates/vector.h"
+#include "core/variant/dictionary.h"
+
+class JoypadMotionFilter;
 
 // Events wait in a buffer until the next flush (unless accumulation is off); the parse keeps the
 // pressed state of keys, buttons and actions and then hands each event to the dispatcher that the
@@ -102,6 +108,86 @@ public:
 		void reset();
 	};
 
+	static constexpr int MAX_JOYPADS = 16;
+
+	// What a joypad driver offers beyond buttons and axes. The driver owns these objects and must
+	// detach them (attach_joy_features with null) before it goes.
+	class JoypadFeatures {
+	public:
+		virtual ~JoypadFeatures() {}
+		virtual bool has_joy_vibration() const { return false; }
+		virtual bool has_joy_light() const { return false; }
+		virtual void set_joy_light(const Color &) {}
+		virtual bool has_joy_motion_sensors() const { return false; }
+		virtual void set_joy_motion_sensors_enabled(bool) {}
+	};
+
+	enum class JoyBindingKind : int32_t {
+		BUTTON,
+		AXIS,
+		HAT,
+		NONE,
+	};
+
+	enum class JoyAxisSpan : int32_t {
+		NEGATIVE_HALF = -1,
+		FULL = 0,
+		POSITIVE_HALF = 1,
+	};
+
+	struct JoypadBinding {
+		JoyBindingKind input_kind = JoyBindingKind::NONE;
+		int32_t input_index = 0;
+		int32_t input_span_or_mask = 0; // a JoyAxisSpan for axes, a direction mask for hats
+		bool input_inverted = false;
+		JoyBindingKind output_kind = JoyBindingKind::NONE;
+		int32_t output_index = 0;
+		JoyAxisSpan output_span = JoyAxisSpan::FULL;
+	};
+
+	struct JoypadMapping {
+		String guid;
+		String name;
+		Vector<JoypadBinding> bindings;
+	};
+
+	struct MappedJoyEvent {
+		JoyBindingKind kind = JoyBindingKind::NONE;
+		int32_t index = -1;
+		float value = 0.0f;
+	};
+
+	struct JoypadEntry {
+		StringName name;
+		StringName guid;
+		bool connected = false;
+		bool known = false;
+		bool last_buttons[int(JoyButton::MAX)] = {};
+		float last_axes[int(JoyAxis::MAX)] = {};
+		int32_t mapping = -1;
+		int32_t hat_state = 0;
+		Dictionary info;
+		bool has_light = false;
+		bool has_vibration = false;
+		JoypadFeatures *features = nullptr;
+	};
+
+	struct JoyVibration {
+		float weak_magnitude = 0.0f;
+		float strong_magnitude = 0.0f;
+		float duration = 0.0f;
+		uint64_t start_usec = 0;
+	};
+
+	struct JoypadMotion {
+		bool sensors_enabled : 1 = false;
+		bool calibrating : 1 = false;
+		bool calibrated : 1 = false;
+		float rate = 0.0f;
+		uint64_t last_update_msec = 0;
+		JoypadMotionFilter *filter = nullptr; // owned; freed when the joypad goes
+	};
+
 private:
 	static inline Input *singleton = nullptr;
 
@@ -130,6 +216,29 @@ private:
 	CursorShape default_cursor_shape = CURSOR_ARROW;
 	List<Ref<InputEvent>> buffered_events;
 	EventDispatchFunc event_dispatcher = nullptr;
+
+	Vector<JoypadMapping> joy_mappings;
+	HashMap<int32_t, JoypadEntry> joy_names;
+	HashMap<uint32_t, bool> ignored_devices;
+	HashMap<int32_t, JoyVibration> joy_vibrations;
+	HashMap<int32_t, JoypadMotion> joy_motion;
+	Vector3 gravity;
+	Vector3 accelerometer;
+	Vector3 magnetometer;
+	Vector3 gyroscope;
+
+	bool _is_joypad_input_ignored() const { return ignore_joypad_on_unfocused_application && !application_focused; }
+	void _apply_joypad_mapping(JoypadEntry &r_entry, int32_t p_index);
+	MappedJoyEvent _get_mapped_button_event(const JoypadMapping &p_mapping, JoyButton p_button);
+	MappedJoyEvent _get_mapped_axis_event(const JoypadMapping &p_mapping, JoyAxis p_axis, float p_value,
+			JoyAxisSpan &r_output_span);
+	void _get_mapped_hat_events(const JoypadMapping &p_mapping, int32_t p_hat, MappedJoyEvent r_events[4]);
+	void _send_joy_button_event(int32_t p_device, JoyButton p_button, bool p_pressed);
+	void _send_joy_motion_event(int32_t p_device, JoyAxis p_axis, float p_value);
+	void _load_joypad_mappings();
+	void _remove_joy_motion(int32_t p_device);
+	JoypadMotion *_get_joy_motion(int32_t p_device);
+	const JoypadMotion *_get_joy_motion(int32_t p_device) const;
 
 	// Each of these lets go of the lock around the dispatcher; false when nothing was dispatched.
 	void _dispatch_unlocked(const Ref<InputEvent> &p_event, const MutexLock<Mutex> &p_lock);
@@ -227,6 +336,66 @@ public:
 	void _set_joy_axis_value(int p_device, JoyAxis p_axis, float p_value);
 
 	void vibrate_handheld(int p_duration_ms = 500, float p_amplitude = -1.0f);
+
+	// Joypad mappings and the driver entry points.
+	void parse_mapping(const String &p_mapping);
+	void add_joy_mapping(const String &p_mapping, bool p_update_existing = false);
+	void remove_joy_mapping(const String &p_guid);
+	bool should_ignore_device(int p_vendor_id, int p_product_id) const;
+	// "vendor/product" pairs in hexadecimal, comma-separated, as SDL_GAMECONTROLLER_IGNORE_DEVICES holds them.
+	void load_ignored_devices(const String &p_list);
+	void joy_button(int p_device, JoyButton p_button, bool p_pressed);
+	void joy_axis(int p_device, JoyAxis p_axis, float p_value);
+	void joy_hat(int p_device, int p_hat_mask);
+	const Vector<JoypadMapping> &get_joy_mappings() const { return joy_mappings; }
+	int32_t get_joy_mapping_index(int p_device) const;
+
+	// Joypads: connection, state, vibration and lights.
+	int find_free_joy_id() const;
+	void joy_connection_changed(int p_device, bool p_connected, const String &p_name, const String &p_guid = String(),
+			const Dictionary &p_info = Dictionary());
+	void attach_joy_features(int p_device, JoypadFeatures *p_features);
+	bool is_joy_known(int p_device);
+	String get_joy_name(int p_device);
+	String get_joy_guid(int p_device) const;
+	Dictionary get_joy_info(int p_device) const;
+	Array get_connected_joypads();
+	void start_joy_vibration(int p_device, float p_weak_magnitude, float p_strong_magnitude, float p_duration = 0.0f);
+	void stop_joy_vibration(int p_device);
+	Vector2 get_joy_vibration_strength(int p_device);
+	float get_joy_vibration_duration(int p_device);
+	float get_joy_vibration_remaining_duration(int p_device);
+	bool is_joy_vibrating(int p_device);
+	bool has_joy_vibration(int p_device) const;
+	uint64_t get_joy_vibration_start_usec(int p_device);
+	void set_joy_light(int p_device, const Color &p_color);
+	bool has_joy_light(int p_device) const;
+
+	// Motion sensors of the machine and of joypads.
+	Vector3 get_gravity() const;
+	Vector3 get_accelerometer() const;
+	Vector3 get_magnetometer() const;
+	Vector3 get_gyroscope() const;
+	void set_gravity(const Vector3 &p_gravity);
+	void set_accelerometer(const Vector3 &p_accel);
+	void set_magnetometer(const Vector3 &p_magnetometer);
+	void set_gyroscope(const Vector3 &p_gyroscope);
+	void joy_motion_sample(int p_device, const Vector3 &p_accelerometer, const Vector3 &p_gyroscope);
+	void set_joy_motion_sensors_rate(int p_device, float p_rate);
+	Vector3 get_joy_accelerometer(int p_device) const;
+	Vector3 get_joy_gravity(int p_device) const;
+	Vector3 get_joy_gyroscope(int p_device) const;
+	float get_joy_motion_sensors_rate(int p_device) const;
+	bool has_joy_motion_sensors(int p_device) const;
+	bool is_joy_motion_sensors_enabled(int p_device) const;
+	void set_joy_motion_sensors_enabled(int p_device, bool p_enable);
+	void start_joy_motion_sensors_calibration(int p_device);
+	void stop_joy_motion_sensors_calibration(int p_device);
+	void clear_joy_motion_sensors_calibration(int p_device);
+	Dictionary get_joy_motion_sensors_calibration(int p_device) const;
+	void set_joy_motion_sensors_calibration(int p_device, const Dictionary &p_calibration);
+	bool is_joy_motion_sensors_calibrated(int p_device) const;
+	bool is_joy_motion_sensors_calibrating(int p_device) const;
 	void _vibrate_handheld_compat(int p_duration_ms = 500) { vibrate_handheld(p_duration_ms, -1.0f); }
 };
 

@@ -86,8 +86,9 @@ void InputEventJoypadMotion::set_axis_value(float p_value) {
 
 bool InputEventJoypadMotion::match_for_action(const Ref<InputEvent> &p_event, bool p_exact_match, float p_deadzone,
 		bool *r_pressed, float *r_strength, float *r_raw_strength) const {
-	const Ref<InputEventJoypadMotion> motion = p_event;
-	if (motion.is_null() || motion->axis != axis) {
+	// A plain cast: the walk over every action makes this test many times per event.
+	const InputEventJoypadMotion *motion = Object::cast_to<InputEventJoypadMotion>(p_event.ptr());
+	if (!motion || motion->axis != axis) {
 		return false;
 	}
 	// A value that is not a number carries no direction and no strength.
@@ -117,8 +118,9 @@ bool InputEventJoypadMotion::match_for_action(const Ref<InputEvent> &p_event, bo
 }
 
 bool InputEventJoypadMotion::is_match(const Ref<InputEvent> &p_event, bool p_exact_match) const {
-	const Ref<InputEventJoypadMotion> motion = p_event;
-	if (motion.is_null() || motion->axis != axis) {
+	// A plain cast: the walk over every action makes this test many times per event.
+	const InputEventJoypadMotion *motion = Object::cast_to<InputEventJoypadMotion>(p_event.ptr());
+	if (!motion || motion->axis != axis) {
 		return false;
 	}
 	return !p_exact_match || joy_axis_same_side(axis_value, motion->axis_value);
@@ -155,8 +157,9 @@ void InputEventJoypadMotion::_bind_methods() {
 
 bool InputEventJoypadButton::match_for_action(const Ref<InputEvent> &p_event, bool, float, bool *r_pressed,
 		float *r_strength, float *r_raw_strength) const {
-	const Ref<InputEventJoypadButton> button = p_event;
-	if (button.is_null() || button->button_index != button_index) {
+	// A plain cast: the walk over every action makes this test many times per event.
+	const InputEventJoypadButton *button = Object::cast_to<InputEventJoypadButton>(p_event.ptr());
+	if (!button || button->button_index != button_index) {
 		return false;
 	}
 	joy_write_button_match(button->is_pressed(), r_pressed, r_strength, r_raw_strength);
@@ -164,8 +167,9 @@ bool InputEventJoypadButton::match_for_action(const Ref<InputEvent> &p_event, bo
 }
 
 bool InputEventJoypadButton::is_match(const Ref<InputEvent> &p_event, bool) const {
-	const Ref<InputEventJoypadButton> button = p_event;
-	return button.is_valid() && button->button_index == button_index;
+	// A plain cast: the walk over every action makes this test many times per event.
+	const InputEventJoypadButton *button = Object::cast_to<InputEventJoypadButton>(p_event.ptr());
+	return button != nullptr && button->button_index == button_index;
 }
 
 String InputEventJoypadButton::as_text() const {

@@ -118,8 +118,9 @@ bool InputEventKey::_keys_match(const InputEventKey &p_other) const {
 
 bool InputEventKey::match_for_action(const Ref<InputEvent> &p_event, bool p_exact_match, float, bool *r_pressed,
 		float *r_strength, float *r_raw_strength) const {
-	const Ref<InputEventKey> key = p_event;
-	if (key.is_null() || !_keys_match(*key.ptr())) {
+	// A plain cast: the walk over every action makes this test many times per event.
+	const InputEventKey *key = Object::cast_to<InputEventKey>(p_event.ptr());
+	if (!key || !_keys_match(*key)) {
 		return false;
 	}
 	const int64_t own_mask = int64_t(get_modifiers_mask());
@@ -146,8 +147,9 @@ bool InputEventKey::match_for_action(const Ref<InputEvent> &p_event, bool p_exac
 }
 
 bool InputEventKey::is_match(const Ref<InputEvent> &p_event, bool p_exact_match) const {
-	const Ref<InputEventKey> key = p_event;
-	if (key.is_null() || !_keys_match(*key.ptr())) {
+	// A plain cast: the walk over every action makes this test many times per event.
+	const InputEventKey *key = Object::cast_to<InputEventKey>(p_event.ptr());
+	if (!key || !_keys_match(*key)) {
 		return false;
 	}
 	return !p_exact_match || int64_t(get_modifiers_mask()) == int64_t(key->get_modifiers_mask());

@@ -71,8 +71,9 @@ Ref<InputEvent> InputEventMouseButton::xformed_by(const Transform2D &p_xform, co
 
 bool InputEventMouseButton::match_for_action(const Ref<InputEvent> &p_event, bool p_exact_match, float,
 		bool *r_pressed, float *r_strength, float *r_raw_strength) const {
-	const Ref<InputEventMouseButton> button = p_event;
-	if (button.is_null() || button->button_index != button_index) {
+	// A plain cast: the walk over every action makes this test many times per event.
+	const InputEventMouseButton *button = Object::cast_to<InputEventMouseButton>(p_event.ptr());
+	if (!button || button->button_index != button_index) {
 		return false;
 	}
 	const int64_t own_mask = int64_t(get_modifiers_mask());
@@ -98,8 +99,9 @@ bool InputEventMouseButton::match_for_action(const Ref<InputEvent> &p_event, boo
 }
 
 bool InputEventMouseButton::is_match(const Ref<InputEvent> &p_event, bool p_exact_match) const {
-	const Ref<InputEventMouseButton> button = p_event;
-	if (button.is_null() || button->button_index != button_index) {
+	// A plain cast: the walk over every action makes this test many times per event.
+	const InputEventMouseButton *button = Object::cast_to<InputEventMouseButton>(p_event.ptr());
+	if (!button || button->button_index != button_index) {
 		return false;
 	}
 	return !p_exact_match || int64_t(get_modifiers_mask()) == int64_t(button->get_modifiers_mask());

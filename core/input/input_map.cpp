@@ -96,11 +96,15 @@ float InputMap::action_get_deadzone(const StringName &p_action) {
 const List<Ref<InputEvent>>::Element *InputMap::_find_event(const Action &p_action, const Ref<InputEvent> &p_event,
 		bool p_exact_match, bool *r_pressed, float *r_strength, float *r_raw_strength, int32_t *r_event_index) const {
 	ERR_FAIL_COND_V(p_event.is_null(), nullptr);
+	// Events of different classes never match; comparing kinds first spares most class tests of
+	// the walk that every parsed event makes over every action.
+	const InputEventKind kind = p_event->get_event_kind();
+	const int32_t event_device = p_event->get_device();
 	int32_t index = 0;
 	for (const List<Ref<InputEvent>>::Element *E = p_action.events.front(); E; E = E->next(), index++) {
 		const Ref<InputEvent> &stored = E->get();
 		const int32_t device = stored->get_device();
-		if (device != -1 && device != p_event->get_device()) {
+		if ((device != -1 && device != event_device) || stored->get_event_kind() != kind) {
 			continue;
 		}
 		if (stored->match_for_action(p_event, p_exact_match, p_action.deadzone, r_pressed, r_strength,
@@ -205,8 +209,8 @@ bool InputMap::event_get_action_status(const Ref<InputEvent> &p_event, const Str
 	const Action *E = input_map.getptr(p_action);
 	ERR_FAIL_COND_V_MSG(!E, false, get_missing_action_message(p_action));
 
-	const Ref<InputEventAction> action_event = p_event;
-	if (action_event.is_valid()) {
+	if (p_event.is_valid() && p_event->get_event_kind() == KIND_ACTION) {
+		const InputEventAction *action_event = static_cast<const InputEventAction *>(p_event.ptr());
 		const bool pressed = action_event->is_pressed();
 		const float strength = pressed ? action_event->get_strength() : 0.0f;
 		if (r_pressed) {
