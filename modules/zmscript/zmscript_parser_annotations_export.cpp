@@ -40,6 +40,11 @@ bool zmann_parse_flag_value(const String &p_text, int64_t &r_value) {
 	return true;
 }
 
+// Built only when a flag argument is refused: formatting is costly next to the check itself.
+String zmann_flag_error_prefix(int p_index) {
+	return vformat("Invalid argument %d of annotation \"@export_flags\": ", p_index + 1);
+}
+
 // "type[/hint]:hint_string", the nested description of a container element.
 String zmann_element_description(const PropertyInfo &p_info) {
 	String result = String::num_int64(p_info.type);
@@ -89,30 +94,32 @@ bool ZMScriptParser::build_export_hint_string(AnnotationNode *p_annotation, Stri
 			}
 		}
 		if (name == export_flags) {
-			const String prefix = vformat("Invalid argument %d of annotation \"@export_flags\": ", i + 1);
 			const int colon = text.find(":");
 			const String flag_name = colon == -1 ? text : text.substr(0, colon);
 			if (flag_name.is_empty()) {
-				push_error(prefix + "Expected flag name.", origin);
+				push_error(zmann_flag_error_prefix(i) + "Expected flag name.", origin);
 				return false;
 			}
 			if (colon != -1) {
 				const String value_text = text.substr(colon + 1);
 				int64_t value = 0;
 				if (value_text.is_empty()) {
-					push_error(prefix + "Expected flag value.", origin);
+					push_error(zmann_flag_error_prefix(i) + "Expected flag value.", origin);
 					return false;
 				}
 				if (!zmann_parse_flag_value(value_text, value)) {
-					push_error(prefix + "The flag value must be a valid integer.", origin);
+					push_error(zmann_flag_error_prefix(i) + "The flag value must be a valid integer.", origin);
 					return false;
 				}
 				if (value < 1 || value > int64_t(UINT32_MAX)) {
-					push_error(prefix + vformat("The flag value must be at least 1 and at most 2 ** %d - 1.", 32), origin);
+					push_error(zmann_flag_error_prefix(i) +
+									vformat("The flag value must be at least 1 and at most 2 ** %d - 1.", 32),
+							origin);
 					return false;
 				}
 			} else if (i >= 32) {
-				push_error(prefix + vformat("Starting from argument %d, the flag value must be specified explicitly.", 33),
+				push_error(zmann_flag_error_prefix(i) +
+								vformat("Starting from argument %d, the flag value must be specified explicitly.", 33),
 						origin);
 				return false;
 			}
@@ -230,10 +237,12 @@ bool ZMScriptParser::apply_export_annotation(AnnotationNode *p_annotation, Node 
 	}
 	info.hint_string = hint_string;
 
-	DataType export_type = variable->get_datatype();
-	if (zmann_export_is_variant_like(export_type) && variable->initializer != nullptr &&
-			variable->initializer->get_datatype().is_set()) {
-		export_type = variable->initializer->get_datatype();
+	// Nodes keep their type in `datatype`; reading it in place spares copies on every export.
+	const DataType &declared_type = variable->datatype;
+	const bool from_initializer = zmann_export_is_variant_like(declared_type) && variable->initializer != nullptr &&
+			variable->initializer->datatype.is_set();
+	DataType export_type = from_initializer ? variable->initializer->datatype : declared_type;
+	if (from_initializer) {
 		export_type.type_source = DataType::INFERRED;
 	}
 	const Variant::Type container_type = export_type.builtin_type;
@@ -244,7 +253,7 @@ bool ZMScriptParser::apply_export_annotation(AnnotationNode *p_annotation, Node 
 		export_type = export_type.get_container_element_type(0);
 		is_array = true;
 	} else if (export_type.is_packed_array_type()) {
-		const DataType::TypeSource source = variable->get_datatype().type_source;
+		const DataType::TypeSource source = declared_type.type_source;
 		export_type = export_type.get_packed_array_element_type();
 		export_type.type_source = source;
 		is_array = true;
@@ -287,7 +296,7 @@ bool ZMScriptParser::apply_export_annotation(AnnotationNode *p_annotation, Node 
 		if (export_type.builtin_type == Variant::DICTIONARY) {
 			info.type = Variant::DICTIONARY;
 		} else if (export_type.builtin_type != Variant::STRING) {
-			push_error(export_type_error_message(name, { Variant::STRING, Variant::DICTIONARY }, variable->get_datatype()),
+			push_error(export_type_error_message(name, { Variant::STRING, Variant::DICTIONARY }, declared_type),
 					p_annotation);
 			return false;
 		}
@@ -299,7 +308,7 @@ bool ZMScriptParser::apply_export_annotation(AnnotationNode *p_annotation, Node 
 		const bool accepted = zmann_export_is_variant_like(export_type) ||
 				(export_type.kind == DataType::BUILTIN && export_type.builtin_type == enum_type);
 		if (!accepted) {
-			push_error(export_type_error_message(name, { Variant::INT, Variant::STRING }, variable->get_datatype()),
+			push_error(export_type_error_message(name, { Variant::INT, Variant::STRING }, declared_type),
 					p_annotation);
 			return false;
 		}
@@ -311,7 +320,7 @@ bool ZMScriptParser::apply_export_annotation(AnnotationNode *p_annotation, Node 
 		const bool numeric = (p_type == Variant::FLOAT && export_type.builtin_type == Variant::INT) ||
 				(p_type == Variant::INT && export_type.builtin_type == Variant::FLOAT);
 		if (!zmann_export_is_variant_like(export_type) && !exact && !numeric) {
-			push_error(export_type_error_message(name, { p_type }, variable->get_datatype()), p_annotation);
+			push_error(export_type_error_message(name, { p_type }, declared_type), p_annotation);
 			return false;
 		}
 	}
