@@ -236,6 +236,8 @@ TEST_F(ZMScriptAnnotationsTest, ParserChecksPlacementAndArguments) {
 		{ "func f():\n\t@export_group(\"g\")\n\tpass\n", "2:20 Unexpected standalone annotation.\n" },
 		{ "func f():\n\t@warning_ignore_start(\"x\")\n\tpass\n", "" },
 		{ "@export_range(0, 10, 0.5, \"or_greater\", \"suffix:m\")\nvar a: float\n", "" },
+		{ "@abstract\nsignal s\n", "2:1 Annotation \"@abstract\" cannot be applied to a signal.\n" DROPPED(1, "@abstract") },
+		{ "@warning_ignore(\"unused\")\nclass I:\n\tpass\nfunc f():\n\t@warning_ignore(\"a\", \"b\")\n\tvar x = 1\n", "" },
 		{ "@rpc\n@rpc(\"any_peer\", \"call_local\", \"reliable\", 3)\nfunc f():\n\tpass\n", "" },
 	};
 	for (const Row &row : rows) {
@@ -360,6 +362,7 @@ TEST_F(ZMScriptAnnotationsTest, ExportFamilyMembersCheckTheTypeAndJoinTheArgumen
 			"2:14 Argument 1 of annotation \"@export_file\" contains a comma. Use separate arguments instead.\n" },
 		{ "@export_file(\"\") var v: String\n", "exported 4 13 6 |",
 			"2:14 Argument 1 of annotation \"@export_file\" is empty.\n" },
+		{ "@export_enum(\"A\", \"B\") var v: PackedStringArray\n", "exported 34 23 6 4/2:A,B|", "" },
 		{ "@export_file_path var v: String\n", "exported 4 44 6 |",
 			"" },
 		{ "@export_dir var v: int\n", "exported 4 14 6 |",
