@@ -18,8 +18,7 @@ ZMScriptParser::PreloadNode::PreloadNode() {
 ZMScriptParser::PreloadNode::~PreloadNode() {}
 
 ZMScriptParser::ZMScriptParser() {
-	// The annotation registry is filled by the annotations' own registration; until then it is empty
-	// and every annotation is refused as unknown.
+	fill_annotation_registry();
 }
 
 ZMScriptParser::~ZMScriptParser() {

@@ -859,6 +859,30 @@ private:
 	void complete_extents(Node *p_node);
 	bool validate_annotation_arguments(AnnotationNode *p_annotation);
 
+	// Annotation registry and handlers.
+	static void fill_annotation_registry();
+	bool tool_annotation(AnnotationNode *p_annotation, Node *p_target, ClassNode *p_class);
+	bool icon_annotation(AnnotationNode *p_annotation, Node *p_target, ClassNode *p_class);
+	bool static_unload_annotation(AnnotationNode *p_annotation, Node *p_target, ClassNode *p_class);
+	bool abstract_annotation(AnnotationNode *p_annotation, Node *p_target, ClassNode *p_class);
+	bool onready_annotation(AnnotationNode *p_annotation, Node *p_target, ClassNode *p_class);
+	template <PropertyHint t_hint, Variant::Type t_type>
+	bool export_annotations(AnnotationNode *p_annotation, Node *p_target, ClassNode *p_class);
+	bool apply_export_annotation(AnnotationNode *p_annotation, Node *p_target, ClassNode *p_class, PropertyHint p_hint,
+			Variant::Type p_type);
+	bool check_export_variable(AnnotationNode *p_annotation, VariableNode *p_variable);
+	bool build_export_hint_string(AnnotationNode *p_annotation, String &r_hint_string);
+	bool describe_export_type(const DataType &p_type, AnnotationNode *p_annotation, VariableNode *p_variable,
+			ClassNode *p_class);
+	bool export_storage_annotation(AnnotationNode *p_annotation, Node *p_target, ClassNode *p_class);
+	bool export_custom_annotation(AnnotationNode *p_annotation, Node *p_target, ClassNode *p_class);
+	bool export_tool_button_annotation(AnnotationNode *p_annotation, Node *p_target, ClassNode *p_class);
+	template <PropertyUsageFlags t_usage>
+	bool export_group_annotations(AnnotationNode *p_annotation, Node *p_target, ClassNode *p_class);
+	bool warning_ignore_annotation(AnnotationNode *p_annotation, Node *p_target, ClassNode *p_class);
+	bool warning_ignore_start_restore_annotations(AnnotationNode *p_annotation, Node *p_target, ClassNode *p_class);
+	bool rpc_annotation(AnnotationNode *p_annotation, Node *p_target, ClassNode *p_class);
+
 	// Program and class members.
 	void parse_program();
 	void parse_class_name();
@@ -952,6 +976,8 @@ public:
 	ClassNode *find_class(const String &p_qualified_name) const;
 	bool has_class(const ClassNode *p_class) const;
 	void get_annotation_list(List<MethodInfo> *r_annotations) const;
+	static bool register_annotation(const MethodInfo &p_info, uint32_t p_target_kinds, AnnotationAction p_apply,
+			const Vector<Variant> &p_default_arguments = Vector<Variant>(), bool p_is_vararg = false);
 
 	void clear();
 	static void cleanup();

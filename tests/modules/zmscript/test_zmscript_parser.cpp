@@ -75,7 +75,7 @@ const ZMScriptErrorCase zmscript_error_cases[] = {
 	{ "func f():\n\tyield()\n", "2:2 \"yield\" was removed in Zemlo 4. Use \"await\" instead.\n2:7 Expected statement, found \"(\" instead.\n" },
 	{ "var a = b ? c : d\n", "1:11 Unexpected \"?\" in source. If you want a ternary operator, use \"truthy_value if true_condition else falsy_value\".\n1:11 Expected end of statement after variable declaration, found \"Identifier\" instead.\n" },
 	{ "foo\n", "1:1 Unexpected identifier \"foo\" in class body.\n" },
-	{ "@tool\n", "1:1 Unrecognized annotation: \"@tool\".\n" },
+	{ "@tooling\n", "1:1 Unrecognized annotation: \"@tooling\".\n" },
 	{ "@deprecated(\"x\")\nvar a\n", "1:1 \"@deprecated\" annotation does not exist. Use \"## @deprecated: Reason here.\" instead.\n" },
 	{ "class_name A\nclass_name B\n", "2:1 \"class_name\" can only be used once.\n" },
 	{ "extends A\nextends B\n", "2:1 \"extends\" can only be used once.\n" },
