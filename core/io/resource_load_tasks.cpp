@@ -793,7 +793,10 @@ void ResourceLoader::shutdown_load_tasks() {
 		state.user_tokens.erase(state.user_tokens.begin()->key);
 		token->request_path = String();
 		token->user_requests = 0;
-		token->unreference();
+		// The request's reference may be the last one once the run has let go.
+		if (token->unreference()) {
+			memdelete(token);
+		}
 	}
 	for (KeyValue<String, LoadTask *> &entry : state.thread_load_tasks) {
 		entry.value->load_token->local_path = String();

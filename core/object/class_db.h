@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/object/property_info.h"
+#include "core/object/zmtype.h"
 #include "core/os/error_macros.h"
 #include "core/string/string_name.h"
 #include "core/templates/vector.h"
@@ -11,7 +12,6 @@
 
 class MethodBind;
 class Object;
-class ZMType;
 struct ObjectZMExtension;
 template <typename T>
 class List;

@@ -2,8 +2,6 @@
 // backtrace capture across them.
 #include "core/object/script_language.h"
 
-#include "core/object/zmtype.h"
-
 #include "core/object/class_db.h"
 #include "core/os/error_macros.h"
 #include "core/os/mutex.h"
