@@ -2,6 +2,8 @@
 #include "core/string/translation.h"
 
 #include "core/object/class_db.h"
+#include "core/object/script_instance.h"
+#include "core/os/memory.h"
 #include "core/string/translation_server.h"
 #include "core/variant/array.h"
 #include "core/variant/dictionary.h"
@@ -28,6 +30,26 @@ std::vector<std::string> translation_test_strings(const PackedStringArray &p_lis
 	}
 	return result;
 }
+
+// Answers the lookups of the script-overridable methods it was told to, and nothing else.
+class TranslationTestScript : public ScriptInstance {
+public:
+	bool answers_singular = true;
+	bool answers_plural = true;
+
+	Variant callp(const StringName &p_method, const Variant **p_arguments, int, CallableCallError &r_error) override {
+		if (p_method == StringName("_get_message") && answers_singular) {
+			r_error.error = CallableCallError::CALL_OK;
+			return StringName(String("script:") + String(*p_arguments[0]) + "/" + String(*p_arguments[1]));
+		}
+		if (p_method == StringName("_get_plural_message") && answers_plural) {
+			r_error.error = CallableCallError::CALL_OK;
+			return String(*p_arguments[1]) + String::num_int64(int64_t(*p_arguments[2]));
+		}
+		r_error.error = CallableCallError::CALL_METHOD_NOT_FOUND;
+		return Variant();
+	}
+};
 
 } // namespace
 
@@ -198,4 +220,21 @@ TEST(TranslationCatalogue, ScriptInterfaceDefaultsToTheEmptyContext) {
 	EXPECT_EQ(String(translation->callp("get_message", get_args, 1, error)), "Oui");
 	translation->set("locale", "fr-CA");
 	EXPECT_EQ(String(translation->get("locale")), "fr_CA");
+}
+
+TEST(TranslationCatalogue, AttachedScriptAnswersFirst) {
+	TranslationServer server;
+	const Ref<Translation> translation = new_test_translation();
+	translation->add_message("Open", "Ouvrir");
+	translation->add_plural_message("file", { "fichier", "fichiers" });
+	TranslationTestScript *script = memnew<TranslationTestScript>();
+	script->answers_plural = false;
+	translation->set_script_instance(script);
+	EXPECT_EQ(translation->get_message("Open", "ctx"), "script:Open/ctx");
+	// Without an override of its own the stored entries answer, negative counts still refused.
+	EXPECT_EQ(translation->get_plural_message("file", "files", 2), "fichiers");
+	script->answers_plural = true;
+	EXPECT_EQ(translation->get_plural_message("file", "files", 7), "files7");
+	script->answers_singular = false;
+	EXPECT_EQ(translation->get_message("Open"), "Ouvrir");
 }
