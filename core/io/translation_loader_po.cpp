@@ -123,6 +123,10 @@ bool read_mo(Translation &r_translation, const PackedByteArray &p_file, const St
 	const uint32_t count = read_u32_le(bytes + 8);
 	const uint32_t id_table = read_u32_le(bytes + 12);
 	const uint32_t text_table = read_u32_le(bytes + 16);
+	// Only a count whose tables fit in the file is worth reserving for.
+	if (uint64_t(count) * 8 <= uint64_t(p_file.size())) {
+		r_translation.reserve_messages(int32_t(count));
+	}
 	String config;
 	for (uint32_t i = 0; i < count; i++) {
 		MoString id;

@@ -72,8 +72,12 @@ public:
 	virtual int32_t get_message_count() const;
 	virtual Vector<String> get_translated_message_list() const;
 
+	// A capacity hint for loaders that know how many entries follow.
+	// The table grows past three quarters full.
+	void reserve_messages(int32_t p_count) { message_table.reserve(uint32_t(p_count) / 3 * 4 + 4); }
+
 	void set_locale(const String &p_locale);
-	String get_locale() const { return locale; }
+	const String &get_locale() const { return locale; }
 	void set_plural_rules_override(const String &p_rules);
 	String get_plural_rules_override() const { return plural_rules_override; }
 	int32_t get_plural_form_count() const;

@@ -92,29 +92,60 @@ PackedStringArray TranslationDomain::get_loaded_locales() const {
 	return locales;
 }
 
-// A translation without the message never raises the best score, so a weaker match can still supply it.
-template <typename Lookup>
-StringName TranslationDomain::_find_message(const String &p_locale, const Lookup &p_lookup) const {
-	const TranslationServer *server = TranslationServer::get_singleton();
-	StringName result;
-	int best_score = 0;
-	MutexLock lock(translations_mutex);
-	for (const Ref<Translation> &translation : translations) {
-		const int score = server->compare_locales(p_locale, translation->get_locale());
-		if (score <= 0 || score < best_score) {
+Vector<int> TranslationDomain::_order_for(const String &p_locale) const {
+	for (const LocaleOrder &cached : locale_orders) {
+		if (cached.locale != p_locale || cached.translation_locales.size() != translations.size()) {
 			continue;
 		}
-		const StringName message = p_lookup(*translation);
-		if (message == StringName()) {
-			continue;
+		bool current = true;
+		for (int i = 0; i < translations.size() && current; i++) {
+			current = cached.translation_locales[i] == translations[i]->get_locale();
 		}
-		result = message;
-		best_score = score;
-		if (score == 10) {
-			break;
+		if (current) {
+			return cached.order;
 		}
 	}
-	return result;
+	const TranslationServer *server = TranslationServer::get_singleton();
+	LocaleOrder &fresh = locale_orders[next_locale_order];
+	next_locale_order = (next_locale_order + 1) % 2;
+	fresh.locale = p_locale;
+	fresh.translation_locales.clear();
+	fresh.order.clear();
+	Vector<int> scores;
+	for (const Ref<Translation> &translation : translations) {
+		fresh.translation_locales.push_back(translation->get_locale());
+		scores.push_back(server->compare_locales(p_locale, translation->get_locale()));
+	}
+	for (int i = 0; i < scores.size(); i++) {
+		if (scores[i] == 10) {
+			fresh.order.push_back(i);
+		}
+	}
+	for (int score = 9; score > 0; score--) {
+		for (int i = scores.size() - 1; i >= 0; i--) {
+			if (scores[i] == score) {
+				fresh.order.push_back(i);
+			}
+		}
+	}
+	return fresh.order;
+}
+
+// The first translation in the order that has the message answers; one without it never stops the
+// search, so a weaker match can still supply it.
+template <typename Lookup>
+StringName TranslationDomain::_find_message(const String &p_locale, const Lookup &p_lookup) const {
+	MutexLock lock(translations_mutex);
+	// Shared copies: a script answering a lookup may change the set.
+	const Vector<Ref<Translation>> current = translations;
+	const Vector<int> order = _order_for(p_locale);
+	for (const int index : order) {
+		StringName message = p_lookup(*current[index].ptr());
+		if (message != StringName()) {
+			return message;
+		}
+	}
+	return StringName();
 }
 
 String TranslationDomain::_lookup_locale() const {

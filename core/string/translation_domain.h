@@ -38,6 +38,20 @@ private:
 	mutable Mutex translations_mutex;
 	PseudolocalizationConfig pseudolocalization;
 
+	// For the locales looked up last (the current one and the fallback), the matching translations in
+	// the order a lookup asks them: every lookup would otherwise compare locales through the server's
+	// locked cache. It holds as long as the translations' locales do, which each use checks.
+	struct LocaleOrder {
+		String locale;
+		Vector<String> translation_locales;
+		// Indices into the set: best score first; exact matches in set order, equal lesser scores
+		// latest first, which is the answer a walk through the whole set would keep.
+		Vector<int> order;
+	};
+	mutable LocaleOrder locale_orders[2];
+	mutable int next_locale_order = 0;
+	Vector<int> _order_for(const String &p_locale) const;
+
 	template <typename Lookup>
 	StringName _find_message(const String &p_locale, const Lookup &p_lookup) const;
 	String _lookup_locale() const;

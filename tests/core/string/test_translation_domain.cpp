@@ -189,3 +189,18 @@ TEST_F(TranslationDomainTest, PseudolocalizationSteps) {
 	EXPECT_EQ(String(domain->pseudolocalize("x")), String(U"[x\u0301]"));
 	EXPECT_EQ(domain->translate("x", StringName()), "x");
 }
+
+TEST_F(TranslationDomainTest, LookupsFollowLocaleChangesOfTheirTranslations) {
+	const Ref<Translation> first = domain_test_catalogue("de", { { "A", "Deutsch" } });
+	const Ref<Translation> second = domain_test_catalogue("fr", { { "A", "Français" } });
+	domain->add_translation(first);
+	domain->add_translation(second);
+	server.set_locale("fr");
+	EXPECT_EQ(String(domain->translate("A", StringName())), String::utf8("Français"));
+	second->set_locale("it");
+	EXPECT_EQ(domain->translate("A", StringName()), "A");
+	first->set_locale("fr_FR");
+	EXPECT_EQ(domain->translate("A", StringName()), "Deutsch");
+	domain->remove_translation(first);
+	EXPECT_EQ(domain->translate("A", StringName()), "A");
+}
