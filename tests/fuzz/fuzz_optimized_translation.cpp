@@ -12,7 +12,9 @@ namespace {
 PackedInt32Array fuzz_words(const uint8_t *p_data, size_t p_count) {
 	PackedInt32Array words;
 	words.resize(int(p_count));
-	std::memcpy(words.ptrw(), p_data, p_count * 4);
+	if (p_count > 0) {
+		std::memcpy(words.ptrw(), p_data, p_count * 4);
+	}
 	return words;
 }
 
