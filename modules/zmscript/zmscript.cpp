@@ -16,7 +16,53 @@ ZMScript::ZMScript() {
 	path = vformat("zmscript://%d.zm", int64_t(uint64_t(get_instance_id())));
 }
 
-ZMScript::~ZMScript() {}
+ZMScript::~ZMScript() {
+	clear_compiled_data();
+}
+
+void ZMScript::clear_compiled_data() {
+	// The functions are taken out of the table first: a destroyed function unlists itself by name.
+	Vector<ZMScriptFunction *> doomed;
+	for (const KeyValue<StringName, ZMScriptFunction *> &E : methods) {
+		doomed.push_back(E.value);
+	}
+	methods.clear();
+	for (ZMScriptFunction *special : { implicit_initializer, implicit_ready_function, static_initializer_function }) {
+		if (special) {
+			doomed.push_back(special);
+		}
+	}
+	init_function = nullptr;
+	implicit_initializer = nullptr;
+	implicit_ready_function = nullptr;
+	static_initializer_function = nullptr;
+	for (ZMScriptFunction *function : doomed) {
+		function->script = nullptr;
+		memdelete(function);
+	}
+	HashMap<StringName, Variant> old_constants = constants;
+	constants.clear();
+	old_constants.clear();
+	member_indices.clear();
+	own_members.clear();
+	static_member_indices.clear();
+	static_values.clear();
+	signals.clear();
+	rpc_config.clear();
+	lambda_captures.clear();
+}
+
+void ZMScript::init_static_defaults() {
+	for (const KeyValue<StringName, MemberInfo> &E : static_member_indices) {
+		const MemberInfo &info = E.value;
+		if (info.index < 0 || info.index >= static_values.size()) {
+			continue;
+		}
+		if (info.data_type.kind == ZMScriptDataType::KIND_BUILTIN) {
+			static_values.write[info.index] = _get_default_variant_for_data_type(info.data_type);
+		}
+	}
+}
 
 StringName ZMScript::get_instance_base_type() const {
 	if (native.is_valid()) {

@@ -5,7 +5,9 @@
 #include "core/os/mutex.h"
 #include "core/templates/hash_map.h"
 #include "core/templates/vector.h"
+#include "core/variant/dictionary.h"
 #include "core/variant/variant.h"
+#include "modules/zmscript/zmscript_function.h"
 
 class ZMScriptFunction;
 
@@ -33,6 +35,21 @@ class ZMScript : public Script {
 	friend class ZMScriptLanguage;
 
 public:
+	// One instance member, static variable or export group.
+	struct MemberInfo {
+		int32_t index = 0;
+		StringName setter;
+		StringName getter;
+		ZMScriptDataType data_type;
+		PropertyInfo property_info;
+	};
+
+	// What a compiled lambda captures.
+	struct LambdaInfo {
+		int32_t capture_count = 0;
+		bool uses_self = false;
+	};
+
 	bool tool = false;
 	bool valid = false;
 	bool reload_in_progress = false;
@@ -40,8 +57,18 @@ public:
 	Ref<ZMScriptNativeClass> native;
 	Ref<ZMScript> base;
 	ZMScript *outer = nullptr;
+	HashMap<StringName, MemberInfo> member_indices;
+	HashMap<StringName, bool> own_members;
+	HashMap<StringName, MemberInfo> static_member_indices;
+	Vector<Variant> static_values;
 	HashMap<StringName, Variant> constants;
 	HashMap<StringName, ZMScriptFunction *> methods;
+	Dictionary rpc_config;
+	HashMap<ZMScriptFunction *, LambdaInfo> lambda_captures;
+	ZMScriptFunction *init_function = nullptr;
+	ZMScriptFunction *implicit_initializer = nullptr;
+	ZMScriptFunction *implicit_ready_function = nullptr;
+	ZMScriptFunction *static_initializer_function = nullptr;
 	HashMap<StringName, Ref<ZMScript>> inner_classes;
 	HashMap<StringName, MethodInfo> signals;
 	bool clear_in_progress = false;
@@ -77,6 +104,10 @@ public:
 	ZMScript *find_class(const String &p_qualified_class_name);
 	// Whether `p_script` is this script or a class nested in it.
 	bool contains_class(const ZMScript *p_script) const;
+	// Destroys the compiled functions and empties the tables the compiler fills.
+	void clear_compiled_data();
+	// Gives every typed static variable its type's empty value.
+	void init_static_defaults();
 
 	ZMScript();
 	~ZMScript() override;
