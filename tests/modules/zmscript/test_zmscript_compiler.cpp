@@ -3,11 +3,13 @@
 #include "modules/zmscript/zmscript.h"
 #include "modules/zmscript/zmscript_compiler.h"
 #include "modules/zmscript/zmscript_function.h"
+#include "modules/zmscript/zmscript_opcodes.h"
 #include "tests/modules/zmscript/zmscript_analysis_environment.h"
 #include "tests/modules/zmscript/zmscript_bytecode_tools.h"
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -87,24 +89,183 @@ Variant zmcompiler_call(ZMScript *p_script, const char *p_function, const std::v
 
 } // namespace
 
-TEST(ZMScriptCompilerSmoke, BriefExample) {
+struct ZMCompilerRunCase {
+	const char *name;
+	const char *body; // A static function `f` (and helpers) after "extends RefCounted".
+	std::vector<Variant> args;
+	Variant expected;
+};
+
+static Array zmcompiler_array(std::initializer_list<Variant> p_values) {
+	Array array;
+	for (const Variant &value : p_values) {
+		array.push_back(value);
+	}
+	return array;
+}
+
+TEST(ZMScriptCompilerRun, StaticFunctionsGiveTheirResults) {
+	ZMScriptAnalysisEnvironment environment;
+	const ZMCompilerRunCase cases[] = {
+		{ "int arithmetic", "static func f(a: int, b: int) -> int:\n\treturn a * b + a / b - a % b\n", { 7, 2 }, 14 + 3 - 1 },
+		{ "untyped arithmetic", "static func f(a, b):\n\treturn a - b * 2\n", { 1.5, 2 }, -2.5 },
+		{ "elif chain", "static func f(x: int) -> String:\n\tif x < 0:\n\t\treturn \"neg\"\n\telif x == 0:\n\t\treturn \"zero\"\n\telse:\n\t\treturn \"pos\"\n", { 0 }, "zero" },
+		{ "while with break and continue", "static func f(n: int) -> int:\n\tvar i := 0\n\tvar s := 0\n\twhile true:\n\t\ti += 1\n\t\tif i > n:\n\t\t\tbreak\n\t\tif i % 2 == 0:\n\t\t\tcontinue\n\t\ts += i\n\treturn s\n", { 6 }, 9 },
+		{ "for over range with step", "static func f() -> int:\n\tvar s := 0\n\tfor i in range(10, 0, -3):\n\t\ts = s * 100 + i\n\treturn s\n", {}, 10070401 },
+		{ "for over an array", "static func f(a: Array) -> String:\n\tvar s := \"\"\n\tfor x in a:\n\t\ts += str(x)\n\treturn s\n", { zmcompiler_array({ 1, "b", 2.5 }) }, "1b2.5" },
+		{ "and or short circuit", "static func f(a, b):\n\treturn (a and b) or not a\n", { true, false }, false },
+		{ "ternary", "static func f(x: int) -> int:\n\treturn 1 if x > 3 else 2\n", { 5 }, 1 },
+		{ "local constant", "static func f() -> int:\n\tconst K = 6\n\treturn K * 7\n", {}, 42 },
+		{ "array and dictionary literals", "static func f(k: String):\n\tvar d := {\"a\": [1, 2], \"b\": [3]}\n\treturn d[k].size() + d[k][0]\n", { "a" }, 3 },
+		{ "nested write-back", "static func f() -> float:\n\tvar d := {\"k\": [Vector2(1, 2)]}\n\td[\"k\"][0].y = 5.0\n\treturn d[\"k\"][0].y\n", {}, 5.0 },
+		{ "value type component", "static func f() -> Vector2:\n\tvar v := Vector2(1, 2)\n\tv.x += 3\n\treturn v\n", {}, Vector2(4, 2) },
+		{ "compound on subscript", "static func f() -> Array:\n\tvar a := [1, 2]\n\ta[1] *= 5\n\treturn a\n", {}, zmcompiler_array({ 1, 10 }) },
+		{ "locals of disjoint blocks start empty", "static func f() -> Array:\n\tvar out := []\n\tfor i in 2:\n\t\tif i == 0:\n\t\t\tvar a = 5\n\t\t\tout.append(a)\n\t\telse:\n\t\t\tvar b\n\t\t\tout.append(b)\n\treturn out\n", {}, zmcompiler_array({ 5, Variant() }) },
+		{ "default arguments all left out", "static func f(a := 1, b := a + 1, c := b * 10) -> Array:\n\treturn [a, b, c]\n", {}, zmcompiler_array({ 1, 2, 20 }) },
+		{ "default arguments one left out", "static func f(a := 1, b := a + 1, c := b * 10) -> Array:\n\treturn [a, b, c]\n", { 5, 7 }, zmcompiler_array({ 5, 7, 70 }) },
+		{ "default arguments two left out", "static func f(a := 1, b := a + 1, c := b * 10) -> Array:\n\treturn [a, b, c]\n", { 5 }, zmcompiler_array({ 5, 6, 60 }) },
+		{ "typed array", "static func f() -> int:\n\tvar a: Array[int] = [1, 2, 3]\n\treturn a.size()\n", {}, 3 },
+		{ "string method", "static func f(s: String) -> String:\n\treturn s.to_upper()\n", { "ab" }, "AB" },
+		{ "is and as on builtins", "static func f(x) -> bool:\n\treturn x is int\n", { 2.0 }, false },
+	};
+	for (const ZMCompilerRunCase &test : cases) {
+		SCOPED_TRACE(test.name);
+		const std::string source = std::string("extends RefCounted\n") + test.body;
+		ZMCompiledScript compiled = zmcompiler_compile(source);
+		ASSERT_EQ(compiled.error, OK) << compiled.message << " at " << compiled.line;
+		EXPECT_EQ(zmcompiler_call(compiled.script.ptr(), "f", test.args), test.expected)
+				<< zmscript_list_instructions(*compiled.script->methods["f"]);
+	}
+}
+
+TEST(ZMScriptCompilerRun, MatchPatterns) {
 	ZMScriptAnalysisEnvironment environment;
 	const std::string source = "extends RefCounted\n"
-							   "var count := 0\n"
-							   "func _ready():\n"
-							   "\tprint(\"ready\")\n"
-							   "\tfor i in 3:\n"
-							   "\t\tcount += i\n"
-							   "\tprint(count)\n"
-							   "static func sum(n: int) -> int:\n"
-							   "\tvar total := 0\n"
-							   "\tfor i in n:\n"
-							   "\t\ttotal += i\n"
-							   "\treturn total\n";
+							   "const LIMIT = 10\n"
+							   "static func f(v):\n"
+							   "\tmatch v:\n"
+							   "\t\t2:\n"
+							   "\t\t\treturn \"two\"\n"
+							   "\t\tLIMIT:\n"
+							   "\t\t\treturn \"limit\"\n"
+							   "\t\t\"a\", \"b\":\n"
+							   "\t\t\treturn \"letter\"\n"
+							   "\t\t[1, var second, ..]:\n"
+							   "\t\t\treturn \"list \" + str(second)\n"
+							   "\t\t[]:\n"
+							   "\t\t\treturn \"empty\"\n"
+							   "\t\t{\"k\": var k}:\n"
+							   "\t\t\treturn \"dict \" + str(k)\n"
+							   "\t\tvar n when n is float and n > 100.0:\n"
+							   "\t\t\treturn \"big\"\n"
+							   "\t\t_:\n"
+							   "\t\t\treturn \"other\"\n";
 	ZMCompiledScript compiled = zmcompiler_compile(source);
 	ASSERT_EQ(compiled.error, OK) << compiled.message << " at " << compiled.line;
-	ZMScriptFunction *ready = compiled.script->methods["_ready"];
-	std::cout << zmscript_list_instructions(*ready) << std::endl;
-	std::cout << zmscript_list_instructions(*compiled.script->methods["sum"]) << std::endl;
-	EXPECT_EQ(zmcompiler_call(compiled.script.ptr(), "sum", { 5 }), Variant(10));
+	Dictionary with_k;
+	with_k["k"] = 7;
+	Dictionary two_keys;
+	two_keys["k"] = 7;
+	two_keys["j"] = 8;
+	const std::vector<std::pair<Variant, const char *>> cases = {
+		{ 2, "two" },
+		{ 2.0, "other" }, // A float never matches an int pattern.
+		{ 10, "limit" },
+		{ "b", "letter" },
+		{ zmcompiler_array({ 1, 9 }), "list 9" },
+		{ zmcompiler_array({ 1, 9, 3, 4 }), "list 9" },
+		{ zmcompiler_array({ 2, 9 }), "other" },
+		{ zmcompiler_array({ 1 }), "other" },
+		{ Array(), "empty" },
+		{ with_k, "dict 7" },
+		{ two_keys, "other" },
+		{ 150.0, "big" },
+		{ 50.0, "other" },
+	};
+	for (const auto &test : cases) {
+		SCOPED_TRACE(test.first.stringify().utf8().get_data());
+		EXPECT_EQ(zmcompiler_call(compiled.script.ptr(), "f", { test.first }), Variant(test.second));
+	}
+}
+
+struct ZMCompilerSequenceCase {
+	const char *function;
+	std::vector<std::string> opcodes;
+};
+
+TEST(ZMScriptCompilerCode, PicksTheCheapestInstruction) {
+	ZMScriptAnalysisEnvironment environment;
+	const std::string source = "extends RefCounted\n"
+							   "var x := 1\n"
+							   "var y: int:\n\tget:\n\t\treturn 3\n"
+							   "func typed_add(p: int, q: int) -> int:\n\treturn p + q\n"
+							   "func typed_div(p: int, q: int) -> int:\n\treturn p / q\n"
+							   "func typed_mod(p: int, q: int) -> int:\n\treturn p % q\n"
+							   "func untyped_add(p, q):\n\treturn p + q\n"
+							   "func folded() -> int:\n\treturn 2 * 3 + 1\n"
+							   "func self_member() -> int:\n\treturn self.x\n"
+							   "func member_through_getter():\n\treturn y\n"
+							   "func name_index(o: RefCounted):\n\treturn o[&\"name\"]\n"
+							   "func logic_and(p, q):\n\treturn p and q\n"
+							   "func logic_or(p, q):\n\treturn p or q\n"
+							   "func untyped_cast(p):\n\treturn p as Variant\n"
+							   "func engine_method(o: RefCounted):\n\treturn o.get_reference_count()\n"
+							   "func value_method(s: String):\n\treturn s.length()\n"
+							   "func utility(v: float):\n\treturn absf(v)\n"
+							   "func statement_call(s: String):\n\ts.length()\n"
+							   "func disjoint():\n\tif x:\n\t\tvar a1 = x\n\telse:\n\t\tvar b1 = x\n"
+							   "func repeated():\n\treturn [\"zz\", \"zz\", \"zz\"]\n";
+	ZMCompiledScript compiled = zmcompiler_compile(source);
+	ASSERT_EQ(compiled.error, OK) << compiled.message << " at " << compiled.line;
+	const ZMCompilerSequenceCase cases[] = {
+		{ "typed_add", { "OP_OPERATOR_DIRECT", "OP_RETURN", "OP_END" } },
+		{ "typed_div", { "OP_OPERATOR_ADAPTIVE", "OP_RETURN", "OP_END" } },
+		{ "typed_mod", { "OP_OPERATOR_ADAPTIVE", "OP_RETURN", "OP_END" } },
+		{ "untyped_add", { "OP_OPERATOR_ADAPTIVE", "OP_RETURN", "OP_SET_NIL", "OP_END" } },
+		{ "folded", { "OP_RETURN", "OP_END" } },
+		{ "self_member", { "OP_RETURN", "OP_END" } },
+		{ "member_through_getter", { "OP_CALL_RESULT", "OP_RETURN", "OP_END" } },
+		{ "name_index", { "OP_GET_NAMED", "OP_RETURN", "OP_SET_NIL", "OP_END" } },
+		{ "logic_and", { "OP_JUMP_IF_NOT", "OP_JUMP_IF_NOT", "OP_SET_TRUE", "OP_JUMP", "OP_SET_FALSE", "OP_RETURN", "OP_SET_NIL", "OP_END" } },
+		{ "logic_or", { "OP_JUMP_IF", "OP_JUMP_IF", "OP_SET_FALSE", "OP_JUMP", "OP_SET_TRUE", "OP_RETURN", "OP_SET_NIL", "OP_END" } },
+		{ "untyped_cast", { "OP_RETURN", "OP_END" } },
+		{ "engine_method", { "OP_CALL_NATIVE_DIRECT_RESULT", "OP_RETURN", "OP_END" } },
+		{ "value_method", { "OP_CALL_VALUE_METHOD_DIRECT", "OP_RETURN", "OP_END" } },
+		{ "utility", { "OP_CALL_GLOBAL_DIRECT", "OP_RETURN", "OP_END" } },
+		{ "statement_call", { "OP_CALL_VALUE_METHOD_DIRECT", "OP_END" } },
+		{ "repeated", { "OP_MAKE_ARRAY", "OP_RETURN", "OP_SET_NIL", "OP_END" } },
+	};
+	for (const ZMCompilerSequenceCase &test : cases) {
+		ZMScriptFunction *function = compiled.script->methods[test.function];
+		ASSERT_NE(function, nullptr) << test.function;
+		EXPECT_EQ(zmscript_opcode_sequence(*function), test.opcodes)
+				<< test.function << "\n" << zmscript_list_instructions(*function);
+	}
+
+	const ZMScriptFunction &typed_div = *compiled.script->methods["typed_div"];
+	// The adaptive operator's four cache words start zeroed.
+	ASSERT_GE(typed_div.code.size(), 9);
+	for (int i = 5; i < 9; i++) {
+		EXPECT_EQ(typed_div.code[i], 0) << i;
+	}
+	// The typed result temporary of `p + q` is listed for initialisation at entry.
+	ASSERT_EQ(compiled.script->methods["typed_add"]->typed_temporaries.size(), 1);
+	EXPECT_EQ(compiled.script->methods["typed_add"]->typed_temporaries[0].type, Variant::INT);
+	// `self.x` is a member address and no instruction.
+	EXPECT_EQ(compiled.script->methods["self_member"]->code[1], make_address(ADDRESS_AREA_MEMBER, 0));
+	EXPECT_EQ(compiled.script->methods["repeated"]->constants.size(), 1);
+	// Locals of disjoint blocks share one slot: both branches write the same destination.
+	const ZMScriptFunction &disjoint = *compiled.script->methods["disjoint"];
+	std::vector<std::string> copy_destinations;
+	std::istringstream listing(zmscript_list_instructions(disjoint));
+	for (std::string line; std::getline(listing, line);) {
+		std::istringstream words(line);
+		std::string position, opcode, destination;
+		words >> position >> opcode >> destination;
+		if (opcode == "OP_COPY") {
+			copy_destinations.push_back(destination);
+		}
+	}
+	ASSERT_EQ(copy_destinations.size(), 2u) << zmscript_list_instructions(disjoint);
+	EXPECT_EQ(copy_destinations[0], copy_destinations[1]);
 }
