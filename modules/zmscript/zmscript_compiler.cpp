@@ -218,7 +218,11 @@ Error ZMScriptCompiler::_prepare_class(ZMScript *p_script, const ClassNode *p_cl
 		return ERR_ALREADY_EXISTS;
 	}
 
-	const ZMScriptDataType base_type = _runtime_type_from_datatype(p_class->base_type, p_script, false);
+	// The base is described whatever its type source: it is always a class.
+	ZMScriptParser::DataType base_datatype = p_class->base_type;
+	base_datatype.type_source = ZMScriptParser::DataType::ANNOTATED_EXPLICIT;
+	base_datatype.is_meta_type = false;
+	const ZMScriptDataType base_type = _runtime_type_from_datatype(base_datatype, p_script, false);
 	if (base_type.native_class == StringName()) {
 		_record_error(vformat("Parser bug (please report): Empty native type in base class \"%s\"",
 							  p_script->get_script_path()),

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -268,4 +269,100 @@ TEST(ZMScriptCompilerCode, PicksTheCheapestInstruction) {
 	}
 	ASSERT_EQ(copy_destinations.size(), 2u) << zmscript_list_instructions(disjoint);
 	EXPECT_EQ(copy_destinations[0], copy_destinations[1]);
+}
+
+TEST(ZMScriptCompilerClasses, PreparesTablesAndSpecialFunctions) {
+	ZMScriptAnalysisEnvironment environment;
+	const std::string source = "extends RefCounted\n"
+							   "signal hit(amount: int)\n"
+							   "const SPEED = 4\n"
+							   "enum Mode { A, B = 5 }\n"
+							   "enum { LOOSE = 9 }\n"
+							   "static var counter: int\n"
+							   "static var names: Array[String]\n"
+							   "static var start := 7\n"
+							   "var a := 1\n"
+							   "var b: float = 2.5\n"
+							   "var arr: Array[int]\n"
+							   "var p: int:\n"
+							   "\tset(value):\n"
+							   "\t\tp = value * 2\n"
+							   "\tget:\n"
+							   "\t\treturn p\n"
+							   "class Base:\n"
+							   "\textends RefCounted\n"
+							   "\tvar first := 1\n"
+							   "\tfunc hello():\n"
+							   "\t\treturn first\n"
+							   "class Derived extends Base:\n"
+							   "\tvar second := 2\n"
+							   "static func _static_init():\n"
+							   "\tstart += 1\n"
+							   "func _init():\n"
+							   "\tpass\n";
+	ZMCompiledScript compiled = zmcompiler_compile(source);
+	ASSERT_EQ(compiled.error, OK) << compiled.message << " at " << compiled.line;
+	ZMScript *script = compiled.script.ptr();
+	EXPECT_TRUE(script->valid);
+	ASSERT_TRUE(script->native.is_valid());
+	EXPECT_EQ(script->native->get_name(), StringName("RefCounted"));
+
+	const std::vector<std::pair<const char *, int>> members = { { "a", 0 }, { "b", 1 }, { "arr", 2 }, { "p", 3 } };
+	EXPECT_EQ(script->member_indices.size(), members.size());
+	for (const auto &member : members) {
+		const ZMScript::MemberInfo *info = script->member_indices.getptr(StringName(member.first));
+		ASSERT_NE(info, nullptr) << member.first;
+		EXPECT_EQ(info->index, member.second) << member.first;
+		EXPECT_TRUE(script->own_members.has(StringName(member.first))) << member.first;
+	}
+	EXPECT_EQ(script->member_indices["p"].setter, StringName("@p_setter"));
+	EXPECT_EQ(script->member_indices["p"].getter, StringName("@p_getter"));
+	EXPECT_TRUE(script->member_indices["arr"].data_type.is_builtin(Variant::ARRAY));
+	EXPECT_TRUE(script->member_indices["arr"].data_type.get_element_type(0).is_builtin(Variant::INT));
+
+	ASSERT_EQ(script->static_member_indices.size(), 3);
+	EXPECT_EQ(script->static_member_indices["counter"].index, 0);
+	EXPECT_EQ(script->static_member_indices["names"].index, 1);
+	EXPECT_EQ(script->static_member_indices["start"].index, 2);
+	ASSERT_EQ(script->static_values.size(), 3);
+	EXPECT_EQ(script->static_values[0], Variant(0));
+	ASSERT_EQ(script->static_values[1].get_type(), Variant::ARRAY);
+	EXPECT_EQ(Array(script->static_values[1]).get_typed_builtin(), Variant::STRING);
+	EXPECT_EQ(script->static_values[2], Variant(0)); // Inferred int: its initialiser runs later.
+
+	EXPECT_EQ(script->constants["SPEED"], Variant(4));
+	EXPECT_EQ(Dictionary(script->constants["Mode"])["B"], Variant(5));
+	EXPECT_EQ(script->constants["LOOSE"], Variant(9));
+	ASSERT_TRUE(script->signals.has("hit"));
+	EXPECT_EQ(script->signals["hit"].arguments.size(), 1);
+
+	for (const char *name : { "@p_setter", "@p_getter", "_static_init", "_init" }) {
+		ASSERT_TRUE(script->methods.has(StringName(name))) << name;
+		EXPECT_EQ(script->methods[StringName(name)]->name, StringName(name));
+	}
+	EXPECT_EQ(script->init_function, script->methods["_init"]);
+	ASSERT_NE(script->implicit_initializer, nullptr);
+	EXPECT_EQ(script->implicit_initializer->name, StringName("@implicit_new"));
+	EXPECT_EQ(script->implicit_ready_function, nullptr);
+	ASSERT_NE(script->static_initializer_function, nullptr);
+	EXPECT_EQ(script->static_initializer_function->name, StringName("@static_initializer"));
+	const std::vector<std::string> static_init = zmscript_opcode_sequence(*script->static_initializer_function);
+	EXPECT_EQ(std::count(static_init.begin(), static_init.end(), "OP_SET_STATIC"), 4)
+			<< zmscript_list_instructions(*script->static_initializer_function);
+	EXPECT_EQ(static_init[static_init.size() - 2], "OP_CALL") << zmscript_list_instructions(*script->static_initializer_function);
+
+	// Inner classes are scripts of their own, entered as constants; inherited members come first.
+	ASSERT_TRUE(script->inner_classes.has("Base") && script->inner_classes.has("Derived"));
+	ZMScript *base = script->inner_classes["Base"].ptr();
+	ZMScript *derived = script->inner_classes["Derived"].ptr();
+	EXPECT_EQ(Object::cast_to<ZMScript>(script->constants["Derived"].get_validated_object()), derived);
+	EXPECT_EQ(derived->outer, script);
+	EXPECT_EQ(derived->base.ptr(), base);
+	EXPECT_TRUE(derived->valid);
+	EXPECT_EQ(derived->member_indices["first"].index, 0);
+	EXPECT_EQ(derived->member_indices["second"].index, 1);
+	EXPECT_FALSE(derived->own_members.has("first"));
+	EXPECT_TRUE(base->methods.has("hello"));
+	EXPECT_FALSE(derived->methods.has("hello"));
+	EXPECT_NE(derived->implicit_initializer, nullptr);
 }
