@@ -366,3 +366,93 @@ TEST(ZMScriptCompilerClasses, PreparesTablesAndSpecialFunctions) {
 	EXPECT_FALSE(derived->methods.has("hello"));
 	EXPECT_NE(derived->implicit_initializer, nullptr);
 }
+
+TEST(ZMScriptCompilerFunctions, LambdasAccessorsAndSignatures) {
+	ZMScriptAnalysisEnvironment environment;
+	const std::string source = "extends RefCounted\n"
+							   "var p: int:\n"
+							   "\tset(value):\n"
+							   "\t\tp = value * 2\n"
+							   "\tget:\n"
+							   "\t\treturn p\n"
+							   "func make(k: int):\n"
+							   "\tvar l = func(x): return x + k\n"
+							   "\treturn l\n"
+							   "func writes_through_setter():\n"
+							   "\tp = 3\n"
+							   "func rest(a, b := 2, ...more):\n"
+							   "\treturn more\n";
+	ZMCompiledScript compiled = zmcompiler_compile(source);
+	ASSERT_EQ(compiled.error, OK) << compiled.message << " at " << compiled.line;
+	ZMScript *script = compiled.script.ptr();
+
+	ZMScriptFunction *make = script->methods["make"];
+	ASSERT_EQ(make->lambdas.size(), 1);
+	ZMScriptFunction *lambda = make->lambdas[0];
+	EXPECT_EQ(lambda->name, StringName("<anonymous lambda>"));
+	EXPECT_FALSE(script->methods.has("<anonymous lambda>"));
+	ASSERT_TRUE(script->lambda_captures.has(lambda));
+	EXPECT_EQ(script->lambda_captures[lambda].capture_count, 1);
+	EXPECT_FALSE(script->lambda_captures[lambda].uses_self);
+	// Captures come first, then the lambda's own parameters.
+	EXPECT_EQ(lambda->get_argument_count(), 2);
+
+	// Inside its own accessors the variable is the member itself; elsewhere the accessor runs.
+	for (const char *accessor : { "@p_setter", "@p_getter" }) {
+		const std::vector<std::string> opcodes = zmscript_opcode_sequence(*script->methods[accessor]);
+		EXPECT_EQ(std::count(opcodes.begin(), opcodes.end(), "OP_CALL_SELF"), 0) << accessor;
+		EXPECT_EQ(std::count(opcodes.begin(), opcodes.end(), "OP_CALL"), 0)
+				<< accessor << "\n" << zmscript_list_instructions(*script->methods[accessor]);
+	}
+	const std::string through_setter = zmscript_list_instructions(*script->methods["writes_through_setter"]);
+	EXPECT_EQ(zmscript_opcode_sequence(*script->methods["writes_through_setter"]).front(), "OP_CALL") << through_setter;
+
+	const ZMScriptFunction *rest = script->methods["rest"];
+	EXPECT_TRUE(rest->is_variadic());
+	EXPECT_EQ(rest->get_argument_count(), 2);
+	EXPECT_NE(rest->method_info.flags & METHOD_FLAG_VARARG, 0u);
+	EXPECT_EQ(rest->method_info.arguments.size(), 2u);
+	EXPECT_EQ(rest->method_info.default_arguments.size(), 1u);
+	EXPECT_EQ(zmcompiler_call(script, "rest", { 1, 2, 3, 4 }), Variant(zmcompiler_array({ 3, 4 })));
+}
+
+// The analyzer refuses these trees first; the compiler's own checks are shown on analysed trees
+// changed afterwards.
+TEST(ZMScriptCompilerErrors, ReportedAtTheirLines) {
+	ZMScriptAnalysisEnvironment environment;
+	const char *source = "extends RefCounted\n"
+						 "var a := 1\n"
+						 "\n"
+						 "class Inner:\n"
+						 "\tvar b := 2\n";
+	struct ErrorCase {
+		const char *name;
+		void (*tamper)(ZMScriptParser::ClassNode *p_root);
+		const char *message;
+		int line;
+	};
+	const ErrorCase cases[] = {
+		{ "inner class named after an engine class",
+				[](ZMScriptParser::ClassNode *p_root) {
+					p_root->members[p_root->members_indices["Inner"]].class_node->identifier->name = "RefCounted";
+				},
+				"The class \"RefCounted\" shadows a native class", 4 },
+		{ "base without engine class",
+				[](ZMScriptParser::ClassNode *p_root) { p_root->base_type = ZMScriptParser::DataType(); },
+				"Parser bug (please report): Empty native type in base class \"/zmscript-analysis/test.zm\"", 1 },
+	};
+	for (const ErrorCase &test : cases) {
+		SCOPED_TRACE(test.name);
+		ZMScriptAnalysisResult analysis = zmscript_analyze_source(source);
+		ASSERT_EQ(analysis.analyze_error, OK) << analysis.errors;
+		test.tamper(analysis.parser->get_tree());
+		Ref<ZMScript> script;
+		script.instantiate();
+		script->set_path_cache("/zmscript-analysis/test.zm");
+		ZMScriptCompiler compiler;
+		EXPECT_NE(compiler.compile(analysis.parser.get(), script.ptr(), false), OK);
+		EXPECT_EQ(compiler.get_error_message(), String(test.message));
+		EXPECT_EQ(compiler.get_error_line(), test.line);
+		EXPECT_FALSE(script->valid);
+	}
+}
