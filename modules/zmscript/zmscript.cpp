@@ -17,7 +17,51 @@ ZMScript::ZMScript() {
 }
 
 ZMScript::~ZMScript() {
+	{
+		// Holders outliving the script see a cleared function.
+		MutexLock lock(updatable_pointers_mutex);
+		for (UpdatableFuncPtr *pointer : updatable_pointers) {
+			pointer->function = nullptr;
+			pointer->script = nullptr;
+			pointer->list_element = nullptr;
+		}
+		updatable_pointers.clear();
+	}
 	clear_compiled_data();
+}
+
+void ZMScript::add_updatable_pointer(UpdatableFuncPtr *p_pointer) {
+	ERR_FAIL_NULL(p_pointer);
+	ERR_FAIL_COND(p_pointer->list_element != nullptr);
+	MutexLock lock(updatable_pointers_mutex);
+	p_pointer->script = this;
+	p_pointer->list_element = updatable_pointers.push_back(p_pointer);
+}
+
+void ZMScript::remove_updatable_pointer(UpdatableFuncPtr *p_pointer) {
+	if (!p_pointer || !p_pointer->script || !p_pointer->list_element) {
+		return;
+	}
+	ZMScript *script = p_pointer->script;
+	MutexLock lock(script->updatable_pointers_mutex);
+	script->updatable_pointers.erase(p_pointer->list_element);
+	p_pointer->list_element = nullptr;
+	p_pointer->script = nullptr;
+}
+
+void ZMScript::replace_function_pointers(const HashMap<ZMScriptFunction *, ZMScriptFunction *> &p_replacements) {
+	{
+		MutexLock lock(updatable_pointers_mutex);
+		for (UpdatableFuncPtr *pointer : updatable_pointers) {
+			ZMScriptFunction *const *replacement = p_replacements.getptr(pointer->function);
+			pointer->function = replacement ? *replacement : nullptr;
+		}
+	}
+	for (KeyValue<StringName, Ref<ZMScript>> &inner : inner_classes) {
+		if (inner.value.is_valid()) {
+			inner.value->replace_function_pointers(p_replacements);
+		}
+	}
 }
 
 void ZMScript::clear_compiled_data() {

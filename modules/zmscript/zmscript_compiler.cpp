@@ -359,6 +359,7 @@ Error ZMScriptCompiler::compile(const ZMScriptParser *p_parser, ZMScript *p_scri
 	source_path = p_script->get_script_path();
 	class_scripts.clear();
 
+	const ScriptReplacementInfo old_info = _get_script_replacement_info(p_script);
 	_create_inner_scripts(p_script, root, p_keep_state);
 	p_script->outer = nullptr;
 
@@ -370,5 +371,9 @@ Error ZMScriptCompiler::compile(const ZMScriptParser *p_parser, ZMScript *p_scri
 	if (error != OK) {
 		return error;
 	}
+	const ScriptReplacementInfo new_info = _get_script_replacement_info(p_script);
+	FunctionReplacements replacements;
+	_get_script_ptr_replacements(replacements, old_info, &new_info);
+	p_script->replace_function_pointers(replacements);
 	return OK;
 }

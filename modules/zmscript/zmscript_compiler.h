@@ -44,6 +44,39 @@ class ZMScriptCompiler {
 		}
 	};
 
+public:
+	// One compiled lambda as a reload pairs it with its counterpart in the new code.
+	struct LambdaReplacementInfo {
+		ZMScriptFunction *function = nullptr;
+		ZMScript *script = nullptr;
+		int capture_count = 0;
+		bool uses_self = false;
+		int argument_count = 0;
+		int default_argument_count = 0;
+		Vector<LambdaReplacementInfo> inner_lambdas;
+	};
+
+	struct ScriptReplacementInfo {
+		Vector<LambdaReplacementInfo> implicit_initializer_lambdas;
+		Vector<LambdaReplacementInfo> implicit_ready_lambdas;
+		Vector<LambdaReplacementInfo> static_initializer_lambdas;
+		HashMap<StringName, Vector<LambdaReplacementInfo>> member_function_lambdas;
+		HashMap<StringName, ScriptReplacementInfo> inner_class_infos;
+	};
+
+	using FunctionReplacements = HashMap<ZMScriptFunction *, ZMScriptFunction *>;
+
+	static ScriptReplacementInfo _get_script_replacement_info(ZMScript *p_script);
+	static LambdaReplacementInfo _get_function_replacement_info(ZMScriptFunction *p_function);
+	static Vector<LambdaReplacementInfo> _get_lambda_replacement_infos(ZMScriptFunction *p_function);
+	static void _get_function_ptr_replacements(FunctionReplacements &r_replacements,
+			const LambdaReplacementInfo &p_old_info, const LambdaReplacementInfo *p_new_info);
+	static void _get_list_ptr_replacements(FunctionReplacements &r_replacements,
+			const Vector<LambdaReplacementInfo> &p_old_infos, const Vector<LambdaReplacementInfo> *p_new_infos);
+	static void _get_script_ptr_replacements(FunctionReplacements &r_replacements,
+			const ScriptReplacementInfo &p_old_info, const ScriptReplacementInfo *p_new_info);
+
+private:
 	const ZMScriptParser *parser = nullptr;
 	HashMap<ZMScript *, bool> prepared_classes;
 	HashMap<ZMScript *, bool> classes_in_preparation;

@@ -456,3 +456,62 @@ TEST(ZMScriptCompilerErrors, ReportedAtTheirLines) {
 		EXPECT_FALSE(script->valid);
 	}
 }
+
+// What a lambda callable holds, redirected by a reload of its script.
+TEST(ZMScriptCompilerReload, HeldLambdaPointersFollowTheNewCode) {
+	ZMScriptAnalysisEnvironment environment;
+	const std::string old_source = "extends RefCounted\n"
+								   "func kept():\n\treturn func(x): return x + 1\n"
+								   "func gains_capture(k):\n\treturn func(x): return x\n"
+								   "func loses_lambda():\n\treturn func(x): return x\n"
+								   "func wider():\n\treturn func(a, b = 1): return a + b\n"
+								   "func narrower():\n\treturn func(a, b = 1): return a + b\n"
+								   "class Inner:\n\tfunc f():\n\t\treturn func(): return 5\n";
+	const std::string new_source = "extends RefCounted\n"
+								   "func kept():\n\treturn func(x): return x + 100\n"
+								   "func gains_capture(k):\n\treturn func(x): return x + k\n"
+								   "func loses_lambda():\n\treturn 0\n"
+								   "func wider():\n\treturn func(a, b = 1, c = 2): return a + b + c\n"
+								   "func narrower():\n\treturn func(a, b): return a + b\n"
+								   "class Inner:\n\tfunc f():\n\t\treturn func(): return 6\n";
+	ZMCompiledScript compiled = zmcompiler_compile(old_source);
+	ASSERT_EQ(compiled.error, OK) << compiled.message;
+	ZMScript *script = compiled.script.ptr();
+	ZMScript *inner = script->inner_classes["Inner"].ptr();
+
+	const char *names[] = { "kept", "gains_capture", "loses_lambda", "wider", "narrower" };
+	ZMScript::UpdatableFuncPtr held[6];
+	for (int i = 0; i < 5; i++) {
+		ASSERT_EQ(script->methods[names[i]]->lambdas.size(), 1) << names[i];
+		held[i].function = script->methods[names[i]]->lambdas[0];
+		script->add_updatable_pointer(&held[i]);
+	}
+	held[5].function = inner->methods["f"]->lambdas[0];
+	inner->add_updatable_pointer(&held[5]);
+
+	ZMScriptAnalysisResult analysis = zmscript_analyze_source(new_source);
+	ASSERT_EQ(analysis.analyze_error, OK) << analysis.errors;
+	ZMScriptCompiler compiler;
+	ASSERT_EQ(compiler.compile(analysis.parser.get(), script, true), OK) << compiler.get_error_message().utf8().get_data();
+	zmcompiler_verify_all(script, new_source);
+	ASSERT_EQ(script->inner_classes["Inner"].ptr(), inner); // Kept by the keep-state reload.
+
+	ASSERT_NE(held[0].function, nullptr);
+	EXPECT_EQ(held[0].function, script->methods["kept"]->lambdas[0]);
+	const Variant one = 1;
+	const Variant *arguments[] = { &one };
+	CallableCallError error;
+	EXPECT_EQ(held[0].function->call(nullptr, arguments, 1, error), Variant(101));
+	EXPECT_EQ(held[1].function, nullptr); // Gained a capture.
+	EXPECT_EQ(held[2].function, nullptr); // Gone.
+	EXPECT_EQ(held[3].function, script->methods["wider"]->lambdas[0]); // Old calls stay valid.
+	EXPECT_EQ(held[4].function, nullptr); // A call with one argument would fail.
+	ASSERT_NE(held[5].function, nullptr);
+	EXPECT_EQ(held[5].function->call(nullptr, nullptr, 0, error), Variant(6));
+
+	for (ZMScript::UpdatableFuncPtr &pointer : held) {
+		ZMScript::remove_updatable_pointer(&pointer);
+	}
+	EXPECT_TRUE(script->updatable_pointers.is_empty());
+	EXPECT_TRUE(inner->updatable_pointers.is_empty());
+}
