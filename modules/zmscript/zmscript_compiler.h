@@ -27,6 +27,8 @@ class ZMScriptCompiler {
 		HashMap<StringName, Address> locals;
 		List<HashMap<StringName, Address>> scope_stack;
 		bool is_static = false;
+		// Lambdas made for this function: owned by it only once it is finished.
+		Vector<ZMScriptFunction *> lambdas;
 
 		void start_block() {
 			scope_stack.push_back(locals);
@@ -102,6 +104,7 @@ private:
 	ZMScriptFunction *_parse_function(Error &r_error, ZMScript *p_script, const ClassNode *p_class,
 			const FunctionNode *p_function, bool p_for_ready = false, bool p_for_lambda = false);
 	ZMScriptFunction *_build_static_initializer(Error &r_error, ZMScript *p_script, const ClassNode *p_class);
+	void _discard_lambdas(CodeContext &p_context);
 	bool _write_typed_default(CodeContext &p_context, const Address &p_target);
 	Error _write_member_initializers(CodeContext &p_context, bool p_for_ready);
 

@@ -55,16 +55,12 @@ Error ZMScriptCompiler::_store_into(CodeContext &p_context, const ExpressionNode
 		return OK;
 	}
 	if (p_assignee->type != ParserNode::SUBSCRIPT) {
-		_record_error("Compiler bug (please report): unexpected node in parse tree while parsing assignment.",
+		_record_error("Compiler bug (please report): Expected the assignee to be an identifier here.",
 				p_assignee);
 		return ERR_COMPILATION_FAILED;
 	}
 	const ZMScriptParser::SubscriptNode *subscript = static_cast<const ZMScriptParser::SubscriptNode *>(p_assignee);
-	if (subscript->is_attribute && subscript->base->type == ParserNode::SELF) {
-		if (p_context.is_static) {
-			_record_error("Cannot use \"self\" inside a static function.", subscript->base);
-			return ERR_COMPILATION_FAILED;
-		}
+	if (subscript->is_attribute && subscript->base->type == ParserNode::SELF && !p_context.is_static) {
 		const ZMScript::MemberInfo *info = p_context.script->member_indices.getptr(subscript->attribute->name);
 		if (info && ((info->setter == StringName()) || info->setter == p_context.function_name)) {
 			zmscript_compiler_write_store(gen, Address(Address::MEMBER, info->index, info->data_type), p_value,

@@ -291,6 +291,7 @@ ZMScriptCodeGenerator::Address ZMScriptCompiler::_parse_lambda(CodeContext &p_co
 		gen->pop_temporary();
 		return Address();
 	}
+	p_context.lambdas.push_back(function);
 	p_context.script->lambda_captures[function] = { int32_t(captures.size()), p_lambda->use_self };
 	gen->write_lambda(result, function, captures, p_lambda->use_self);
 	_pop_arguments(p_context, captures);
@@ -314,11 +315,6 @@ ZMScriptCodeGenerator::Address ZMScriptCompiler::_parse_expression(CodeContext &
 		case ParserNode::IDENTIFIER:
 			return _parse_identifier(p_context, r_error, static_cast<const ZMScriptParser::IdentifierNode *>(p_expression));
 		case ParserNode::SELF:
-			if (p_context.is_static) {
-				_record_error("Cannot use \"self\" inside a static function.", p_expression);
-				r_error = ERR_COMPILATION_FAILED;
-				return Address();
-			}
 			return Address(Address::SELF);
 		case ParserNode::ARRAY:
 		case ParserNode::DICTIONARY:
@@ -431,7 +427,7 @@ ZMScriptCodeGenerator::Address ZMScriptCompiler::_parse_expression(CodeContext &
 		default:
 			break;
 	}
-	_record_error("Compiler bug (please report): unexpected node in parse tree while parsing expression.",
+	_record_error("Compiler bug (please report): Unexpected node in parse tree while parsing expression.",
 			p_expression);
 	r_error = ERR_COMPILATION_FAILED;
 	return Address();

@@ -24,6 +24,16 @@ bool ZMScriptCompiler::_write_typed_default(CodeContext &p_context, const Addres
 	return true;
 }
 
+// A function that failed never owned its lambdas.
+void ZMScriptCompiler::_discard_lambdas(CodeContext &p_context) {
+	for (ZMScriptFunction *lambda : p_context.lambdas) {
+		p_context.script->lambda_captures.erase(lambda);
+		lambda->script = nullptr;
+		memdelete(lambda);
+	}
+	p_context.lambdas.clear();
+}
+
 Error ZMScriptCompiler::_write_member_initializers(CodeContext &p_context, bool p_for_ready) {
 	for (const ClassNode::Member &member : p_context.class_node->members) {
 		if (member.type != ClassNode::Member::VARIABLE || member.variable->is_static) {
@@ -145,6 +155,7 @@ ZMScriptFunction *ZMScriptCompiler::_parse_function(Error &r_error, ZMScript *p_
 	}
 	if (error != OK) {
 		r_error = error;
+		_discard_lambdas(context);
 		return nullptr;
 	}
 
@@ -154,7 +165,10 @@ ZMScriptFunction *ZMScriptCompiler::_parse_function(Error &r_error, ZMScript *p_
 		_record_error(generator->get_error(), p_function);
 		r_error = ERR_OUT_OF_MEMORY;
 		function->script = nullptr;
-		memdelete(function);
+		for (ZMScriptFunction *lambda : context.lambdas) {
+			p_script->lambda_captures.erase(lambda);
+		}
+		memdelete(function); // Its lambdas go with it.
 		return nullptr;
 	}
 	if (p_function) {
@@ -220,6 +234,7 @@ ZMScriptFunction *ZMScriptCompiler::_build_static_initializer(Error &r_error, ZM
 		const Address value = _parse_expression(context, error, member.variable->initializer, false, true);
 		if (error != OK) {
 			r_error = error;
+			_discard_lambdas(context);
 			return nullptr;
 		}
 		const Address temporary(Address::TEMPORARY, generator->add_temporary(info->data_type), info->data_type);
@@ -243,6 +258,10 @@ ZMScriptFunction *ZMScriptCompiler::_build_static_initializer(Error &r_error, ZM
 	if (!generator->get_error().is_empty()) {
 		_record_error(generator->get_error(), p_class);
 		r_error = ERR_OUT_OF_MEMORY;
+		for (ZMScriptFunction *lambda : context.lambdas) {
+			p_script->lambda_captures.erase(lambda);
+		}
+		function->script = nullptr;
 		memdelete(function);
 		return nullptr;
 	}

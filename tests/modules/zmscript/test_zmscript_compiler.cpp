@@ -457,6 +457,33 @@ TEST(ZMScriptCompilerErrors, ReportedAtTheirLines) {
 	}
 }
 
+// A function failing after one of its lambdas was compiled leaves nothing behind (the sanitizer
+// build checks for leaks) and stores nothing on the script.
+TEST(ZMScriptCompilerErrors, FailingFunctionDropsItsLambdas) {
+	ZMScriptAnalysisEnvironment environment;
+	const char *source = "extends RefCounted\n"
+						 "func f():\n"
+						 "\tvar l = func(): return 1\n"
+						 "\tprint(l)\n";
+	ZMScriptAnalysisResult analysis = zmscript_analyze_source(source);
+	ASSERT_EQ(analysis.analyze_error, OK) << analysis.errors;
+	ZMScriptParser::ClassNode *root = analysis.parser->get_tree();
+	ZMScriptParser::Node *statement = root->members[root->members_indices["f"]].function->body->statements[1];
+	const ZMScriptParser::Node::Type original = statement->type;
+	statement->type = ZMScriptParser::Node::PATTERN;
+	Ref<ZMScript> script;
+	script.instantiate();
+	ZMScriptCompiler compiler;
+	EXPECT_EQ(compiler.compile(analysis.parser.get(), script.ptr(), false), ERR_COMPILATION_FAILED);
+	statement->type = original;
+	EXPECT_EQ(compiler.get_error_message(),
+			String("Compiler bug (please report): Unexpected node in parse tree while parsing expression."));
+	EXPECT_EQ(compiler.get_error_line(), 4);
+	EXPECT_FALSE(script->methods.has("f"));
+	EXPECT_TRUE(script->lambda_captures.is_empty());
+	EXPECT_FALSE(script->valid);
+}
+
 // What a lambda callable holds, redirected by a reload of its script.
 TEST(ZMScriptCompilerReload, HeldLambdaPointersFollowTheNewCode) {
 	ZMScriptAnalysisEnvironment environment;
