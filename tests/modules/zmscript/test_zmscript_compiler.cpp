@@ -542,3 +542,73 @@ TEST(ZMScriptCompilerReload, HeldLambdaPointersFollowTheNewCode) {
 	EXPECT_TRUE(script->updatable_pointers.is_empty());
 	EXPECT_TRUE(inner->updatable_pointers.is_empty());
 }
+
+// The export, ready-time, group and remote-call data the annotations publish on the tree, set
+// here directly on an analysed tree.
+TEST(ZMScriptCompilerClasses, UsesAnnotationData) {
+	ZMScriptAnalysisEnvironment environment;
+	const std::string source = "extends RefCounted\n"
+							   "var speed: int = 3\n"
+							   "var later: Array[int] = [1, 2]\n"
+							   "var loose\n"
+							   "func ping():\n"
+							   "\tpass\n";
+	ZMScriptAnalysisResult analysis = zmscript_analyze_source(source);
+	ASSERT_EQ(analysis.analyze_error, OK) << analysis.errors;
+	ZMScriptParser::ClassNode *root = analysis.parser->get_tree();
+	ZMScriptParser::VariableNode *speed = root->members[root->members_indices["speed"]].variable;
+	speed->exported = true;
+	speed->export_info = PropertyInfo(Variant::INT, "speed", PROPERTY_HINT_RANGE, "0,10", PROPERTY_USAGE_DEFAULT);
+	ZMScriptParser::VariableNode *loose = root->members[root->members_indices["loose"]].variable;
+	loose->exported = true;
+	loose->export_info = PropertyInfo(Variant::STRING, "loose", PROPERTY_HINT_NONE, "", PROPERTY_USAGE_DEFAULT);
+	root->members[root->members_indices["later"]].variable->onready = true;
+	root->onready_used = true;
+	Dictionary rpc;
+	rpc["call_local"] = true;
+	root->members[root->members_indices["ping"]].function->rpc_config = rpc;
+	// A group between `speed` and `later`.
+	ZMScriptParser::AnnotationNode group;
+	group.name = "@export_group";
+	group.export_info = PropertyInfo(Variant::NIL, "Stats", PROPERTY_HINT_NONE, "stats_", PROPERTY_USAGE_GROUP);
+	ZMScriptParser::ClassNode::Member group_member;
+	group_member.type = ZMScriptParser::ClassNode::Member::GROUP;
+	group_member.annotation = &group;
+	root->members.insert(root->members_indices["later"], group_member);
+
+	Ref<ZMScript> script;
+	script.instantiate();
+	ZMScriptCompiler compiler;
+	const Error error = compiler.compile(analysis.parser.get(), script.ptr(), false);
+	root->members.remove_at(root->members_indices["later"]);
+	ASSERT_EQ(error, OK) << compiler.get_error_message().utf8().get_data();
+	zmcompiler_verify_all(script.ptr(), source);
+
+	EXPECT_EQ(script->member_indices["speed"].index, 0);
+	EXPECT_EQ(script->member_indices["@group_1_Stats"].index, 1);
+	EXPECT_EQ(script->member_indices["later"].index, 2);
+	EXPECT_EQ(script->member_indices["loose"].index, 3);
+	const PropertyInfo &group_info = script->member_indices["@group_1_Stats"].property_info;
+	EXPECT_EQ(group_info.name, String("Stats"));
+	EXPECT_EQ(group_info.hint_string, String("stats_"));
+	EXPECT_EQ(group_info.usage, uint32_t(PROPERTY_USAGE_GROUP));
+	const PropertyInfo &speed_info = script->member_indices["speed"].property_info;
+	EXPECT_EQ(speed_info.type, Variant::INT);
+	EXPECT_EQ(speed_info.hint, PROPERTY_HINT_RANGE);
+	EXPECT_EQ(speed_info.hint_string, String("0,10"));
+	// An untyped exported variable takes its type from the export.
+	EXPECT_EQ(script->member_indices["loose"].property_info.type, Variant::STRING);
+	EXPECT_EQ(script->rpc_config["ping"], Variant(rpc));
+
+	// The ready-time typed array is built empty at creation and assigned when ready.
+	ASSERT_NE(script->implicit_ready_function, nullptr);
+	EXPECT_EQ(script->implicit_ready_function->name, StringName("@implicit_ready"));
+	const std::vector<std::string> at_new = zmscript_opcode_sequence(*script->implicit_initializer);
+	const std::vector<std::string> at_ready = zmscript_opcode_sequence(*script->implicit_ready_function);
+	EXPECT_EQ(std::count(at_new.begin(), at_new.end(), "OP_MAKE_TYPED_ARRAY"), 1)
+			<< zmscript_list_instructions(*script->implicit_initializer);
+	const std::string ready_listing = zmscript_list_instructions(*script->implicit_ready_function);
+	EXPECT_NE(ready_listing.find("member[2]"), std::string::npos) << ready_listing;
+	EXPECT_EQ(ready_listing.find("member[0]"), std::string::npos) << ready_listing;
+	EXPECT_EQ(std::count(at_ready.begin(), at_ready.end(), "OP_END"), 1);
+}
