@@ -612,3 +612,38 @@ TEST(ZMScriptCompilerClasses, UsesAnnotationData) {
 	EXPECT_EQ(ready_listing.find("member[0]"), std::string::npos) << ready_listing;
 	EXPECT_EQ(std::count(at_ready.begin(), at_ready.end(), "OP_END"), 1);
 }
+
+TEST(ZMScriptCompilerCode, AssignmentTargets) {
+	ZMScriptAnalysisEnvironment environment;
+	const std::string source = "extends Resource\n"
+							   "static var counter := 1\n"
+							   "var guarded: int:\n\tset(value):\n\t\tguarded = value\n"
+							   "var pos := Vector2()\n"
+							   "func set_static():\n\tcounter = 5\n"
+							   "func bump_static():\n\tcounter += 1\n"
+							   "func through_setter():\n\tguarded = 2\n"
+							   "func through_self_setter():\n\tself.guarded = 2\n"
+							   "func engine_property():\n\tresource_name = \"x\"\n"
+							   "func member_component():\n\tpos.x = 1.0\n"
+							   "func nested(d: Dictionary):\n\td[\"k\"][0].x = 1.0\n";
+	ZMCompiledScript compiled = zmcompiler_compile(source);
+	ASSERT_EQ(compiled.error, OK) << compiled.message << " at " << compiled.line;
+	const ZMCompilerSequenceCase cases[] = {
+		{ "set_static", { "OP_SET_STATIC", "OP_END" } },
+		{ "bump_static", { "OP_GET_STATIC", "OP_OPERATOR_DIRECT", "OP_SET_STATIC", "OP_END" } },
+		{ "through_setter", { "OP_CALL", "OP_SET_NIL", "OP_END" } },
+		{ "through_self_setter", { "OP_SET_NAMED", "OP_END" } },
+		{ "engine_property", { "OP_SET_SELF_PROPERTY", "OP_END" } },
+		{ "member_component", { "OP_SET_NAMED_DIRECT", "OP_END" } },
+		// Each level is read out, changed and stored back into the level above; a shared value
+		// (changed in place) skips the remaining stores.
+		{ "nested", { "OP_GET_KEY_DIRECT", "OP_GET_KEY", "OP_SET_NAMED", "OP_JUMP_IF_SHARED", "OP_GET_KEY_DIRECT",
+							"OP_SET_KEY", "OP_JUMP_IF_SHARED", "OP_SET_KEY_DIRECT", "OP_SET_NIL", "OP_SET_NIL", "OP_END" } },
+	};
+	for (const ZMCompilerSequenceCase &test : cases) {
+		ZMScriptFunction *function = compiled.script->methods[test.function];
+		ASSERT_NE(function, nullptr) << test.function;
+		EXPECT_EQ(zmscript_opcode_sequence(*function), test.opcodes)
+				<< test.function << "\n" << zmscript_list_instructions(*function);
+	}
+}
