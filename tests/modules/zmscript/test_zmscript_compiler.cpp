@@ -25,30 +25,8 @@ struct ZMCompiledScript {
 };
 
 void zmcompiler_verify_all(ZMScript *p_script, const std::string &p_source) {
-	std::vector<ZMScriptFunction *> functions;
-	for (const KeyValue<StringName, ZMScriptFunction *> &E : p_script->methods) {
-		functions.push_back(E.value);
-	}
-	for (ZMScriptFunction *special : { p_script->implicit_initializer, p_script->implicit_ready_function,
-				 p_script->static_initializer_function }) {
-		if (special) {
-			functions.push_back(special);
-		}
-	}
-	for (size_t i = 0; i < functions.size(); i++) {
-		for (ZMScriptFunction *lambda : functions[i]->lambdas) {
-			functions.push_back(lambda);
-		}
-	}
-	for (ZMScriptFunction *function : functions) {
-		for (const std::string &fault : zmscript_verify_function(*function, p_script->member_indices.size())) {
-			ADD_FAILURE() << String(function->name).utf8().get_data() << ": " << fault << "\n"
-						  << zmscript_list_instructions(*function) << "\nin:\n"
-						  << p_source;
-		}
-	}
-	for (const KeyValue<StringName, Ref<ZMScript>> &inner : p_script->inner_classes) {
-		zmcompiler_verify_all(inner.value.ptr(), p_source);
+	for (const std::string &fault : zmscript_verify_script(p_script)) {
+		ADD_FAILURE() << fault << "\nin:\n" << p_source;
 	}
 }
 
