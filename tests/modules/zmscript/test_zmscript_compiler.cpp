@@ -625,3 +625,19 @@ TEST(ZMScriptCompilerCode, AssignmentTargets) {
 				<< test.function << "\n" << zmscript_list_instructions(*function);
 	}
 }
+
+TEST(ZMScriptCompilerLimits, TensOfThousandsOfLocalsAndConstants) {
+	ZMScriptAnalysisEnvironment environment;
+	constexpr int count = 20000;
+	std::string source = "extends RefCounted\nstatic func f() -> int:\n";
+	for (int i = 0; i < count; i++) {
+		source += "\tvar v" + std::to_string(i) + " := " + std::to_string(i * 3) + "\n";
+	}
+	source += "\treturn v" + std::to_string(count - 1) + " + v1\n";
+	ZMCompiledScript compiled = zmcompiler_compile(source);
+	ASSERT_EQ(compiled.error, OK) << compiled.message;
+	const ZMScriptFunction *function = compiled.script->methods["f"];
+	EXPECT_EQ(function->constants.size(), count);
+	EXPECT_GE(function->stack_size, count + 3);
+	EXPECT_EQ(zmcompiler_call(compiled.script.ptr(), "f"), Variant((count - 1) * 3 + 3));
+}
