@@ -641,3 +641,28 @@ TEST(ZMScriptCompilerLimits, TensOfThousandsOfLocalsAndConstants) {
 	EXPECT_GE(function->stack_size, count + 3);
 	EXPECT_EQ(zmcompiler_call(compiled.script.ptr(), "f"), Variant((count - 1) * 3 + 3));
 }
+
+// A whole small class: its member loop compiles to an integer loop adding into the member slot.
+TEST(ZMScriptCompilerCode, ReadyFunctionOfASmallClass) {
+	ZMScriptAnalysisEnvironment environment;
+	const std::string source = "extends RefCounted\n"
+							   "var count := 0\n"
+							   "func _ready():\n"
+							   "\tprint(\"ready\")\n"
+							   "\tfor i in 3:\n"
+							   "\t\tcount += i\n"
+							   "\tprint(count)\n";
+	ZMCompiledScript compiled = zmcompiler_compile(source);
+	ASSERT_EQ(compiled.error, OK) << compiled.message;
+	const ZMScriptFunction &ready = *compiled.script->methods["_ready"];
+	const std::vector<std::string> expected = { "OP_CALL_GLOBAL", "OP_SET_NIL", "OP_COPY", "OP_ITERATE_BEGIN_INT",
+		"OP_JUMP", "OP_ITERATE_INT", "OP_OPERATOR_DIRECT", "OP_COPY", "OP_JUMP", "OP_CALL_GLOBAL", "OP_SET_NIL", "OP_END" };
+	EXPECT_EQ(zmscript_opcode_sequence(ready), expected) << zmscript_list_instructions(ready);
+	EXPECT_NE(zmscript_list_instructions(ready).find("OP_OPERATOR_DIRECT member[0]"), std::string::npos)
+			<< zmscript_list_instructions(ready);
+	// `count` starts as an int in the implicit initialiser.
+	ASSERT_NE(compiled.script->implicit_initializer, nullptr);
+	const std::vector<std::string> at_new = zmscript_opcode_sequence(*compiled.script->implicit_initializer);
+	EXPECT_EQ(at_new.back(), "OP_END");
+	EXPECT_GE(at_new.size(), 2u);
+}
