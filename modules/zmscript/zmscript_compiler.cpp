@@ -170,7 +170,21 @@ void ZMScriptCompiler::_prepare_variable(ZMScript *p_script, const ZMScriptParse
 		info.property_info.hint = p_variable->export_info.hint;
 		info.property_info.hint_string = p_variable->export_info.hint_string;
 		info.property_info.usage = p_variable->export_info.usage;
+	} else {
+		const ZMScriptParser::DataType datatype = p_variable->get_datatype();
+		if (datatype.kind == ZMScriptParser::DataType::ENUM && !datatype.is_meta_type) {
+			String hint_string;
+			for (const KeyValue<StringName, int64_t> &E : datatype.enum_values) {
+				if (!hint_string.is_empty()) {
+					hint_string += ",";
+				}
+				hint_string += String(E.key).capitalize().xml_escape() + ":" + String::num_int64(E.value).xml_escape();
+			}
+			info.property_info.hint = PROPERTY_HINT_ENUM;
+			info.property_info.hint_string = hint_string;
+		}
 	}
+	info.property_info.usage |= PROPERTY_USAGE_SCRIPT_VARIABLE;
 	if (p_variable->is_static) {
 		info.index = p_script->static_member_indices.size();
 		p_script->static_member_indices[name] = info;

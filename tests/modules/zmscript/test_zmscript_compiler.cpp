@@ -267,6 +267,7 @@ TEST(ZMScriptCompilerClasses, PreparesTablesAndSpecialFunctions) {
 							   "\t\tp = value * 2\n"
 							   "\tget:\n"
 							   "\t\treturn p\n"
+							   "var mode: Mode\n"
 							   "class Base:\n"
 							   "\textends RefCounted\n"
 							   "\tvar first := 1\n"
@@ -285,7 +286,8 @@ TEST(ZMScriptCompilerClasses, PreparesTablesAndSpecialFunctions) {
 	ASSERT_TRUE(script->native.is_valid());
 	EXPECT_EQ(script->native->get_name(), StringName("RefCounted"));
 
-	const std::vector<std::pair<const char *, int>> members = { { "a", 0 }, { "b", 1 }, { "arr", 2 }, { "p", 3 } };
+	const std::vector<std::pair<const char *, int>> members = { { "a", 0 }, { "b", 1 }, { "arr", 2 }, { "p", 3 },
+		{ "mode", 4 } };
 	EXPECT_EQ(script->member_indices.size(), members.size());
 	for (const auto &member : members) {
 		const ZMScript::MemberInfo *info = script->member_indices.getptr(StringName(member.first));
@@ -297,6 +299,10 @@ TEST(ZMScriptCompilerClasses, PreparesTablesAndSpecialFunctions) {
 	EXPECT_EQ(script->member_indices["p"].getter, StringName("@p_getter"));
 	EXPECT_TRUE(script->member_indices["arr"].data_type.is_builtin(Variant::ARRAY));
 	EXPECT_TRUE(script->member_indices["arr"].data_type.get_element_type(0).is_builtin(Variant::INT));
+	const PropertyInfo &mode = script->member_indices["mode"].property_info;
+	EXPECT_EQ(mode.hint, PROPERTY_HINT_ENUM);
+	EXPECT_EQ(mode.hint_string, String("A:0,B:5"));
+	EXPECT_NE(mode.usage & PROPERTY_USAGE_SCRIPT_VARIABLE, 0u);
 
 	ASSERT_EQ(script->static_member_indices.size(), 3);
 	EXPECT_EQ(script->static_member_indices["counter"].index, 0);
