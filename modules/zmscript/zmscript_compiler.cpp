@@ -66,6 +66,10 @@ ZMScriptDataType ZMScriptCompiler::_runtime_type_from_datatype(const ZMScriptPar
 			}
 			result = ZMScriptDataType::make_script(script);
 			result.native_class = p_type.native_type;
+			if (main_script && main_script->contains_class(Object::cast_to<ZMScript>(script))) {
+				// The file's own classes own these functions: a strong reference would be a cycle.
+				result.script_class_ref = Ref<Script>();
+			}
 			return result;
 		}
 		default:
@@ -389,5 +393,9 @@ Error ZMScriptCompiler::compile(const ZMScriptParser *p_parser, ZMScript *p_scri
 	FunctionReplacements replacements;
 	_get_script_ptr_replacements(replacements, old_info, &new_info);
 	p_script->replace_function_pointers(replacements);
+	if (keeps_static_data && !root->annotated_static_unload && ZMScriptCache::get_singleton()) {
+		// Static values must survive while nothing else holds the script.
+		ZMScriptCache::add_static_script(Ref<ZMScript>(p_script));
+	}
 	return OK;
 }

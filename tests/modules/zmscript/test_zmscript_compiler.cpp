@@ -330,6 +330,8 @@ TEST(ZMScriptCompilerClasses, PreparesTablesAndSpecialFunctions) {
 	EXPECT_EQ(script->implicit_ready_function, nullptr);
 	ASSERT_NE(script->static_initializer_function, nullptr);
 	EXPECT_EQ(script->static_initializer_function->name, StringName("@static_initializer"));
+	// A class with static data is kept by the cache so that its static values survive.
+	EXPECT_EQ(script->get_reference_count(), 2);
 	const std::vector<std::string> static_init = zmscript_opcode_sequence(*script->static_initializer_function);
 	EXPECT_EQ(std::count(static_init.begin(), static_init.end(), "OP_SET_STATIC"), 4)
 			<< zmscript_list_instructions(*script->static_initializer_function);
@@ -583,6 +585,7 @@ TEST(ZMScriptCompilerClasses, UsesAnnotationData) {
 	// An untyped exported variable takes its type from the export.
 	EXPECT_EQ(script->member_indices["loose"].property_info.type, Variant::STRING);
 	EXPECT_EQ(script->rpc_config["ping"], Variant(rpc));
+	EXPECT_EQ(script->get_reference_count(), 1); // No static data: nothing else keeps it.
 
 	// The ready-time typed array is built empty at creation and assigned when ready.
 	ASSERT_NE(script->implicit_ready_function, nullptr);
