@@ -222,6 +222,8 @@ Error ZMScriptCompiler::_prepare_class(ZMScript *p_script, const ClassNode *p_cl
 	classes_in_preparation[p_script] = true;
 
 	p_script->clear_in_progress = true;
+	// Valid again only once its code is compiled.
+	p_script->valid = false;
 	p_script->native = Ref<ZMScriptNativeClass>();
 	p_script->base = Ref<ZMScript>();
 	p_script->clear_compiled_data();

@@ -455,10 +455,17 @@ TEST(ZMScriptCompilerErrors, FailingFunctionDropsItsLambdas) {
 	ASSERT_EQ(analysis.analyze_error, OK) << analysis.errors;
 	ZMScriptParser::ClassNode *root = analysis.parser->get_tree();
 	ZMScriptParser::Node *statement = root->members[root->members_indices["f"]].function->body->statements[1];
-	const ZMScriptParser::Node::Type original = statement->type;
-	statement->type = ZMScriptParser::Node::PATTERN;
 	Ref<ZMScript> script;
 	script.instantiate();
+	{
+		ZMScriptCompiler first;
+		ASSERT_EQ(first.compile(analysis.parser.get(), script.ptr(), false), OK);
+		ASSERT_TRUE(script->valid);
+		ASSERT_EQ(script->lambda_captures.size(), 1);
+	}
+	// Compiled again from the damaged tree, the script loses its old code and is no longer valid.
+	const ZMScriptParser::Node::Type original = statement->type;
+	statement->type = ZMScriptParser::Node::PATTERN;
 	ZMScriptCompiler compiler;
 	EXPECT_EQ(compiler.compile(analysis.parser.get(), script.ptr(), false), ERR_COMPILATION_FAILED);
 	statement->type = original;
