@@ -16,7 +16,97 @@ ZMScript::ZMScript() {
 	path = vformat("zmscript://%d.zm", int64_t(uint64_t(get_instance_id())));
 }
 
-ZMScript::~ZMScript() {}
+ZMScript::~ZMScript() {
+	{
+		// Holders outliving the script see a cleared function.
+		MutexLock lock(updatable_pointers_mutex);
+		for (UpdatableFuncPtr *pointer : updatable_pointers) {
+			pointer->function = nullptr;
+			pointer->script = nullptr;
+			pointer->list_element = nullptr;
+		}
+		updatable_pointers.clear();
+	}
+	clear_compiled_data();
+}
+
+void ZMScript::add_updatable_pointer(UpdatableFuncPtr *p_pointer) {
+	ERR_FAIL_NULL(p_pointer);
+	ERR_FAIL_COND(p_pointer->list_element != nullptr);
+	MutexLock lock(updatable_pointers_mutex);
+	p_pointer->script = this;
+	p_pointer->list_element = updatable_pointers.push_back(p_pointer);
+}
+
+void ZMScript::remove_updatable_pointer(UpdatableFuncPtr *p_pointer) {
+	if (!p_pointer || !p_pointer->script || !p_pointer->list_element) {
+		return;
+	}
+	ZMScript *script = p_pointer->script;
+	MutexLock lock(script->updatable_pointers_mutex);
+	script->updatable_pointers.erase(p_pointer->list_element);
+	p_pointer->list_element = nullptr;
+	p_pointer->script = nullptr;
+}
+
+void ZMScript::replace_function_pointers(const HashMap<ZMScriptFunction *, ZMScriptFunction *> &p_replacements) {
+	{
+		MutexLock lock(updatable_pointers_mutex);
+		for (UpdatableFuncPtr *pointer : updatable_pointers) {
+			ZMScriptFunction *const *replacement = p_replacements.getptr(pointer->function);
+			pointer->function = replacement ? *replacement : nullptr;
+		}
+	}
+	for (KeyValue<StringName, Ref<ZMScript>> &inner : inner_classes) {
+		if (inner.value.is_valid()) {
+			inner.value->replace_function_pointers(p_replacements);
+		}
+	}
+}
+
+void ZMScript::clear_compiled_data() {
+	// The functions are taken out of the table first: a destroyed function unlists itself by name.
+	Vector<ZMScriptFunction *> doomed;
+	for (const KeyValue<StringName, ZMScriptFunction *> &E : methods) {
+		doomed.push_back(E.value);
+	}
+	methods.clear();
+	for (ZMScriptFunction *special : { implicit_initializer, implicit_ready_function, static_initializer_function }) {
+		if (special) {
+			doomed.push_back(special);
+		}
+	}
+	init_function = nullptr;
+	implicit_initializer = nullptr;
+	implicit_ready_function = nullptr;
+	static_initializer_function = nullptr;
+	for (ZMScriptFunction *function : doomed) {
+		function->script = nullptr;
+		memdelete(function);
+	}
+	HashMap<StringName, Variant> old_constants = constants;
+	constants.clear();
+	old_constants.clear();
+	member_indices.clear();
+	own_members.clear();
+	static_member_indices.clear();
+	static_values.clear();
+	signals.clear();
+	rpc_config.clear();
+	lambda_captures.clear();
+}
+
+void ZMScript::init_static_defaults() {
+	for (const KeyValue<StringName, MemberInfo> &E : static_member_indices) {
+		const MemberInfo &info = E.value;
+		if (info.index < 0 || info.index >= static_values.size()) {
+			continue;
+		}
+		if (info.data_type.kind == ZMScriptDataType::KIND_BUILTIN) {
+			static_values.write[info.index] = _get_default_variant_for_data_type(info.data_type);
+		}
+	}
+}
 
 StringName ZMScript::get_instance_base_type() const {
 	if (native.is_valid()) {

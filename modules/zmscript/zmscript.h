@@ -4,8 +4,11 @@
 #include "core/object/script_language.h"
 #include "core/os/mutex.h"
 #include "core/templates/hash_map.h"
+#include "core/templates/list.h"
 #include "core/templates/vector.h"
+#include "core/variant/dictionary.h"
 #include "core/variant/variant.h"
+#include "modules/zmscript/zmscript_function.h"
 
 class ZMScriptFunction;
 
@@ -33,6 +36,29 @@ class ZMScript : public Script {
 	friend class ZMScriptLanguage;
 
 public:
+	// One instance member, static variable or export group.
+	struct MemberInfo {
+		int32_t index = 0;
+		StringName setter;
+		StringName getter;
+		ZMScriptDataType data_type;
+		PropertyInfo property_info;
+	};
+
+	// A function pointer held outside the script (a lambda callable); a reload redirects it to the
+	// function that replaces its lambda, or clears it.
+	struct UpdatableFuncPtr {
+		ZMScriptFunction *function = nullptr;
+		ZMScript *script = nullptr;
+		List<UpdatableFuncPtr *>::Element *list_element = nullptr;
+	};
+
+	// What a compiled lambda captures.
+	struct LambdaInfo {
+		int32_t capture_count = 0;
+		bool uses_self = false;
+	};
+
 	bool tool = false;
 	bool valid = false;
 	bool reload_in_progress = false;
@@ -40,8 +66,20 @@ public:
 	Ref<ZMScriptNativeClass> native;
 	Ref<ZMScript> base;
 	ZMScript *outer = nullptr;
+	HashMap<StringName, MemberInfo> member_indices;
+	HashMap<StringName, bool> own_members;
+	HashMap<StringName, MemberInfo> static_member_indices;
+	Vector<Variant> static_values;
 	HashMap<StringName, Variant> constants;
 	HashMap<StringName, ZMScriptFunction *> methods;
+	Dictionary rpc_config;
+	HashMap<ZMScriptFunction *, LambdaInfo> lambda_captures;
+	List<UpdatableFuncPtr *> updatable_pointers;
+	Mutex updatable_pointers_mutex;
+	ZMScriptFunction *init_function = nullptr;
+	ZMScriptFunction *implicit_initializer = nullptr;
+	ZMScriptFunction *implicit_ready_function = nullptr;
+	ZMScriptFunction *static_initializer_function = nullptr;
 	HashMap<StringName, Ref<ZMScript>> inner_classes;
 	HashMap<StringName, MethodInfo> signals;
 	bool clear_in_progress = false;
@@ -77,6 +115,17 @@ public:
 	ZMScript *find_class(const String &p_qualified_class_name);
 	// Whether `p_script` is this script or a class nested in it.
 	bool contains_class(const ZMScript *p_script) const;
+	// Lists a held function pointer for redirection by later reloads; unlisted again by
+	// remove_updatable_pointer.
+	void add_updatable_pointer(UpdatableFuncPtr *p_pointer);
+	static void remove_updatable_pointer(UpdatableFuncPtr *p_pointer);
+	// Gives every held pointer of this script and its inner scripts its mapped function, or null when
+	// the map has none.
+	void replace_function_pointers(const HashMap<ZMScriptFunction *, ZMScriptFunction *> &p_replacements);
+	// Destroys the compiled functions and empties the tables the compiler fills.
+	void clear_compiled_data();
+	// Gives every typed static variable its type's empty value.
+	void init_static_defaults();
 
 	ZMScript();
 	~ZMScript() override;

@@ -1,16 +1,20 @@
 // Fuzz target for the script front end on source text: any text tokenizes, parses to a tree and
 // is analysed inside a small project (a base script to extend, a script and a file to preload, a
-// script that fails to parse), giving errors, never a crash, hang or leak.
-// Built on demand: clang++ -std=c++20 -g -fsanitize=fuzzer,address,undefined -I. this file + the
-// modules, drivers and core libraries; seeds are in tests/modules/zmscript/scripts.
+// script that fails to parse), giving errors, never a crash, hang or leak; a script that analyses
+// cleanly is compiled and every function it yields must pass the bytecode verifier.
+// Built on demand: clang++ -std=c++20 -g -fsanitize=fuzzer,address,undefined -I. this file +
+// tests/modules/zmscript/zmscript_bytecode_tools.cpp + the modules, drivers and core libraries;
+// seeds are in tests/modules/zmscript/scripts.
 #include "core/object/class_db.h"
 #include "drivers/unix/file_access_unix.h"
 #include "modules/zmscript/zmscript.h"
 #include "modules/zmscript/zmscript_analyzer.h"
 #include "modules/zmscript/zmscript_cache.h"
+#include "modules/zmscript/zmscript_compiler.h"
 #include "modules/zmscript/zmscript_parser.h"
 #include "modules/zmscript/zmscript_utility_functions.h"
 #include "tests/fuzz/fuzz_support.h"
+#include "tests/modules/zmscript/zmscript_bytecode_tools.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -60,7 +64,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *p_data, size_t p_size) {
 	// As loading does, only a script that parsed is analysed.
 	if (parsed == OK) {
 		ZMScriptAnalyzer analyzer(&parser);
-		analyzer.analyze();
+		if (analyzer.analyze() == OK) {
+			Ref<ZMScript> script;
+			script.instantiate();
+			ZMScriptCompiler compiler;
+			if (compiler.compile(&parser, script.ptr(), false) == OK && !zmscript_verify_script(script.ptr()).empty()) {
+				__builtin_trap();
+			}
+		}
 	}
 	return 0;
 }

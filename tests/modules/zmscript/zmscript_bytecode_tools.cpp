@@ -1,6 +1,7 @@
 // The bytecode verifier and instruction lister of the script tests.
 #include "tests/modules/zmscript/zmscript_bytecode_tools.h"
 
+#include "modules/zmscript/zmscript.h"
 #include "modules/zmscript/zmscript_function.h"
 #include "modules/zmscript/zmscript_opcodes.h"
 
@@ -261,4 +262,37 @@ std::vector<std::string> zmscript_opcode_sequence(const ZMScriptFunction &p_func
 		names.push_back(bytecode_opcode_infos[instruction.opcode].name);
 	}
 	return names;
+}
+
+std::vector<std::string> zmscript_verify_script(ZMScript *p_script) {
+	std::vector<std::string> faults;
+	std::vector<ZMScriptFunction *> functions;
+	for (const KeyValue<StringName, ZMScriptFunction *> &E : p_script->methods) {
+		functions.push_back(E.value);
+	}
+	for (ZMScriptFunction *special : { p_script->implicit_initializer, p_script->implicit_ready_function,
+				 p_script->static_initializer_function }) {
+		if (special) {
+			functions.push_back(special);
+		}
+	}
+	// The list grows while it is walked: lambdas inside lambdas are reached too.
+	for (size_t i = 0; i < functions.size(); i++) {
+		for (ZMScriptFunction *lambda : functions[i]->lambdas) {
+			functions.push_back(lambda);
+		}
+	}
+	for (ZMScriptFunction *function : functions) {
+		for (const std::string &fault : zmscript_verify_function(*function, p_script->member_indices.size())) {
+			faults.push_back(std::string(String(function->name).utf8().get_data()) + ": " + fault + "\n" +
+					zmscript_list_instructions(*function));
+		}
+	}
+	for (const KeyValue<StringName, Ref<ZMScript>> &inner : p_script->inner_classes) {
+		if (inner.value.is_valid()) {
+			const std::vector<std::string> inner_faults = zmscript_verify_script(inner.value.ptr());
+			faults.insert(faults.end(), inner_faults.begin(), inner_faults.end());
+		}
+	}
+	return faults;
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+class ZMScript;
 class ZMScriptFunction;
 
 // Checks a finished function's code and tables: known opcodes with their lengths, addresses inside
@@ -17,3 +18,7 @@ std::vector<std::string> zmscript_verify_function(const ZMScriptFunction &p_func
 std::string zmscript_list_instructions(const ZMScriptFunction &p_function);
 // The opcode names of the instructions in order, for comparisons with an expected sequence.
 std::vector<std::string> zmscript_opcode_sequence(const ZMScriptFunction &p_function);
+
+// Runs the verifier on every compiled function of a script, of its inner classes and of the lambdas
+// they make; each fault line is prefixed with the function's name and followed by its listing.
+std::vector<std::string> zmscript_verify_script(ZMScript *p_script);
