@@ -6,12 +6,11 @@
 //   StreamPeer and PacketPeer families, socket servers, HTTPClient, IP
 //   HashingContext, AESContext, X509Certificate, CryptoKey, TLSOptions, HMACContext, Crypto,
 //   StreamPeerTLS, PacketPeerDTLS, DTLSServer
-//   Translation, OptimizedTranslation
 //   ImageFormatLoader, ImageFormatLoaderExtension, ResourceImporter, ResourceUID (class record)
 //   ZMExtension, ZemloInstance, ZMExtensionManager, EngineProfiler
 //   the CoreBind wrappers: Thread, Mutex, Semaphore, Logger, Geometry2D, Geometry3D,
 //   ResourceLoader, ResourceSaver, OS, Engine, ClassDB, Marshalls, EngineDebugger
-//   the format handlers: TranslationLoaderPO, ResourceFormatImporterSaver, ResourceFormatLoaderImage,
+//   the format handlers: ResourceFormatImporterSaver, ResourceFormatLoaderImage,
 //   ResourceFormatSaverCrypto, ResourceFormatLoaderCrypto, ZMExtensionResourceLoader
 
 #include "core/input/input_event.h"
@@ -21,10 +20,13 @@
 #include "core/io/resource.h"
 #include "core/io/resource_format_binary.h"
 #include "core/io/resource_importer.h"
+#include "core/io/translation_loader_po.h"
 #include "core/io/resource_loader.h"
 #include "core/io/resource_saver.h"
 #include "core/object/object.h"
 #include "core/object/ref_counted.h"
+#include "core/string/optimized_translation.h"
+#include "core/string/translation.h"
 
 #define CORE_STAND_IN(m_class, m_parent) \
 	class m_class : public m_parent {     \
@@ -95,15 +97,6 @@ CORE_STAND_IN_CUSTOM(StreamPeerTLS, StreamPeer);
 CORE_STAND_IN_CUSTOM(PacketPeerDTLS, PacketPeer);
 CORE_STAND_IN_CUSTOM(DTLSServer, RefCounted);
 
-// Translations are saved under their own extension rather than "res".
-class Translation : public Resource {
-	ZMCLASS(Translation, Resource);
-
-public:
-	static void register_res_extension() { ClassDB::add_resource_base_extension("translation", "Translation"); }
-};
-CORE_STAND_IN(OptimizedTranslation, Translation);
-
 CORE_STAND_IN(ImageFormatLoader, RefCounted);
 CORE_STAND_IN(ImageFormatLoaderExtension, ImageFormatLoader);
 CORE_STAND_IN(ResourceImporter, RefCounted);
@@ -170,7 +163,6 @@ CORE_STAND_IN(ClassDB, Object);
 } // namespace CoreBind
 
 // Format handlers that recognise nothing.
-CORE_STAND_IN(TranslationLoaderPO, ResourceFormatLoader);
 CORE_STAND_IN(ResourceFormatLoaderImage, ResourceFormatLoader);
 CORE_STAND_IN(ResourceFormatLoaderCrypto, ResourceFormatLoader);
 CORE_STAND_IN(ZMExtensionResourceLoader, ResourceFormatLoader);

@@ -19,6 +19,9 @@ class Translation : public Resource {
 	ZMCLASS(Translation, Resource);
 
 public:
+	// Saved under its own extension rather than "res".
+	static void register_res_extension() { register_base_extension("translation", get_class_name_static()); }
+
 	struct CatalogKey {
 		// The empty name: the entry has no context.
 		StringName context;
