@@ -97,3 +97,17 @@ TEST(ZMScriptAnalyzerLambdas, StaticContextReachesThroughLambdas) {
 }
 
 } // namespace
+
+// The core's global constants fold to their values with their enumeration's type; a core enum
+// names its members.
+TEST(ZMScriptAnalyzerCoreConstants, ConstantsAndEnumsFold) {
+	ZMScriptAnalysisEnvironment environment;
+	ZMScriptAnalysisResult result = zmscript_analyze_source("var ok := OK\nvar side := SIDE_BOTTOM\nvar failed := Error.FAILED\n",
+			"res://constants.zm");
+	EXPECT_EQ(result.errors, "");
+	EXPECT_NE(result.tree.find("var ok: = OK  => Error (Error 0)"), std::string::npos) << result.tree;
+	EXPECT_NE(result.tree.find("var side: = SIDE_BOTTOM  => Side (Side 3)"), std::string::npos) << result.tree;
+	EXPECT_NE(result.tree.find("var failed: = Error.FAILED  => Error (Error 1)"), std::string::npos) << result.tree;
+	EXPECT_EQ(zmscript_analyze_source("var x = NOT_A_CONSTANT\n", "res://missing.zm").errors,
+			"1:9 Identifier \"NOT_A_CONSTANT\" not declared in the current scope.\n");
+}
