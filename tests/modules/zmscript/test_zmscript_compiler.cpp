@@ -682,3 +682,23 @@ TEST(ZMScriptCompilerCode, ReadyFunctionOfASmallClass) {
 	EXPECT_EQ(at_new.back(), "OP_END");
 	EXPECT_GE(at_new.size(), 2u);
 }
+
+namespace {
+
+// Scripts with real export, group and onready annotations (not trees edited after analysis)
+// analyse and compile, their exported members in place.
+TEST(ZMScriptCompilerClasses, AnnotatedScriptsCompile) {
+	ZMScriptAnalysisEnvironment environment;
+	const char *const sources[] = {
+		"extends RefCounted\n@export var speed := 1\n",
+		"extends RefCounted\n@export_group(\"Stats\")\n@export var speed := 1\nvar other := 2\n",
+		"@export_group(\"Stats\", \"stats_\")\n@export var speed := 1\n@export_subgroup(\"Inner\")\n@export var other := 2\n",
+	};
+	for (const char *source : sources) {
+		ZMCompiledScript compiled = zmcompiler_compile(source);
+		ASSERT_EQ(compiled.error, OK) << source << ": " << compiled.message << "\n" << compiled.analysis.errors;
+		EXPECT_TRUE(compiled.script->member_indices.has(StringName("speed"))) << source;
+	}
+}
+
+} // namespace
