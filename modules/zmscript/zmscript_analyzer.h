@@ -46,6 +46,8 @@ class ZMScriptAnalyzer {
 	Error resolve_class_inheritance(ClassNode *p_class, bool p_recursive);
 	Error find_inheritance_base(ClassNode *p_class, DataType &r_base);
 	void get_class_node_current_scope_classes(ClassNode *p_node, List<ClassNode *> *p_list, const Node *p_source);
+	bool resolve_class_elsewhere(ClassNode *p_class, const Node *&r_source, const char *p_context,
+			bool ClassNode::*p_resolved, void (ZMScriptAnalyzer::*p_step)(ClassNode *, const Node *));
 	void resolve_class_interface(ClassNode *p_class, const Node *p_source);
 	void resolve_class_interface(ClassNode *p_class, bool p_recursive);
 	void resolve_class_member(ClassNode *p_class, int p_index, const Node *p_source);

@@ -357,6 +357,39 @@ Error ZMScriptAnalyzer::find_inheritance_base(ClassNode *p_class, DataType &r_ba
 	return OK;
 }
 
+// A step on a class: done already, or handed to the analyzer of the file the class belongs to. True
+// when the caller has nothing more to do; `r_source` becomes the class itself when none was given.
+bool ZMScriptAnalyzer::resolve_class_elsewhere(ClassNode *p_class, const Node *&r_source, const char *p_context,
+		bool ClassNode::*p_resolved, void (ZMScriptAnalyzer::*p_step)(ClassNode *, const Node *)) {
+	if (r_source == nullptr && parser->has_class(p_class)) {
+		r_source = p_class;
+	}
+	Ref<ZMScriptParserRef> parser_ref = ensure_cached_external_parser_for_class(p_class, nullptr, p_context, r_source);
+	if (p_class->*p_resolved) {
+		return true;
+	}
+	if (parser->has_class(p_class)) {
+		return false;
+	}
+	if (parser_ref.is_null()) {
+		return true;
+	}
+	const Error err = raise_status(parser_ref, ZMScriptParserRef::PARSED);
+	if (err != OK) {
+		push_error(vformat(R"~(Could not parse script "%s": %s.)~", p_class->get_datatype().script_path,
+						   zmscript_error_name(err)),
+				r_source);
+		return true;
+	}
+	ZMScriptParser *other = parser_ref->get_parser();
+	const int before = get_error_count(other);
+	(parser_ref->get_analyzer()->*p_step)(p_class, static_cast<const Node *>(nullptr));
+	if (get_error_count(other) > before) {
+		push_error(vformat(R"~(Could not resolve class "%s".)~", p_class->fqcn), r_source);
+	}
+	return true;
+}
+
 // ---- Interface ----
 
 void ZMScriptAnalyzer::resolve_class_interface(ClassNode *p_class, bool p_recursive) {
@@ -372,31 +405,8 @@ void ZMScriptAnalyzer::resolve_class_interface(ClassNode *p_class, bool p_recurs
 }
 
 void ZMScriptAnalyzer::resolve_class_interface(ClassNode *p_class, const Node *p_source) {
-	if (p_source == nullptr && parser->has_class(p_class)) {
-		p_source = p_class;
-	}
-	Ref<ZMScriptParserRef> parser_ref =
-			ensure_cached_external_parser_for_class(p_class, nullptr, "Trying to resolve class interface", p_source);
-	if (p_class->resolved_interface) {
-		return;
-	}
-	if (!parser->has_class(p_class)) {
-		if (parser_ref.is_null()) {
-			return;
-		}
-		const Error err = raise_status(parser_ref, ZMScriptParserRef::PARSED);
-		if (err != OK) {
-			push_error(vformat(R"~(Could not parse script "%s": %s.)~", p_class->get_datatype().script_path,
-							   zmscript_error_name(err)),
-					p_source);
-			return;
-		}
-		ZMScriptParser *other = parser_ref->get_parser();
-		const int before = get_error_count(other);
-		parser_ref->get_analyzer()->resolve_class_interface(p_class, static_cast<const Node *>(nullptr));
-		if (get_error_count(other) > before) {
-			push_error(vformat(R"~(Could not resolve class "%s".)~", p_class->fqcn), p_source);
-		}
+	if (resolve_class_elsewhere(p_class, p_source, "Trying to resolve class interface",
+				&ClassNode::resolved_interface, &ZMScriptAnalyzer::resolve_class_interface)) {
 		return;
 	}
 	p_class->resolved_interface = true;
@@ -678,31 +688,8 @@ void ZMScriptAnalyzer::resolve_class_body(ClassNode *p_class, bool p_recursive) 
 }
 
 void ZMScriptAnalyzer::resolve_class_body(ClassNode *p_class, const Node *p_source) {
-	if (p_source == nullptr && parser->has_class(p_class)) {
-		p_source = p_class;
-	}
-	Ref<ZMScriptParserRef> parser_ref =
-			ensure_cached_external_parser_for_class(p_class, nullptr, "Trying to resolve class body", p_source);
-	if (p_class->resolved_body) {
-		return;
-	}
-	if (!parser->has_class(p_class)) {
-		if (parser_ref.is_null()) {
-			return;
-		}
-		const Error err = raise_status(parser_ref, ZMScriptParserRef::PARSED);
-		if (err != OK) {
-			push_error(vformat(R"~(Could not parse script "%s": %s.)~", p_class->get_datatype().script_path,
-							   zmscript_error_name(err)),
-					p_source);
-			return;
-		}
-		ZMScriptParser *other = parser_ref->get_parser();
-		const int before = get_error_count(other);
-		parser_ref->get_analyzer()->resolve_class_body(p_class, static_cast<const Node *>(nullptr));
-		if (get_error_count(other) > before) {
-			push_error(vformat(R"~(Could not resolve class "%s".)~", p_class->fqcn), p_source);
-		}
+	if (resolve_class_elsewhere(p_class, p_source, "Trying to resolve class body", &ClassNode::resolved_body,
+				&ZMScriptAnalyzer::resolve_class_body)) {
 		return;
 	}
 	p_class->resolved_body = true;
