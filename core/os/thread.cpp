@@ -117,6 +117,14 @@ Thread::ID Thread::get_caller_id() {
 	return caller_id;
 }
 
+void Thread::claim_main_thread_id() {
+	caller_id = 1;
+}
+
+void Thread::release_main_thread_id() {
+	caller_id = thread_id_counter.fetch_add(1) + 1;
+}
+
 Error Thread::set_name(const String &p_name) {
 	// Linux refuses names longer than 15 bytes, so the name is cut there, never inside a UTF-8
 	// sequence.
