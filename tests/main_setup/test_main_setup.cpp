@@ -14,17 +14,11 @@
 #include "main/main_setup_run.h"
 #include "main/main_state.h"
 #include "tests/main/main_test_support.h"
+#include "tests/test_support/child_process.h"
 #include "tests/test_support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -54,38 +48,19 @@ protected:
 
 	template <typename Body>
 	void in_child(Body p_body) {
-		fflush(stdout);
-		fflush(stderr);
-		const pid_t child = fork();
-		ASSERT_NE(child, -1);
-		if (child == 0) {
-			run_child(p_body);
-		}
-		int status = 0;
-		ASSERT_EQ(waitpid(child, &status, 0), child);
-		ASSERT_TRUE(WIFEXITED(status)) << "the child ended on signal " << WTERMSIG(status);
-		EXPECT_EQ(WEXITSTATUS(status), 0) << (WEXITSTATUS(status) == 2 ? "memory leaked" : "see the failures above");
-	}
-
-	template <typename Body>
-	[[noreturn]] void run_child(Body &p_body) {
-		os = memnew<TestOS>();
-		os->data_dir = dir.str("user");
-		Vector<Logger *> loggers;
-		loggers.push_back(memnew<MainOutputLogger>(&out, &err));
-		os->set_logger(memnew<CompositeLogger>(loggers));
-		main_test_register_display_driver();
-		p_body();
-		if (MainState::engine_instance != nullptr) {
-			main_setup_failure_exit(OK);
-		}
-		memdelete(os);
-		bool leaked = false;
-#if defined(__SANITIZE_ADDRESS__)
-		leaked = __lsan_do_recoverable_leak_check() != 0;
-#endif
-		fflush(stdout);
-		_exit(testing::Test::HasFailure() ? 1 : (leaked ? 2 : 0));
+		expect_passes_in_child([&] {
+			os = memnew<TestOS>();
+			os->data_dir = dir.str("user");
+			Vector<Logger *> loggers;
+			loggers.push_back(memnew<MainOutputLogger>(&out, &err));
+			os->set_logger(memnew<CompositeLogger>(loggers));
+			main_test_register_display_driver();
+			p_body();
+			if (MainState::engine_instance != nullptr) {
+				main_setup_failure_exit(OK);
+			}
+			memdelete(os);
+		});
 	}
 
 	Error setup(const std::vector<const char *> &p_args) {
