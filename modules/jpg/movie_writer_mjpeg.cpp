@@ -2,35 +2,14 @@
 // chunk per frame, and at the end the index and the patched counts and sizes.
 #include "modules/jpg/movie_writer_mjpeg.h"
 
-#include "core/config/project_settings.h"
 #include "core/io/image.h"
 #include "core/os/error_macros.h"
 
-// Reads a movie setting with its feature override, keeping the built-in value when it is undefined.
-static Variant movie_writer_mjpeg_setting(const char *p_name, const Variant &p_default) {
-	ProjectSettings *settings = ProjectSettings::get_singleton();
-	if (settings == nullptr || !settings->has_setting(p_name)) {
-		return p_default;
-	}
-	return settings->get_setting_with_override(p_name);
-}
-
-static uint32_t movie_writer_mjpeg_channels(AudioServer::SpeakerMode p_mode) {
-	switch (p_mode) {
-		case AudioServer::SPEAKER_SURROUND_31:
-		case AudioServer::SPEAKER_SURROUND_51:
-		case AudioServer::SPEAKER_SURROUND_71:
-			return uint32_t(p_mode) * 2 + 2;
-		default:
-			return 2;
-	}
-}
-
 MovieWriterMJPEG::MovieWriterMJPEG() {
-	mix_rate = uint32_t(int64_t(movie_writer_mjpeg_setting("editor/movie_writer/mix_rate", 48000)));
-	speaker_mode = AudioServer::SpeakerMode(int32_t(movie_writer_mjpeg_setting("editor/movie_writer/speaker_mode", 0)));
-	quality = float(double(movie_writer_mjpeg_setting("editor/movie_writer/video_quality", 0.75)));
-	audio_bit_depth = uint32_t(int64_t(movie_writer_mjpeg_setting("editor/movie_writer/audio_bit_depth", 16)));
+	mix_rate = uint32_t(int64_t(get_movie_setting("editor/movie_writer/mix_rate", 48000)));
+	speaker_mode = AudioServer::SpeakerMode(int32_t(get_movie_setting("editor/movie_writer/speaker_mode", 0)));
+	quality = float(double(get_movie_setting("editor/movie_writer/video_quality", 0.75)));
+	audio_bit_depth = uint32_t(int64_t(get_movie_setting("editor/movie_writer/audio_bit_depth", 16)));
 }
 
 bool MovieWriterMJPEG::handles_file(const String &p_path) const {
@@ -135,7 +114,7 @@ void MovieWriterMJPEG::write_header(const Vector2i &p_movie_size) {
 }
 
 void MovieWriterMJPEG::write_audio_header() {
-	const uint32_t channels = movie_writer_mjpeg_channels(speaker_mode);
+	const uint32_t channels = get_stored_channel_count(speaker_mode);
 	const uint32_t block_align = (audio_bit_depth / 8) * channels;
 	audio_block_size = (mix_rate / fps) * block_align;
 
