@@ -16,6 +16,7 @@
 #include "core/os/thread.h"
 #include "core/register_core_types.h"
 #include "core/string/translation_server.h"
+#include "drivers/register_driver_types.h"
 #include "main/main_core_access.h"
 #include "main/main_neighbours.h"
 #include "main/main_rendering_choice.h"
@@ -30,6 +31,7 @@ namespace {
 void main_setup_create_core_objects() {
 	MainState::engine_instance = memnew<Engine>();
 	register_core_types();
+	register_core_driver_types();
 	MainState::input_map_instance = memnew<InputMap>();
 	MainState::project_settings_instance = memnew<ProjectSettings>();
 	register_core_settings();

@@ -10,6 +10,7 @@
 #include "core/os/os.h"
 #include "core/register_core_types.h"
 #include "core/string/translation_server.h"
+#include "drivers/register_driver_types.h"
 #include "main/main.h"
 #include "main/main_core_access.h"
 #include "main/main_neighbours.h"
@@ -67,6 +68,7 @@ Error main_setup_failure_exit(Error p_error) {
 		uninitialize_all_modules(MODULE_INITIALIZATION_LEVEL_CORE);
 		run.modules_core_initialized = false;
 	}
+	unregister_core_driver_types();
 	unregister_core_extensions();
 	main_setup_delete(MainState::engine_instance);
 	unregister_core_types();

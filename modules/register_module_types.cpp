@@ -1,6 +1,7 @@
 // The registry of the fourteen built-in modules, in the order start-up and clean-up call them.
 #include "modules/register_module_types.h"
 
+#include "modules/jpg/register_types.h"
 #include "modules/regex/register_types.h"
 #include "modules/zmscript/register_types.h"
 
@@ -20,7 +21,7 @@ constexpr ModuleEntry BUILT_IN_MODULES[] = {
 	{ "bcdec", nullptr, nullptr },
 	{ "zmscript", initialize_zmscript_module, uninitialize_zmscript_module },
 	{ "glslang", nullptr, nullptr },
-	{ "jpg", nullptr, nullptr },
+	{ "jpg", initialize_jpg_module, uninitialize_jpg_module },
 	{ "mbedtls", nullptr, nullptr },
 	{ "mp3", nullptr, nullptr },
 	{ "ogg", nullptr, nullptr },

@@ -25,6 +25,8 @@ void module_registry_levels() {
 	EXPECT_TRUE(ClassDB::class_exists("RegExMatch"));
 	uninitialize_all_modules(MODULE_INITIALIZATION_LEVEL_SCENE);
 	EXPECT_TRUE(ClassDB::class_exists("RegEx")) << "the module has no uninitialization work";
+	uninitialize_all_modules(MODULE_INITIALIZATION_LEVEL_SERVERS);
+	uninitialize_all_modules(MODULE_INITIALIZATION_LEVEL_CORE);
 	unregister_core_types();
 }
 
