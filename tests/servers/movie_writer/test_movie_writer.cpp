@@ -198,9 +198,13 @@ TEST_F(MovieWriterTest, BeginRefusesZeroRateAndOversizedMovies) {
 		EXPECT_EQ(capture.count(), 1u) << c.size.x << "x" << c.size.y << " @ " << c.fps;
 		EXPECT_EQ(probe.begun_fps, 0u) << "the format writer is not started";
 		capture.clear();
+		testing::internal::CaptureStdout();
 		probe.add_frame();
-		EXPECT_EQ(capture.count(), 1u) << "frames are refused after a refused begin";
+		probe.end();
+		EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << "no summary of a movie that never started";
+		EXPECT_EQ(capture.count(), 0u) << "the refusal is not repeated for every frame";
 		EXPECT_TRUE(probe.frame_sizes.empty());
+		EXPECT_EQ(probe.ends, 0);
 	}
 }
 
