@@ -1,6 +1,7 @@
 // MovieWriter: the registry, the hooks a script writer must override, begin's checks and the
 // frame and summary steps shared by every format.
 #include "core/io/image.h"
+#include "servers/register_server_types.h"
 #include "tests/servers/movie_writer/movie_writer_test_support.h"
 #include "tests/test_support/report_capture.h"
 
@@ -314,6 +315,39 @@ TEST_F(MovieWriterTest, SpeedComparesMovieAndRealSeconds) {
 					   "speed).\n"),
 			std::string::npos)
 			<< out;
+}
+
+TEST_F(MovieWriterTest, SettingsAndTheBuiltInWriterOfServerRegistration) {
+	const struct {
+		const char *key;
+		Variant value;
+	} defaults[] = {
+		{ "editor/movie_writer/mix_rate", 48000 },
+		{ "editor/movie_writer/speaker_mode", 0 },
+		{ "editor/movie_writer/video_quality", 0.75 },
+		{ "editor/movie_writer/audio_bit_depth", 16 },
+		{ "editor/movie_writer/ogv/audio_quality", 0.5 },
+		{ "editor/movie_writer/ogv/encoding_speed", 4 },
+		{ "editor/movie_writer/ogv/keyframe_interval", 64 },
+		{ "editor/movie_writer/movie_file", "" },
+		{ "editor/movie_writer/disable_vsync", false },
+		{ "editor/movie_writer/fps", 60 },
+	};
+	for (const auto &d : defaults) {
+		ASSERT_TRUE(settings->has_setting(d.key)) << d.key;
+		EXPECT_EQ(settings->get_setting(d.key), d.value) << d.key;
+	}
+
+	EXPECT_EQ(MovieWriter::find_writer_for_file("clip.png"), nullptr);
+	register_server_types();
+	MovieWriter *writer = MovieWriter::find_writer_for_file("clip.png");
+	ASSERT_NE(writer, nullptr);
+	EXPECT_EQ(String(writer->get_class_name()), "MovieWriterPNGWAV");
+	EXPECT_EQ(MovieWriter::find_writer_for_file("clip.avi"), nullptr);
+	EXPECT_TRUE(ClassDB::class_exists("MovieWriter"));
+	EXPECT_TRUE(ClassDB::has_method("MovieWriter", "add_writer"));
+	unregister_server_types();
+	EXPECT_EQ(MovieWriter::find_writer_for_file("clip.png"), nullptr);
 }
 
 } // namespace
