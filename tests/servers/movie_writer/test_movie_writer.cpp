@@ -180,6 +180,17 @@ TEST_F(MovieWriterTest, BeginSizesOneFrameOfSoundAndWarnsOfUnevenRates) {
 	}
 }
 
+// The movie's directory may not exist yet: there is no disk to check, and recording starts anyway.
+TEST_F(MovieWriterTest, BeginInAMissingDirectorySkipsTheDiskCheck) {
+	MovieWriterProbe probe;
+	ReportCapture capture;
+	testing::internal::CaptureStdout();
+	probe.begin(Vector2i(8, 8), 60, dir.str("not/yet/clip.probe"));
+	testing::internal::GetCapturedStdout();
+	EXPECT_EQ(capture.count(), 0u);
+	EXPECT_EQ(probe.begun_fps, 60u);
+}
+
 TEST_F(MovieWriterTest, BeginRefusesZeroRateAndOversizedMovies) {
 	const struct {
 		Vector2i size;
@@ -315,6 +326,31 @@ TEST_F(MovieWriterTest, SpeedComparesMovieAndRealSeconds) {
 					   "speed).\n"),
 			std::string::npos)
 			<< out;
+}
+
+// Scripts register writers through the static method; anything but a writer arrives as null and
+// is refused, so the registry never holds a null entry.
+TEST_F(MovieWriterTest, ScriptRegistrationRefusesWhatIsNotAWriter) {
+	MethodBind *add_writer = ClassDB::get_method("MovieWriter", "add_writer");
+	ASSERT_NE(add_writer, nullptr);
+	Object *not_a_writer = memnew<Object>();
+	MovieWriterProbe *probe = memnew<MovieWriterProbe>("script");
+	const Variant candidates[] = { Variant(), Variant(not_a_writer), Variant(static_cast<Object *>(probe)) };
+	{
+		ReportCapture capture;
+		for (const Variant &candidate : candidates) {
+			const Variant *arguments[] = { &candidate };
+			Callable::CallError error;
+			add_writer->call(nullptr, arguments, 1, error);
+		}
+		EXPECT_EQ(capture.count(), 2u);
+		for (const auto &report : capture.reports()) {
+			EXPECT_EQ(report.error, "Parameter \"p_writer\" is null.");
+		}
+	}
+	EXPECT_EQ(MovieWriter::find_writer_for_file("a.script"), probe);
+	memdelete(probe);
+	memdelete(not_a_writer);
 }
 
 TEST_F(MovieWriterTest, SettingsAndTheBuiltInWriterOfServerRegistration) {
