@@ -66,3 +66,8 @@ public:
 	// Stored only; the rendering server's VRS mode follows once that server exists.
 	void apply_vrs_mode(int p_mode) { render_settings.vrs_mode = p_mode; }
 };
+
+// A viewport that renders off screen inside the scene; its rendering settings arrive with the viewport's own work.
+class SubViewport : public Viewport {
+	ZMCLASS(SubViewport, Viewport);
+};
