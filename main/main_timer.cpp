@@ -3,6 +3,7 @@
 
 #include "core/config/engine.h"
 #include "core/os/os.h"
+#include "main/main_state.h"
 #include "servers/display/display_server.h"
 
 #include <cmath>
@@ -137,6 +138,8 @@ void FrameDeltaSmoother::update_rate_estimate(int64_t p_delta_usec) {
 		change_estimate(estimated_rate_hz + (step > 1 ? step : 1));
 	}
 }
+
+MainFrameTimer MainState::main_frame_timer;
 
 MainFrameTimer::MainFrameTimer() {
 	for (int i = 0; i < HISTORY_LENGTH; i++) {
