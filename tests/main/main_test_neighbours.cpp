@@ -2,15 +2,25 @@
 // audio server, the movie writer, the performance monitors, the module registry and the version line.
 // Each records its calls so the tests can see the start-up order.
 #include "main/main.h"
+#include "main/text_server_dummy.h"
 #include "main/performance.h"
 #include "modules/register_module_types.h"
 #include "servers/audio/audio_server.h"
 #include "servers/movie_writer/movie_writer.h"
+#include "servers/text/text_server_manager.h"
 #include "tests/main/main_test_neighbours.h"
 
 namespace {
 
 AudioServer *main_test_audio_server = nullptr;
+
+class MainTestFeaturedTextServer : public TextServerDummy {
+	ZMCLASS(MainTestFeaturedTextServer, TextServerDummy);
+
+public:
+	String get_name() const override { return "Featured"; }
+	int64_t get_features() const override { return FEATURE_SIMPLE_LAYOUT | FEATURE_FONT_DYNAMIC; }
+};
 
 std::string main_test_text(const String &p_text) {
 	return p_text.utf8().get_data();
@@ -82,6 +92,12 @@ void Performance::set_navigation_process_time(double) {}
 
 void initialize_all_modules(ModuleInitializationLevel p_level) {
 	MainTestNeighbours::calls.push_back("modules up " + std::to_string(int(p_level)));
+	if (p_level == MODULE_INITIALIZATION_LEVEL_SERVERS && MainTestNeighbours::add_featured_text_server &&
+			TextServerManager::get_singleton()) {
+		Ref<MainTestFeaturedTextServer> featured;
+		featured.instantiate();
+		TextServerManager::get_singleton()->add_interface(featured);
+	}
 }
 
 void uninitialize_all_modules(ModuleInitializationLevel p_level) {

@@ -14,4 +14,6 @@ struct MainTestNeighbours {
 	static inline double process_time = -1.0;
 	// What MovieWriter::find_writer_for_file answers; null means no writer handles the path.
 	static inline MovieWriter *writer_for_any_file = nullptr;
+	// When set, the servers level of the modules adds a text service with features, named "Featured".
+	static inline bool add_featured_text_server = false;
 };
