@@ -1,5 +1,5 @@
 // Test-only definitions of the neighbours start-up calls whose own code is not in this tree yet: the
-// audio server, the movie writer, the performance monitors, the module registry and the version line.
+// audio server, the movie writer, the performance monitors and the module registry.
 // Each records its calls so the tests can see the start-up order.
 #include "main/main.h"
 #include "main/text_server_dummy.h"
@@ -104,4 +104,3 @@ void uninitialize_all_modules(ModuleInitializationLevel p_level) {
 	MainTestNeighbours::calls.push_back("modules down " + std::to_string(int(p_level)));
 }
 
-void Main::print_version_line(bool) {}
