@@ -9,6 +9,9 @@
 #include "core/object/object_db.h"
 #include "core/os/main_loop.h"
 #include "core/string/translation_server.h"
+#include "drivers/register_driver_types.h"
+#include "servers/audio/audio_driver_dummy.h"
+#include "servers/audio/audio_driver_registry.h"
 #include "main/main.h"
 #include "main/main_state.h"
 #include "main/main_timer.h"
@@ -45,10 +48,14 @@ inline MainRunTestOS *main_run_first_step() {
 	MainState::translation_server_instance = memnew<TranslationServer>();
 	MainState::input_map_instance = memnew<InputMap>();
 	MainState::message_queue_instance = memnew<MessageQueue>();
+	register_core_driver_types();
 	global_def("display/display_server/driver", String());
 	global_def("debug/settings/stdout/print_fps", false);
 	global_def("debug/settings/stdout/print_gpu_profile", false);
 	MainState::display_driver_name = MainState::headless_driver_name;
+	// The dummy audio driver without its mixing thread, as the first step chooses for a movie.
+	MainState::audio_driver_index = AudioDriverRegistry::get_driver_count() - 1;
+	AudioDriverRegistry::get_dummy_driver()->set_use_threads(false);
 	return os;
 }
 

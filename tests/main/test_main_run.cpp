@@ -7,7 +7,9 @@
 #include "servers/text/text_server.h"
 #include "servers/text/text_server_manager.h"
 #include "tests/main/main_run_test_support.h"
+#include "servers/audio/audio_server.h"
 #include "tests/test_support/report_capture.h"
+#include "tests/test_support/temp_dir.h"
 
 #include <algorithm>
 
@@ -33,6 +35,9 @@ TEST(MainRunDeathTest, FixedRateFramesPrintTheFourthSecondAndCleanUpLeavesNothin
 				if (Main::setup2() != OK || Main::start() != 0) {
 					main_run_verdict(false, "start-up failed");
 				}
+				int audio_updates = 0;
+				AudioServer::get_singleton()->add_update_callback(
+						[](void *p_count) { ++*static_cast<int *>(p_count); }, &audio_updates);
 				std::string before_fourth;
 				std::string fourth;
 				testing::internal::CaptureStdout();
@@ -45,11 +50,11 @@ TEST(MainRunDeathTest, FixedRateFramesPrintTheFourthSecondAndCleanUpLeavesNothin
 				fourth = testing::internal::GetCapturedStdout();
 				const Engine *engine = Engine::get_singleton();
 				const bool frames_ok = engine->get_process_frames() == 240 && engine->get_physics_frames() == 240 &&
-						MainTestNeighbours::audio_updates == 240;
+						audio_updates == 240;
 				Main::cleanup();
 				const bool order_ok = main_run_call_index("modules down 2") < main_run_call_index("modules down 1") &&
-						main_run_call_index("modules down 1") < main_run_call_index("audio finish") &&
-						main_run_call_index("audio finish") < main_run_call_index("modules down 0");
+						main_run_call_index("modules down 1") < main_run_call_index("modules down 0") &&
+						AudioServer::get_singleton() == nullptr;
 				const uint32_t objects_left = ObjectDB::get_object_count();
 				memdelete(os);
 				main_run_verdict(before_fourth.find("Project FPS") == std::string::npos &&
@@ -235,14 +240,19 @@ TEST(MainRunDeathTest, EmptyMainSceneStartsAnEmptyTreeWithTheProjectSettings) {
 			testing::ExitedWithCode(0), "verdict: ok");
 }
 
-TEST(MainRunDeathTest, MovieIsBegunFramedAndCompletedBeforeTheServersGo) {
+// The PNG and WAV writer records two frames and completes its sound file at clean-up.
+TEST(MainRunDeathTest, MovieIsBegunFramedAndCompleted) {
 	GTEST_FLAG_SET(death_test_style, "threadsafe");
 	EXPECT_EXIT(
 			{
+				// Made inside the child, which re-runs the test body, and removed by it before it ends.
+				TempDir dir;
+				const String base = dir.str("clip.png");
 				MainRunTestOS *os = main_run_first_step();
-				MainTestNeighbours::writer_for_any_file = memnew<MovieWriter>();
-				Engine::get_singleton()->set_write_movie_path("/tmp/clip.avi");
-				ProjectSettings::get_singleton()->set_setting("display/window/size/window_width_override", 640);
+				Engine::get_singleton()->set_write_movie_path(base);
+				ProjectSettings::get_singleton()->set_setting("display/window/size/viewport_width", 64);
+				ProjectSettings::get_singleton()->set_setting("display/window/size/viewport_height", 48);
+				ProjectSettings::get_singleton()->set_setting("display/window/size/window_width_override", 32);
 				MainState::cmdline_fixed_fps = 30;
 				if (Main::setup2() != OK || Main::start() != 0) {
 					main_run_verdict(false, "start-up failed");
@@ -250,11 +260,13 @@ TEST(MainRunDeathTest, MovieIsBegunFramedAndCompletedBeforeTheServersGo) {
 				main_run_frames(os, 2, 1);
 				Main::cleanup();
 				memdelete(os);
-				const bool ok = main_run_has_call("movie find /tmp/clip.avi") &&
-						main_run_has_call("movie begin 640x648@30 /tmp/clip.avi") &&
-						MainTestNeighbours::movie_frames == 2 &&
-						main_run_call_index("movie end") < main_run_call_index("audio finish");
-				main_run_verdict(ok, "movie calls out of order");
+				const bool frames = dir.exists("clip00000000.png") && dir.exists("clip00000001.png") &&
+						!dir.exists("clip00000002.png") && dir.exists("clip.wav");
+				// The PNG header's width and height: the window width override applies, the height does not.
+				const std::string png = dir.read("clip00000000.png");
+				const bool size = png.size() > 24 && uint8_t(png[19]) == 32 && uint8_t(png[23]) == 48;
+				std::filesystem::remove_all(dir.path());
+				main_run_verdict(frames && size, "movie files missing or of the wrong size");
 			},
 			testing::ExitedWithCode(0), "verdict: ok");
 }
