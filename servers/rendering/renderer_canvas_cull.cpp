@@ -55,6 +55,9 @@ CANVAS_CULL_ITEM_SETTER(canvas_item_set_z_index, int, z_index)
 CANVAS_CULL_ITEM_SETTER(canvas_item_set_draw_index, int, draw_index)
 CANVAS_CULL_ITEM_SETTER(canvas_item_set_light_mask, int, light_mask)
 CANVAS_CULL_ITEM_SETTER(canvas_item_set_material, RID, material)
+CANVAS_CULL_ITEM_SETTER(canvas_item_set_visibility_layer, uint32_t, visibility_layer)
+CANVAS_CULL_ITEM_SETTER(canvas_item_set_z_as_relative_to_parent, bool, z_as_relative)
+CANVAS_CULL_ITEM_SETTER(canvas_item_set_draw_behind_parent, bool, draw_behind_parent)
 
 #undef CANVAS_CULL_ITEM_SETTER
 
@@ -132,6 +135,30 @@ void RendererCanvasCull::canvas_item_add_polygon(RID p_item, const Vector<Vector
 	command->colors = p_colors;
 	command->uvs = p_uvs;
 	command->texture = p_texture;
+}
+
+void RendererCanvasCull::canvas_item_add_polyline(RID p_item, const Vector<Vector2> &p_points,
+		const Vector<Color> &p_colors, float p_width, bool p_antialiased) {
+	Command *command = _push_command(p_item, Command::TYPE_POLYLINE);
+	if (command == nullptr) {
+		return;
+	}
+	command->points = p_points;
+	command->colors = p_colors;
+	command->width = p_width;
+	command->antialiased = p_antialiased;
+}
+
+void RendererCanvasCull::canvas_item_add_multiline(RID p_item, const Vector<Vector2> &p_points,
+		const Vector<Color> &p_colors, float p_width, bool p_antialiased) {
+	Command *command = _push_command(p_item, Command::TYPE_MULTILINE);
+	if (command == nullptr) {
+		return;
+	}
+	command->points = p_points;
+	command->colors = p_colors;
+	command->width = p_width;
+	command->antialiased = p_antialiased;
 }
 
 void RendererCanvasCull::canvas_item_set_debug_redraw(bool p_enabled) {

@@ -27,6 +27,8 @@ public:
 			TYPE_ELLIPSE, // from (centre), radii, color, antialiased
 			TYPE_TEXTURE_RECT, // rect, texture, tile, color, transpose
 			TYPE_POLYGON, // points, colors, uvs, texture
+			TYPE_POLYLINE, // points, colors, width, antialiased
+			TYPE_MULTILINE, // points (in pairs), colors, width, antialiased
 		};
 		Type type = TYPE_RECT;
 		Rect2 rect;
@@ -54,6 +56,9 @@ public:
 		int draw_index = 0;
 		uint32_t light_mask = 1;
 		RID material;
+		uint32_t visibility_layer = 1;
+		bool z_as_relative = true;
+		bool draw_behind_parent = false;
 		LocalVector<Command> commands;
 	};
 
@@ -84,6 +89,13 @@ public:
 	void canvas_item_set_draw_index(RID p_item, int p_value);
 	void canvas_item_set_light_mask(RID p_item, int p_value);
 	void canvas_item_set_material(RID p_item, RID p_value);
+	void canvas_item_set_visibility_layer(RID p_item, uint32_t p_value);
+	void canvas_item_set_z_as_relative_to_parent(RID p_item, bool p_value);
+	void canvas_item_set_draw_behind_parent(RID p_item, bool p_value);
+	void canvas_item_add_polyline(RID p_item, const Vector<Vector2> &p_points, const Vector<Color> &p_colors,
+			float p_width, bool p_antialiased);
+	void canvas_item_add_multiline(RID p_item, const Vector<Vector2> &p_points, const Vector<Color> &p_colors,
+			float p_width, bool p_antialiased);
 	void canvas_item_add_line(RID p_item, const Vector2 &p_from, const Vector2 &p_to, const Color &p_color,
 			float p_width, bool p_antialiased);
 	void canvas_item_add_rect(RID p_item, const Rect2 &p_rect, const Color &p_color, bool p_antialiased);

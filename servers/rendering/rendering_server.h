@@ -162,6 +162,15 @@ public:
 	virtual void canvas_item_set_draw_index(RID p_item, int p_index) = 0;
 	virtual void canvas_item_set_light_mask(RID p_item, int p_mask) = 0;
 	virtual void canvas_item_set_material(RID p_item, RID p_material) = 0;
+	virtual void canvas_item_set_visibility_layer(RID p_item, uint32_t p_layer) = 0;
+	virtual void canvas_item_set_z_as_relative_to_parent(RID p_item, bool p_enabled) = 0;
+	virtual void canvas_item_set_draw_behind_parent(RID p_item, bool p_enabled) = 0;
+	// One colour stands for every point; a negative width asks for thin line primitives.
+	virtual void canvas_item_add_polyline(RID p_item, const Vector<Vector2> &p_points, const Vector<Color> &p_colors,
+			float p_width = -1.0, bool p_antialiased = false) = 0;
+	// Points taken in pairs, one segment each.
+	virtual void canvas_item_add_multiline(RID p_item, const Vector<Vector2> &p_points, const Vector<Color> &p_colors,
+			float p_width = -1.0, bool p_antialiased = false) = 0;
 	virtual void canvas_item_add_line(RID p_item, const Vector2 &p_from, const Vector2 &p_to, const Color &p_color,
 			float p_width = -1.0, bool p_antialiased = false) = 0;
 	virtual void canvas_item_add_rect(RID p_item, const Rect2 &p_rect, const Color &p_color, bool p_antialiased) = 0;

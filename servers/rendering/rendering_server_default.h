@@ -236,6 +236,13 @@ public:
 	void canvas_item_set_draw_index(RID p_item, int p_index) override;
 	void canvas_item_set_light_mask(RID p_item, int p_mask) override;
 	void canvas_item_set_material(RID p_item, RID p_material) override;
+	void canvas_item_set_visibility_layer(RID p_item, uint32_t p_layer) override;
+	void canvas_item_set_z_as_relative_to_parent(RID p_item, bool p_enabled) override;
+	void canvas_item_set_draw_behind_parent(RID p_item, bool p_enabled) override;
+	void canvas_item_add_polyline(RID p_item, const Vector<Vector2> &p_points, const Vector<Color> &p_colors,
+			float p_width = -1.0, bool p_antialiased = false) override;
+	void canvas_item_add_multiline(RID p_item, const Vector<Vector2> &p_points, const Vector<Color> &p_colors,
+			float p_width = -1.0, bool p_antialiased = false) override;
 	void canvas_item_add_line(RID p_item, const Vector2 &p_from, const Vector2 &p_to, const Color &p_color,
 			float p_width = -1.0, bool p_antialiased = false) override;
 	void canvas_item_add_rect(RID p_item, const Rect2 &p_rect, const Color &p_color, bool p_antialiased) override;

@@ -58,6 +58,17 @@ SERVER_CANVAS_ITEM_CALL(canvas_item_add_polygon,
 		(RID p_item, const Vector<Vector2> &p_points, const Vector<Color> &p_colors, const Vector<Vector2> &p_uvs,
 				RID p_texture),
 		p_item, p_points, p_colors, p_uvs, p_texture)
+SERVER_CANVAS_ITEM_CALL(canvas_item_set_visibility_layer, (RID p_item, uint32_t p_layer), p_item, p_layer)
+SERVER_CANVAS_ITEM_CALL(canvas_item_set_z_as_relative_to_parent, (RID p_item, bool p_enabled), p_item, p_enabled)
+SERVER_CANVAS_ITEM_CALL(canvas_item_set_draw_behind_parent, (RID p_item, bool p_enabled), p_item, p_enabled)
+SERVER_CANVAS_ITEM_CALL(canvas_item_add_polyline,
+		(RID p_item, const Vector<Vector2> &p_points, const Vector<Color> &p_colors, float p_width,
+				bool p_antialiased),
+		p_item, p_points, p_colors, p_width, p_antialiased)
+SERVER_CANVAS_ITEM_CALL(canvas_item_add_multiline,
+		(RID p_item, const Vector<Vector2> &p_points, const Vector<Color> &p_colors, float p_width,
+				bool p_antialiased),
+		p_item, p_points, p_colors, p_width, p_antialiased)
 SERVER_CANVAS_ITEM_CALL(canvas_item_clear, (RID p_item), p_item)
 SERVER_CANVAS_ITEM_CALL(canvas_item_set_debug_redraw, (bool p_enabled), p_enabled)
 
