@@ -5,6 +5,10 @@
 #include "core/object/class_db.h"
 #include "core/os/os.h"
 #include "core/variant/variant_format.h"
+#include "scene/2d/back_buffer_copy.h"
+#include "scene/2d/canvas_group.h"
+#include "scene/2d/canvas_modulate.h"
+#include "scene/2d/marker_2d.h"
 #include "scene/2d/node_2d.h"
 #include "scene/animation/tween.h"
 #include "scene/main/canvas_item.h"
@@ -231,6 +235,10 @@ void register_scene_types() {
 	scene_register_yield();
 
 	ClassDB::register_class<Node2D>();
+	ClassDB::register_class<CanvasGroup>();
+	ClassDB::register_class<Marker2D>();
+	ClassDB::register_class<BackBufferCopy>();
+	ClassDB::register_class<CanvasModulate>();
 	scene_register_yield();
 	scene_register_yield();
 

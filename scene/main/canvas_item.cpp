@@ -2,12 +2,17 @@
 #include "scene/main/canvas_item.h"
 
 #include "core/object/callable_mp.h"
+#include "core/variant/variant_format.h"
+#include "core/string/translation_server.h"
+#include "scene/2d/canvas_group.h"
 #include "scene/main/canvas_layer.h"
 #include "scene/main/scene_tree.h"
 #include "scene/main/viewport.h"
 #include "scene/main/window.h"
 #include "scene/resources/world_2d.h"
 #include "servers/rendering/rendering_server.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -61,6 +66,11 @@ void CanvasItem::_notification(int p_what) {
 			_detach_from_canvas();
 			_attach_to_canvas();
 			break;
+		case NOTIFICATION_RESET_PHYSICS_INTERPOLATION:
+			if (is_visible_in_tree() && is_physics_interpolated_and_enabled()) {
+				RenderingServer::get_singleton()->canvas_item_reset_physics_interpolation(canvas_item);
+			}
+			break;
 		default:
 			break;
 	}
@@ -105,11 +115,16 @@ void CanvasItem::_enter_tree() {
 	if (shown) {
 		notification(NOTIFICATION_VISIBILITY_CHANGED);
 	}
+	texture_filter_in_tree = _resolve_texture_filter();
+	_apply_texture_filter(texture_filter_in_tree);
+	texture_repeat_in_tree = _resolve_texture_repeat();
+	_apply_texture_repeat(texture_repeat_in_tree);
 	_link_transform_change();
 	_connect_child_order(true);
 	if (is_physics_interpolated_and_enabled()) {
 		notification(NOTIFICATION_RESET_PHYSICS_INTERPOLATION);
 	}
+	_update_oversampling_scale(false);
 }
 
 void CanvasItem::_exit_tree() {
@@ -271,12 +286,19 @@ void CanvasItem::_run_redraw() {
 	}
 	if (is_visible_in_tree()) {
 		drawing = true;
+		// No text server or scalable texture keeps references to levels yet; the level itself is exact.
+		Viewport *viewport = get_viewport();
+		const double viewport_oversampling = viewport ? double(viewport->get_oversampling()) : 1.0;
+		current_oversampling = (oversampling_scale > 0 && _effective_oversampling_mode() == OVERSAMPLING_WITH_SCALE_ENABLED)
+				? viewport_oversampling * oversampling_scale
+				: viewport_oversampling;
 		current_item_drawn = this;
 		notification(NOTIFICATION_DRAW);
 		static const StringName draw_signal("draw");
 		emit_signal(draw_signal);
 		_zmvirtual__draw_call();
 		current_item_drawn = nullptr;
+		current_oversampling = 0.0;
 		drawing = false;
 		has_draw_commands = true;
 	}
@@ -322,4 +344,89 @@ RID CanvasItem::get_viewport_rid() const {
 
 int CanvasItem::get_canvas_layer() const {
 	return canvas_layer ? canvas_layer->get_layer() : 0;
+}
+
+CanvasItem::OversamplingWithScale CanvasItem::_effective_oversampling_mode() const {
+	const CanvasItem *item = this;
+	while (item->oversampling_with_scale == OVERSAMPLING_WITH_SCALE_PARENT_NODE && !item->top_level) {
+		const CanvasItem *parent = Object::cast_to<CanvasItem>(item->get_parent());
+		if (parent == nullptr) {
+			break;
+		}
+		item = parent;
+	}
+	return item->oversampling_with_scale;
+}
+
+void CanvasItem::_update_oversampling_scale(bool p_propagate) {
+	if (p_propagate) {
+		for (uint32_t index = 0; index < child_items.size(); index++) {
+			CanvasItem *child = child_items[index];
+			if (!child->top_level && child->oversampling_with_scale == OVERSAMPLING_WITH_SCALE_PARENT_NODE) {
+				child->_update_oversampling_scale(true);
+			}
+		}
+	}
+	if (!parent_visible) {
+		return;
+	}
+	const bool enabled = _effective_oversampling_mode() == OVERSAMPLING_WITH_SCALE_ENABLED;
+	if (enabled) {
+		const Vector2 scale = get_global_transform().get_scale();
+		const double value = double(std::max(scale.x, scale.y));
+		if (value != oversampling_scale) {
+			oversampling_scale = value;
+			queue_redraw();
+		}
+	} else {
+		oversampling_scale = -1.0;
+	}
+	if (oversampling_scale_active != enabled) {
+		oversampling_scale_active = enabled;
+		queue_redraw();
+	}
+}
+
+void CanvasItem::set_oversampling_with_scale(OversamplingWithScale p_mode) {
+	if (oversampling_with_scale == p_mode) {
+		return;
+	}
+	oversampling_with_scale = p_mode;
+	_update_oversampling_scale(true);
+}
+
+String CanvasItem::_translated(const String &p_text) {
+	TranslationServer *server = TranslationServer::get_singleton();
+	return server ? String(server->translate(StringName(p_text))) : p_text;
+}
+
+void CanvasItem::_append_ancestor_clip_warnings(Vector<String> &r_warnings, const char *p_clips_text,
+		const char *p_group_text) const {
+	if (!is_inside_tree()) {
+		return;
+	}
+	bool clips_added = false;
+	bool group_added = false;
+	for (const Node *ancestor = get_parent(); ancestor != nullptr && !(clips_added && group_added);
+			ancestor = ancestor->get_parent()) {
+		const CanvasItem *item = Object::cast_to<CanvasItem>(ancestor);
+		if (!clips_added && item != nullptr && item->clip_children_mode != CLIP_CHILDREN_DISABLED) {
+			r_warnings.push_back(vformat(_translated(p_clips_text), ancestor->get_name()));
+			clips_added = true;
+		}
+		if (!group_added && Object::cast_to<CanvasGroup>(ancestor) != nullptr) {
+			r_warnings.push_back(vformat(_translated(p_group_text), ancestor->get_name()));
+			group_added = true;
+		}
+	}
+}
+
+Vector<String> CanvasItem::get_configuration_warnings() const {
+	Vector<String> warnings = Node::get_configuration_warnings();
+	if (clip_children_mode != CLIP_CHILDREN_DISABLED) {
+		_append_ancestor_clip_warnings(warnings,
+				"Ancestor \"%s\" clips its children, so this node will not be able to clip its children.",
+				"Ancestor \"%s\" is a CanvasGroup, so this node will not be able to clip its children.");
+	}
+	return warnings;
 }

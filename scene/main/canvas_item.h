@@ -4,6 +4,7 @@
 #include "core/math/color.h"
 #include "core/math/rect2.h"
 #include "core/math/transform_2d.h"
+#include "core/object/type_info.h"
 #include "core/object/zmvirtual.h"
 #include "core/templates/local_vector.h"
 #include "core/templates/rid.h"
@@ -27,8 +28,38 @@ public:
 		NOTIFICATION_WORLD_2D_CHANGED = 36,
 	};
 
-	static constexpr int CANVAS_ITEM_Z_MIN = -4096;
-	static constexpr int CANVAS_ITEM_Z_MAX = 4096;
+	enum TextureFilter : int32_t {
+		TEXTURE_FILTER_PARENT_NODE,
+		TEXTURE_FILTER_NEAREST,
+		TEXTURE_FILTER_LINEAR,
+		TEXTURE_FILTER_NEAREST_WITH_MIPMAPS,
+		TEXTURE_FILTER_LINEAR_WITH_MIPMAPS,
+		TEXTURE_FILTER_NEAREST_WITH_MIPMAPS_ANISOTROPIC,
+		TEXTURE_FILTER_LINEAR_WITH_MIPMAPS_ANISOTROPIC,
+		TEXTURE_FILTER_MAX,
+	};
+
+	enum TextureRepeat : int32_t {
+		TEXTURE_REPEAT_PARENT_NODE,
+		TEXTURE_REPEAT_DISABLED,
+		TEXTURE_REPEAT_ENABLED,
+		TEXTURE_REPEAT_MIRROR,
+		TEXTURE_REPEAT_MAX,
+	};
+
+	enum ClipChildrenMode : int32_t {
+		CLIP_CHILDREN_DISABLED,
+		CLIP_CHILDREN_ONLY,
+		CLIP_CHILDREN_AND_DRAW,
+		CLIP_CHILDREN_MAX,
+	};
+
+	enum OversamplingWithScale : int32_t {
+		OVERSAMPLING_WITH_SCALE_PARENT_NODE,
+		OVERSAMPLING_WITH_SCALE_DISABLED,
+		OVERSAMPLING_WITH_SCALE_ENABLED,
+		OVERSAMPLING_WITH_SCALE_MAX,
+	};
 
 private:
 	RID canvas_item;
@@ -52,11 +83,23 @@ private:
 	bool show_behind_parent = false;
 	bool notify_local_transform = false;
 	bool notify_transform = false;
+	bool y_sort_enabled = false;
+	bool use_parent_material = false;
+	OversamplingWithScale oversampling_with_scale = OVERSAMPLING_WITH_SCALE_PARENT_NODE;
+	double oversampling_scale = -1.0;
+	bool oversampling_scale_active = false;
+	ClipChildrenMode clip_children_mode = CLIP_CHILDREN_DISABLED;
+	int32_t texture_filter_in_tree = 2;
+	int32_t texture_repeat_in_tree = 1;
+	TextureFilter texture_filter = TEXTURE_FILTER_PARENT_NODE;
+	TextureRepeat texture_repeat = TEXTURE_REPEAT_PARENT_NODE;
 
 	mutable Transform2D global_transform;
 	mutable bool global_transform_dirty = false;
 
 	static inline CanvasItem *current_item_drawn = nullptr;
+	// The oversampling level in force during the running draw step; 0 outside one.
+	static inline double current_oversampling = 0.0;
 
 	void _attach_to_canvas();
 	void _detach_from_canvas();
@@ -68,15 +111,28 @@ private:
 	void _connect_child_order(bool p_connect);
 	void _link_transform_change();
 	void _unlink_transform_change();
+	int32_t _resolve_texture_filter() const;
+	int32_t _resolve_texture_repeat() const;
+	void _refresh_texture_filter(bool p_propagate);
+	void _refresh_texture_repeat(bool p_propagate);
+	OversamplingWithScale _effective_oversampling_mode() const;
+	void _update_oversampling_scale(bool p_propagate);
 
 protected:
 	// True only inside the draw step; the drawing commands refuse to run otherwise.
 	bool drawing = false;
+	// Set by subclasses that draw nothing of their own: their "clip_children" property is hidden.
+	bool hide_clip_children = false;
 
 	ZMVIRTUAL(void, _draw);
 
 	void _notification(int p_what);
+	void _validate_property(PropertyInfo &p_property) const;
 	static void _bind_methods();
+	static String _translated(const String &p_text);
+	// Walks the ancestors for the first one that clips its children and the first CanvasGroup.
+	void _append_ancestor_clip_warnings(Vector<String> &r_warnings, const char *p_clips_text,
+			const char *p_group_text) const;
 	void _notify_transform() { _notify_transform(this); }
 	void _notify_transform(CanvasItem *p_item);
 	void _set_use_identity_transform(bool p_enable);
@@ -84,11 +140,19 @@ protected:
 
 	virtual void _on_top_level_changed();
 	virtual void _on_parent_top_level_changed() { _on_top_level_changed(); }
+	virtual void _apply_texture_filter(int32_t p_filter);
+	virtual void _apply_texture_repeat(int32_t p_repeat);
 
 public:
 	RID get_canvas_item() const { return canvas_item; }
 	CanvasItem *get_parent_item() const;
 	static CanvasItem *get_current_item_drawn() { return current_item_drawn; }
+	static double get_current_oversampling() { return current_oversampling; }
+	Vector<String> get_configuration_warnings() const override;
+	// The rectangle child controls anchor to.
+	virtual Rect2 get_anchor_rect() const { return Rect2(); }
+	void set_oversampling_with_scale(OversamplingWithScale p_mode);
+	OversamplingWithScale get_oversampling_with_scale() const { return oversampling_with_scale; }
 
 	// Visibility.
 	void set_visible(bool p_visible);
@@ -119,8 +183,8 @@ public:
 	int get_light_mask() const { return light_mask; }
 	void set_visibility_layer(uint32_t p_layer);
 	uint32_t get_visibility_layer() const { return visibility_layer; }
-	void set_visibility_layer_bit(uint32_t p_bit, bool p_enable);
-	bool get_visibility_layer_bit(uint32_t p_bit) const;
+	void set_visibility_layer_bit(uint32_t p_visibility_layer, bool p_enable);
+	bool get_visibility_layer_bit(uint32_t p_visibility_layer) const;
 	virtual void set_z_index(int p_z);
 	int get_z_index() const { return z_index; }
 	void set_z_as_relative(bool p_enabled);
@@ -129,6 +193,18 @@ public:
 	bool is_draw_behind_parent_enabled() const { return show_behind_parent; }
 	void set_as_top_level(bool p_top_level);
 	bool is_set_as_top_level() const { return top_level; }
+	virtual void set_y_sort_enabled(bool p_enabled);
+	virtual bool is_y_sort_enabled() const { return y_sort_enabled; }
+	virtual void set_use_parent_material(bool p_use);
+	bool get_use_parent_material() const { return use_parent_material; }
+	void set_clip_children_mode(ClipChildrenMode p_clip_mode);
+	ClipChildrenMode get_clip_children_mode() const { return clip_children_mode; }
+	virtual void set_texture_filter(TextureFilter p_texture_filter);
+	TextureFilter get_texture_filter() const { return texture_filter; }
+	virtual void set_texture_repeat(TextureRepeat p_texture_repeat);
+	TextureRepeat get_texture_repeat() const { return texture_repeat; }
+	int32_t get_texture_filter_in_tree();
+	int32_t get_texture_repeat_in_tree();
 
 	// Draw order among siblings.
 	void update_draw_order();
@@ -182,3 +258,8 @@ public:
 	CanvasItem();
 	~CanvasItem() override;
 };
+
+VARIANT_ENUM_CAST(CanvasItem::TextureFilter)
+VARIANT_ENUM_CAST(CanvasItem::TextureRepeat)
+VARIANT_ENUM_CAST(CanvasItem::ClipChildrenMode)
+VARIANT_ENUM_CAST(CanvasItem::OversamplingWithScale)

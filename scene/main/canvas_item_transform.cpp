@@ -1,6 +1,8 @@
 // CanvasItem: render properties on the server item, draw order, top-level state and the transforms.
 #include "scene/main/canvas_item.h"
 
+#include "core/variant/variant_format.h"
+#include "scene/2d/canvas_group.h"
 #include "scene/main/canvas_layer.h"
 #include "scene/main/scene_tree.h"
 #include "scene/main/viewport.h"
@@ -35,22 +37,172 @@ void CanvasItem::set_visibility_layer(uint32_t p_layer) {
 	RenderingServer::get_singleton()->canvas_item_set_visibility_layer(canvas_item, p_layer);
 }
 
-void CanvasItem::set_visibility_layer_bit(uint32_t p_bit, bool p_enable) {
-	ERR_FAIL_INDEX(int64_t(p_bit), 32);
-	const uint32_t mask = uint32_t(1) << p_bit;
+void CanvasItem::set_visibility_layer_bit(uint32_t p_visibility_layer, bool p_enable) {
+	if (p_visibility_layer >= 32) [[unlikely]] {
+		ERR_INDEX_REPORT(p_visibility_layer, 32);
+		return;
+	}
+	const uint32_t mask = uint32_t(1) << p_visibility_layer;
 	set_visibility_layer(p_enable ? (visibility_layer | mask) : (visibility_layer & ~mask));
 }
 
-bool CanvasItem::get_visibility_layer_bit(uint32_t p_bit) const {
-	ERR_FAIL_INDEX_V(int64_t(p_bit), 32, false);
-	return (visibility_layer & (uint32_t(1) << p_bit)) != 0;
+bool CanvasItem::get_visibility_layer_bit(uint32_t p_visibility_layer) const {
+	if (p_visibility_layer >= 32) [[unlikely]] {
+		ERR_INDEX_REPORT(p_visibility_layer, 32);
+		return false;
+	}
+	return (visibility_layer & (uint32_t(1) << p_visibility_layer)) != 0;
 }
 
 void CanvasItem::set_z_index(int p_z) {
-	ERR_FAIL_COND(p_z < CANVAS_ITEM_Z_MIN);
-	ERR_FAIL_COND(p_z > CANVAS_ITEM_Z_MAX);
+	ERR_FAIL_COND_MSG(p_z < RenderingServerEnums::CANVAS_ITEM_Z_MIN || p_z > RenderingServerEnums::CANVAS_ITEM_Z_MAX,
+			vformat("Tried to set Z index to an invalid value: %d. Z index must be between %d and %d.", p_z,
+					RenderingServerEnums::CANVAS_ITEM_Z_MIN, RenderingServerEnums::CANVAS_ITEM_Z_MAX));
 	z_index = p_z;
 	RenderingServer::get_singleton()->canvas_item_set_z_index(canvas_item, z_index);
+	update_configuration_warnings();
+}
+
+void CanvasItem::set_y_sort_enabled(bool p_enabled) {
+	y_sort_enabled = p_enabled;
+	RenderingServer::get_singleton()->canvas_item_set_sort_children_by_y(canvas_item, y_sort_enabled);
+}
+
+void CanvasItem::set_use_parent_material(bool p_use) {
+	use_parent_material = p_use;
+	RenderingServer::get_singleton()->canvas_item_set_use_parent_material(canvas_item, p_use);
+}
+
+void CanvasItem::set_clip_children_mode(ClipChildrenMode p_clip_mode) {
+	// Negative modes are refused like the upper bound.
+	ERR_FAIL_COND(p_clip_mode < CLIP_CHILDREN_DISABLED);
+	ERR_FAIL_COND(p_clip_mode >= CLIP_CHILDREN_MAX);
+	if (clip_children_mode == p_clip_mode) {
+		return;
+	}
+	clip_children_mode = p_clip_mode;
+	update_configuration_warnings();
+	if (Object::cast_to<CanvasGroup>(this) != nullptr) {
+		return;
+	}
+	RenderingServer::get_singleton()->canvas_item_set_canvas_group_mode(canvas_item,
+			RenderingServerEnums::CanvasGroupMode(clip_children_mode), 5.0, false, 0.0, false);
+}
+
+void CanvasItem::_validate_property(PropertyInfo &p_property) const {
+	if (hide_clip_children && p_property.name == "clip_children") {
+		p_property.usage = PROPERTY_USAGE_NONE;
+	}
+}
+
+int32_t CanvasItem::_resolve_texture_filter() const {
+	if (texture_filter != TEXTURE_FILTER_PARENT_NODE) {
+		return texture_filter;
+	}
+	if (top_level) {
+		return RenderingServerEnums::CANVAS_ITEM_TEXTURE_FILTER_DEFAULT;
+	}
+	const CanvasItem *parent = Object::cast_to<CanvasItem>(get_parent());
+	return parent ? parent->texture_filter_in_tree : RenderingServerEnums::CANVAS_ITEM_TEXTURE_FILTER_DEFAULT;
+}
+
+int32_t CanvasItem::_resolve_texture_repeat() const {
+	if (texture_repeat != TEXTURE_REPEAT_PARENT_NODE) {
+		return texture_repeat;
+	}
+	if (top_level) {
+		return RenderingServerEnums::CANVAS_ITEM_TEXTURE_REPEAT_DEFAULT;
+	}
+	const CanvasItem *parent = Object::cast_to<CanvasItem>(get_parent());
+	return parent ? parent->texture_repeat_in_tree : RenderingServerEnums::CANVAS_ITEM_TEXTURE_REPEAT_DEFAULT;
+}
+
+void CanvasItem::_apply_texture_filter(int32_t p_filter) {
+	RenderingServer::get_singleton()->canvas_item_set_default_texture_filter(canvas_item,
+			RenderingServerEnums::CanvasItemTextureFilter(p_filter));
+	queue_redraw();
+}
+
+void CanvasItem::_apply_texture_repeat(int32_t p_repeat) {
+	RenderingServer::get_singleton()->canvas_item_set_default_texture_repeat(canvas_item,
+			RenderingServerEnums::CanvasItemTextureRepeat(p_repeat));
+	queue_redraw();
+}
+
+// Viewports below an item re-resolve their own default once they keep one; items are refreshed here.
+void CanvasItem::_refresh_texture_filter(bool p_propagate) {
+	if (!is_inside_tree()) {
+		return;
+	}
+	texture_filter_in_tree = _resolve_texture_filter();
+	_apply_texture_filter(texture_filter_in_tree);
+	if (!p_propagate) {
+		return;
+	}
+	for (int index = 0; index < get_child_count(true); index++) {
+		CanvasItem *child = Object::cast_to<CanvasItem>(get_child(index, true));
+		if (child != nullptr && child->texture_filter == TEXTURE_FILTER_PARENT_NODE) {
+			child->_refresh_texture_filter(true);
+		}
+	}
+}
+
+void CanvasItem::_refresh_texture_repeat(bool p_propagate) {
+	if (!is_inside_tree()) {
+		return;
+	}
+	texture_repeat_in_tree = _resolve_texture_repeat();
+	_apply_texture_repeat(texture_repeat_in_tree);
+	if (!p_propagate) {
+		return;
+	}
+	for (int index = 0; index < get_child_count(true); index++) {
+		CanvasItem *child = Object::cast_to<CanvasItem>(get_child(index, true));
+		if (child != nullptr && child->texture_repeat == TEXTURE_REPEAT_PARENT_NODE) {
+			child->_refresh_texture_repeat(true);
+		}
+	}
+}
+
+void CanvasItem::set_texture_filter(TextureFilter p_texture_filter) {
+	// Unsigned, so negative values fail too.
+	if (uint32_t(p_texture_filter) >= TEXTURE_FILTER_MAX) [[unlikely]] {
+		ERR_INDEX_REPORT(p_texture_filter, TEXTURE_FILTER_MAX);
+		return;
+	}
+	if (texture_filter == p_texture_filter) {
+		return;
+	}
+	texture_filter = p_texture_filter;
+	_refresh_texture_filter(true);
+	notify_property_list_changed();
+}
+
+void CanvasItem::set_texture_repeat(TextureRepeat p_texture_repeat) {
+	if (uint32_t(p_texture_repeat) >= TEXTURE_REPEAT_MAX) [[unlikely]] {
+		ERR_INDEX_REPORT(p_texture_repeat, TEXTURE_REPEAT_MAX);
+		return;
+	}
+	if (texture_repeat == p_texture_repeat) {
+		return;
+	}
+	texture_repeat = p_texture_repeat;
+	_refresh_texture_repeat(true);
+	notify_property_list_changed();
+}
+
+int32_t CanvasItem::get_texture_filter_in_tree() {
+	if (is_inside_tree()) {
+		texture_filter_in_tree = _resolve_texture_filter();
+	}
+	return texture_filter_in_tree;
+}
+
+int32_t CanvasItem::get_texture_repeat_in_tree() {
+	if (is_inside_tree()) {
+		texture_repeat_in_tree = _resolve_texture_repeat();
+	}
+	return texture_repeat_in_tree;
 }
 
 void CanvasItem::set_z_as_relative(bool p_enabled) {
@@ -86,6 +238,7 @@ void CanvasItem::set_as_top_level(bool p_top_level) {
 	if (notify_local_transform) {
 		notification(NOTIFICATION_LOCAL_TRANSFORM_CHANGED);
 	}
+	reset_physics_interpolation();
 }
 
 void CanvasItem::_on_top_level_changed() {
@@ -120,7 +273,9 @@ void CanvasItem::_top_level_raise_self() {
 }
 
 void CanvasItem::move_to_front() {
-	ERR_FAIL_NULL(get_parent());
+	if (get_parent() == nullptr) {
+		return;
+	}
 	get_parent()->move_child(this, -1);
 }
 
@@ -152,7 +307,11 @@ void CanvasItem::_unlink_transform_change() {
 }
 
 void CanvasItem::_notify_transform(CanvasItem *p_item) {
-	if (p_item->global_transform_dirty) {
+	// The oversampling scale must see the new transform, not the cached one, so the cache goes stale first.
+	const bool was_dirty = p_item->global_transform_dirty;
+	p_item->global_transform_dirty = true;
+	p_item->_update_oversampling_scale(false);
+	if (was_dirty) {
 		return;
 	}
 	p_item->global_transform_dirty = true;
@@ -235,4 +394,12 @@ Vector2 CanvasItem::get_local_mouse_position() const {
 Vector2 CanvasItem::make_canvas_position_local(const Vector2 &p_point) const {
 	ERR_FAIL_COND_V(!is_inside_tree(), p_point);
 	return (get_canvas_transform() * get_global_transform()).affine_inverse().xform(p_point);
+}
+
+void CanvasItem::_set_use_identity_transform(bool p_enable) {
+	_set_use_identity_transform_flag(p_enable);
+	RenderingServer::get_singleton()->canvas_item_set_use_identity_transform(canvas_item, p_enable);
+	if (is_inside_tree()) {
+		RenderingServer::get_singleton()->canvas_item_set_transform(canvas_item, p_enable ? Transform2D() : get_transform());
+	}
 }

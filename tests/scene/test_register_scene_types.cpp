@@ -367,7 +367,15 @@ TEST_F(SceneRegistrationTest, CreationByNameFollowsKindAndRenames) {
 	EXPECT_EQ(ClassDB::get_compatibility_remapped_class("AnimationTreePlayer"), StringName("AnimationTree"));
 	EXPECT_EQ(ClassDB::get_compatibility_remapped_class("VisualShaderNodeFloatUniform"),
 			StringName("VisualShaderNodeFloatParameter"));
-	EXPECT_EQ(ClassDB::get_compatibility_remapped_class("Position2D"), StringName("Marker2D"));
+	Object *marker = ClassDB::instantiate("Position2D");
+	ASSERT_NE(marker, nullptr);
+	EXPECT_EQ(marker->get_class_name(), StringName("Marker2D"));
+	memdelete(marker);
+	{
+		ReportCapture capture;
+		EXPECT_EQ(ClassDB::instantiate("CanvasItem"), nullptr);
+		EXPECT_EQ(capture.only().message, "Class 'CanvasItem' or its base class cannot be instantiated.");
+	}
 	// A registered class is never remapped, although Viewport has a rename.
 	EXPECT_EQ(ClassDB::get_compatibility_remapped_class("Viewport"), StringName("Viewport"));
 }

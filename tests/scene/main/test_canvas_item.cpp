@@ -430,3 +430,85 @@ TEST_F(CanvasItemTest, CanvasLayerComponentsAndVisibility) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CanvasItemTest, RenderPropertiesReachTheServerAndBadValuesAreRefused) {
+	CanvasLogItem *parent = make_item("parent");
+	CanvasLogItem *child = make_item("child");
+	CanvasLogItem *top = make_item("top");
+	parent->add_child(child);
+	parent->add_child(top);
+	top->set_as_top_level(true);
+	root()->add_child(parent);
+
+	parent->set_texture_filter(CanvasItem::TEXTURE_FILTER_NEAREST);
+	EXPECT_EQ(record(child)->texture_filter, RenderingServerEnums::CANVAS_ITEM_TEXTURE_FILTER_NEAREST);
+	EXPECT_EQ(record(top)->texture_filter, RenderingServerEnums::CANVAS_ITEM_TEXTURE_FILTER_DEFAULT);
+	parent->set_texture_repeat(CanvasItem::TEXTURE_REPEAT_MIRROR);
+	EXPECT_EQ(record(child)->texture_repeat, RenderingServerEnums::CANVAS_ITEM_TEXTURE_REPEAT_MIRROR);
+	child->set_texture_filter(CanvasItem::TEXTURE_FILTER_LINEAR);
+	parent->set_texture_filter(CanvasItem::TEXTURE_FILTER_NEAREST_WITH_MIPMAPS);
+	EXPECT_EQ(record(child)->texture_filter, RenderingServerEnums::CANVAS_ITEM_TEXTURE_FILTER_LINEAR);
+
+	struct RefusedCase {
+		const char *label;
+		std::function<void()> action;
+		const char *error;
+		const char *message;
+	};
+	const RefusedCase refused[] = {
+		{ "z above", [&] { child->set_z_index(4097); },
+				"Condition \"p_z < RenderingServerEnums::CANVAS_ITEM_Z_MIN || p_z > RenderingServerEnums::CANVAS_ITEM_Z_MAX\" is true.",
+				"Tried to set Z index to an invalid value: 4097. Z index must be between -4096 and 4096." },
+		{ "filter", [&] { child->set_texture_filter(CanvasItem::TextureFilter(-1)); },
+				"Index p_texture_filter = -1 is out of bounds (TEXTURE_FILTER_MAX = 7).", "" },
+		{ "layer bit", [&] { child->set_visibility_layer_bit(32, true); },
+				"Index p_visibility_layer = 32 is out of bounds (32 = 32).", "" },
+	};
+	for (const RefusedCase &refused_case : refused) {
+		ReportCapture capture;
+		refused_case.action();
+		EXPECT_EQ(capture.only().error, refused_case.error) << refused_case.label;
+		EXPECT_EQ(capture.only().message, refused_case.message) << refused_case.label;
+	}
+	EXPECT_EQ(child->get_z_index(), 0);
+	EXPECT_EQ(child->get_texture_filter(), CanvasItem::TEXTURE_FILTER_LINEAR);
+
+	child->set_z_index(-4096);
+	child->set_visibility_layer_bit(31, true);
+	child->set_draw_behind_parent(true);
+	child->set_z_as_relative(false);
+	child->set_y_sort_enabled(true);
+	child->set_modulate(Color(0.5f, 0.5f, 0.5f));
+	const RendererCanvasCull::Item *sent = record(child);
+	EXPECT_EQ(sent->z_index, -4096);
+	EXPECT_EQ(sent->visibility_layer, 0x80000001u);
+	EXPECT_TRUE(child->get_visibility_layer_bit(31));
+	EXPECT_TRUE(sent->draw_behind_parent);
+	EXPECT_FALSE(sent->z_as_relative);
+	EXPECT_TRUE(sent->sort_children_by_y);
+	EXPECT_EQ(sent->modulate, Color(0.5f, 0.5f, 0.5f));
+	flush();
+}
+
+TEST_F(CanvasItemTest, OversamplingScaleFollowsTheEnabledAncestor) {
+	CanvasLogItem *parent = make_item("parent");
+	CanvasLogItem *child = make_item("child");
+	parent->add_child(child);
+	root()->add_child(parent);
+	double seen = 0.0;
+	child->on_draw = [&](CanvasLogItem *) { seen = CanvasItem::get_current_oversampling(); };
+	parent->set_oversampling_with_scale(CanvasItem::OVERSAMPLING_WITH_SCALE_ENABLED);
+	child->set_scale(Vector2(2, 1));
+	flush();
+	EXPECT_EQ(seen, 2.0);
+	EXPECT_EQ(CanvasItem::get_current_oversampling(), 0.0);
+
+	child->set_oversampling_with_scale(CanvasItem::OVERSAMPLING_WITH_SCALE_DISABLED);
+	child->queue_redraw();
+	flush();
+	EXPECT_EQ(seen, 1.0);
+}
+
+} // namespace
