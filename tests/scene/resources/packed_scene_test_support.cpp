@@ -72,6 +72,8 @@ std::string scene_std(const String &p_text) {
 
 void PackedSceneFixture::SetUp() {
 	TestOSFixture::SetUp();
+	// Packing draws node ids from the engine's random source.
+	os->kernel_entropy = true;
 	ClassDB::register_class<Node>();
 	ClassDB::register_class<InstancePlaceholder>();
 	ClassDB::register_class<Resource>();
