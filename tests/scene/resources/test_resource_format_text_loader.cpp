@@ -2,6 +2,8 @@
 // marks, dependency listing and renaming, classes used, header queries and the saver's uid rewrite.
 #include "packed_scene_test_support.h"
 
+#include <filesystem>
+
 namespace {
 
 using TextLoaderTest = PackedSceneFixture;
@@ -179,6 +181,26 @@ TEST_F(TextLoaderTest, SaverRewritesTheUidOnly) {
 	ReportCapture capture;
 	EXPECT_EQ(saver->set_uid(dir.str("other.tscn"), uid), ERR_PARSE_ERROR);
 	EXPECT_EQ(scene_read_file(dir.path("other.tscn")), "[zm_other]\n");
+}
+
+TEST_F(TextLoaderTest, TemporaryFilesThatCannotBeOpenedLeaveTheFileUntouched) {
+	const std::string scene = "[zm_scene format=3]\n[ext_resource type=\"PackedScene\" path=\"old.tscn\" id=\"1\"]\n\n[node name=\"R\" type=\"Node\"]\n";
+	write_file("blocked.tscn", scene);
+	// A directory where the temporary file would go cannot be opened for writing.
+	std::filesystem::create_directories(dir.path("blocked.tscn.uidren"));
+	std::filesystem::create_directories(dir.path("blocked.tscn.depren"));
+	ReportCapture capture;
+	EXPECT_EQ(saver->set_uid(dir.str("blocked.tscn"), ResourceUID::text_to_id("uid://f5")), ERR_CANT_OPEN);
+	EXPECT_EQ(loader->rename_dependencies("res://blocked.tscn", HashMap<String, String>()), ERR_CANT_CREATE);
+	EXPECT_EQ(scene_read_file(dir.path("blocked.tscn")), scene);
+}
+
+TEST_F(TextLoaderTest, SceneSavedToACapitalExtensionIsAResourceFile) {
+	Ref<PackedScene> scene;
+	scene.instantiate();
+	scene->get_state()->add_node(-1, -1, scene->get_state()->add_name("Node"), scene->get_state()->add_name("R"), -1, -1, 0);
+	ASSERT_EQ(ResourceSaver::save(scene, dir.str("caps.TSCN")), OK);
+	EXPECT_EQ(scene_read_file(dir.path("caps.TSCN")).rfind("[zm_resource type=\"PackedScene\" format=3]\n\n[resource]\n_bundled = ", 0), 0u);
 }
 
 } // namespace
