@@ -216,6 +216,8 @@ private:
 	} data;
 
 	friend class SceneTree;
+	// Instantiation names, parents and owns nodes without the checks of the public setters.
+	friend class SceneState;
 
 	// Tree membership passes (node_tree.cpp).
 	void _propagate_enter_tree();
