@@ -1,5 +1,9 @@
 // Tests of the later start-up steps, the frame function and clean-up, each run in a child process.
+#include "core/io/resource_loader.h"
+#include "core/io/resource_saver.h"
 #include "core/object/class_db.h"
+#include "scene/resources/packed_scene.h"
+#include "scene/resources/resource_format_text.h"
 #include "scene/main/scene_tree.h"
 #include "scene/main/window.h"
 #include "servers/display/display_server.h"
@@ -389,6 +393,76 @@ TEST(MainRun, StartAndCleanupRefuseWithoutASuccessfulSetup) {
 	ASSERT_EQ(capture.count(), 2u);
 	EXPECT_EQ(capture.reports()[0].error, "Condition \"!_start_success\" is true. Returning: 1");
 	EXPECT_EQ(capture.reports()[1].error, "Condition \"!_start_success\" is true.");
+}
+
+// Saves a scene of one node of the given name with the engine's own text saver.
+void main_run_save_scene(const String &p_path, const char *p_root_name) {
+	Node *root = memnew<Node>();
+	root->set_name(p_root_name);
+	Ref<PackedScene> scene;
+	scene.instantiate();
+	scene->pack(root);
+	memdelete(root);
+	ResourceSaver::save(scene, p_path);
+}
+
+// A project directory written by the engine's own writers: settings with a main scene and three
+// autoloads (one missing), each autoload and the main scene a one-node text scene.
+TEST(MainRunDeathTest, ProjectDirectoryLoadsAutoloadsBeforeTheMainScene) {
+	GTEST_FLAG_SET(death_test_style, "threadsafe");
+	EXPECT_EXIT(
+			{
+				TempDir dir;
+				MainRunTestOS *os = main_run_first_step();
+				os->kernel_entropy = true;
+				ClassDB::register_class<Node>();
+				ClassDB::register_class<SceneState>();
+				ClassDB::register_class<PackedScene>();
+				ClassDB::register_class<ResourceFormatLoaderText>();
+				ClassDB::register_class<ResourceFormatSaverText>();
+				Ref<ResourceFormatLoaderText> loader;
+				loader.instantiate();
+				Ref<ResourceFormatSaverText> saver;
+				saver.instantiate();
+				ResourceLoader::add_resource_format_loader(loader, true);
+				ResourceSaver::add_resource_format_saver(saver, true);
+
+				ProjectSettings *settings = ProjectSettings::get_singleton();
+				settings->set_setting("application/run/main_scene", "res://main.tscn");
+				settings->set_setting("autoload/First", "*res://first.tscn");
+				settings->set_setting("autoload/Missing", "res://missing.tscn");
+				settings->set_setting("autoload/Second", "res://second.tscn");
+				settings->save_custom(dir.str("project.zemlo"));
+				if (settings->load_project(dir.str()) != OK) {
+					main_run_verdict(false, "project did not load");
+				}
+				main_run_save_scene("res://main.tscn", "Main");
+				main_run_save_scene("res://first.tscn", "FirstRoot");
+				main_run_save_scene("res://second.tscn", "SecondRoot");
+
+				if (Main::setup2() != OK || Main::start() != 0) {
+					main_run_verdict(false, "start-up failed");
+				}
+				const SceneTree *tree = SceneTree::get_singleton();
+				const Window *root = tree->get_root();
+				std::string children;
+				for (int i = 0; i < root->get_child_count(); i++) {
+					children += main_run_text(String(root->get_child(i)->get_name())) + " ";
+				}
+				const bool current = tree->get_current_scene() && tree->get_current_scene()->get_name() == "Main";
+				main_run_frames(os, 2, 16667);
+				ResourceLoader::remove_resource_format_loader(loader);
+				ResourceSaver::remove_resource_format_saver(saver);
+				loader.unref();
+				saver.unref();
+				Main::cleanup();
+				memdelete(os);
+				std::filesystem::remove_all(dir.path());
+				main_run_verdict(children == "First Second Main " && current, "children: " + children);
+			},
+			testing::ExitedWithCode(0),
+			"Failed to instantiate an autoload, path is not pointing to a scene or a script: "
+			"res://missing.tscn.(.|\n)*verdict: ok");
 }
 
 } // namespace
