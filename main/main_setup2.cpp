@@ -39,12 +39,19 @@ constexpr int32_t SETUP2_ACCESSIBILITY_DISABLED = 2;
 // What the second step passes the display server as the creation context (the engine's own window).
 constexpr int32_t SETUP2_DISPLAY_CONTEXT = 2;
 
+// The first step defines these keys; a project that lacks one reads as its empty default.
+Variant setup2_setting(const char *p_key) {
+	const ProjectSettings *settings = ProjectSettings::get_singleton();
+	return settings->has_setting(p_key) ? settings->get_setting_with_override(p_key) : Variant();
+}
+
 String setup2_setting_string(const char *p_key) {
-	return String(ProjectSettings::get_singleton()->get_setting_with_override(p_key));
+	const Variant value = setup2_setting(p_key);
+	return value.get_type() == Variant::NIL ? String() : String(value);
 }
 
 bool setup2_setting_bool(const char *p_key) {
-	return bool(ProjectSettings::get_singleton()->get_setting_with_override(p_key));
+	return bool(setup2_setting(p_key));
 }
 
 void setup2_extensions(int32_t p_level, bool p_initialize) {
@@ -74,8 +81,7 @@ int32_t setup2_display_driver_index(const String &p_name) {
 
 void setup2_create_accessibility_server() {
 	if (!accessibility_mode_requested) {
-		accessibility_mode = int32_t(ProjectSettings::get_singleton()->get_setting_with_override(
-				"accessibility/general/accessibility_support"));
+		accessibility_mode = int32_t(setup2_setting("accessibility/general/accessibility_support"));
 	}
 	if (accessibility_driver_name.is_empty()) {
 		accessibility_driver_name = setup2_setting_string("accessibility/general/accessibility_driver");

@@ -3,6 +3,7 @@
 
 #include "core/config/engine.h"
 #include "core/config/project_settings.h"
+#include "core/core_stand_ins.h"
 #include "core/io/dir_access.h"
 #include "core/io/file_access.h"
 #include "core/io/resource_loader.h"
@@ -399,6 +400,9 @@ int Main::start() {
 	}
 	start_set_default_icon(has_icon);
 	start_begin_movie();
+	if (ZMExtensionManager *extensions = ZMExtensionManager::get_singleton()) {
+		extensions->run_startup_callbacks();
+	}
 	start_hold_boot_splash(minimum_display_time);
 	return 0;
 }

@@ -29,46 +29,63 @@ size_t main_run_call_index(const std::string &p_call) {
 	return size_t(std::find(calls.begin(), calls.end(), p_call) - calls.begin());
 }
 
+// The first three once-a-second lines are held back; the fourth is printed, its mspf cut (not
+// rounded) to two decimals.
 TEST(MainRunDeathTest, FixedRateFramesPrintTheFourthSecondAndCleanUpLeavesNothing) {
 	GTEST_FLAG_SET(death_test_style, "threadsafe");
-	EXPECT_EXIT(
-			{
-				MainRunTestOS *os = main_run_first_step();
-				MainState::cmdline_fixed_fps = 60;
-				MainState::print_fps_requested = true;
-				if (Main::setup2() != OK || Main::start() != 0) {
-					main_run_verdict(false, "start-up failed");
-				}
-				int audio_updates = 0;
-				AudioServer::get_singleton()->add_update_callback(
-						[](void *p_count) { ++*static_cast<int *>(p_count); }, &audio_updates);
-				std::string before_fourth;
-				std::string fourth;
-				testing::internal::CaptureStdout();
-				main_run_frames(os, 240, 16667, [&](int p_frame) {
-					if (p_frame == 239) {
-						before_fourth = testing::internal::GetCapturedStdout();
-						testing::internal::CaptureStdout();
+	struct Case {
+		int32_t fps;
+		uint64_t frame_usec;
+		const char *line;
+	};
+	const Case cases[] = {
+		{ 60, 16667, "Project FPS: 60 (16.66 mspf)\n" },
+		{ 7, 142858, "Project FPS: 7 (142.85 mspf)\n" },
+		{ 1, 1000001, "Project FPS: 1 (1000.00 mspf)\n" },
+	};
+	for (const Case &c : cases) {
+		EXPECT_EXIT(
+				{
+					MainRunTestOS *os = main_run_first_step();
+					MainState::cmdline_fixed_fps = c.fps;
+					MainState::print_fps_requested = true;
+					if (Main::setup2() != OK || Main::start() != 0) {
+						main_run_verdict(false, "start-up failed");
 					}
-				});
-				fourth = testing::internal::GetCapturedStdout();
-				const Engine *engine = Engine::get_singleton();
-				const bool frames_ok = engine->get_process_frames() == 240 && engine->get_physics_frames() == 240 &&
-						audio_updates == 240;
-				Main::cleanup();
-				const bool order_ok = main_run_call_index("modules down 2") < main_run_call_index("modules down 1") &&
-						main_run_call_index("modules down 1") < main_run_call_index("modules down 0") &&
-						AudioServer::get_singleton() == nullptr;
-				const uint32_t objects_left = ObjectDB::get_object_count();
-				memdelete(os);
-				main_run_verdict(before_fourth.find("Project FPS") == std::string::npos &&
-								fourth == "Project FPS: 60 (16.66 mspf)\n" && frames_ok && order_ok &&
-								objects_left == 0,
-						"before: [" + before_fourth + "] fourth: [" + fourth + "] frames " +
-								std::to_string(frames_ok) + " order " + std::to_string(order_ok) + " objects " +
-								std::to_string(objects_left));
-			},
-			testing::ExitedWithCode(0), "verdict: ok");
+					int audio_updates = 0;
+					AudioServer::get_singleton()->add_update_callback(
+							[](void *p_count) { ++*static_cast<int *>(p_count); }, &audio_updates);
+					const int frames = 4 * c.fps;
+					std::string before_fourth;
+					testing::internal::CaptureStdout();
+					main_run_frames(os, frames, c.frame_usec, [&](int p_frame) {
+						if (p_frame == frames - 1) {
+							before_fourth = testing::internal::GetCapturedStdout();
+							testing::internal::CaptureStdout();
+						}
+					});
+					const std::string fourth = testing::internal::GetCapturedStdout();
+					const Engine *engine = Engine::get_singleton();
+					// Four seconds of 60 physics ticks, give or take the step still pending.
+					const int64_t physics = int64_t(engine->get_physics_frames());
+					const bool frames_ok = engine->get_process_frames() == uint64_t(frames) && physics >= 239 &&
+							physics <= 240 && audio_updates == frames;
+					Main::cleanup();
+					const bool order_ok =
+							main_run_call_index("modules down 2") < main_run_call_index("modules down 1") &&
+							main_run_call_index("modules down 1") < main_run_call_index("modules down 0") &&
+							AudioServer::get_singleton() == nullptr;
+					const uint32_t objects_left = ObjectDB::get_object_count();
+					memdelete(os);
+					main_run_verdict(before_fourth.find("Project FPS") == std::string::npos && fourth == c.line &&
+									frames_ok && order_ok && objects_left == 0,
+							"before: [" + before_fourth + "] fourth: [" + fourth + "] frames " +
+									std::to_string(frames_ok) + " order " + std::to_string(order_ok) + " objects " +
+									std::to_string(objects_left));
+				},
+				testing::ExitedWithCode(0), "verdict: ok")
+				<< c.fps;
+	}
 }
 
 TEST(MainRunDeathTest, QuitAfterEndsOnTheCountedFrame) {
