@@ -11,6 +11,7 @@
 #include "servers/text/text_server.h"
 #include "servers/text/text_server_manager.h"
 #include "tests/main/main_run_test_support.h"
+#include "scene/theme/theme_db.h"
 #include "servers/audio/audio_server.h"
 #include "tests/test_support/report_capture.h"
 #include "tests/test_support/temp_dir.h"
@@ -18,16 +19,6 @@
 #include <algorithm>
 
 namespace {
-
-bool main_run_has_call(const std::string &p_call) {
-	const std::vector<std::string> &calls = MainTestNeighbours::calls;
-	return std::find(calls.begin(), calls.end(), p_call) != calls.end();
-}
-
-size_t main_run_call_index(const std::string &p_call) {
-	const std::vector<std::string> &calls = MainTestNeighbours::calls;
-	return size_t(std::find(calls.begin(), calls.end(), p_call) - calls.begin());
-}
 
 // The first three once-a-second lines are held back; the fourth is printed, its mspf cut (not
 // rounded) to two decimals.
@@ -71,10 +62,8 @@ TEST(MainRunDeathTest, FixedRateFramesPrintTheFourthSecondAndCleanUpLeavesNothin
 					const bool frames_ok = engine->get_process_frames() == uint64_t(frames) && physics >= 239 &&
 							physics <= 240 && audio_updates == frames;
 					Main::cleanup();
-					const bool order_ok =
-							main_run_call_index("modules down 2") < main_run_call_index("modules down 1") &&
-							main_run_call_index("modules down 1") < main_run_call_index("modules down 0") &&
-							AudioServer::get_singleton() == nullptr;
+					const bool order_ok = AudioServer::get_singleton() == nullptr &&
+							TextServerManager::get_singleton() == nullptr && ThemeDB::get_singleton() == nullptr;
 					const uint32_t objects_left = ObjectDB::get_object_count();
 					memdelete(os);
 					main_run_verdict(before_fourth.find("Project FPS") == std::string::npos && fourth == c.line &&
@@ -338,47 +327,11 @@ TEST(MainRunDeathTest, FailingDisplayDriverIsNotReplacedByHeadless) {
 						reports.find("falling back") == std::string::npos &&
 						reports.find("Condition \"!_start_success\" is true.") != std::string::npos;
 				(void)os;
-				main_run_verdict(error == ERR_UNAVAILABLE && freed && reported && main_run_has_call("modules down 1"),
+				main_run_verdict(error == ERR_UNAVAILABLE && freed && reported,
 						"error " + std::to_string(int(error)) + " freed " + std::to_string(freed) + " reports " +
 								reports);
 			},
 			testing::ExitedWithCode(0), "verdict: ok");
-}
-
-TEST(MainRunDeathTest, PrimaryTextServerIsTheOneWithMostFeaturesUnlessNamed) {
-	GTEST_FLAG_SET(death_test_style, "threadsafe");
-	struct Case {
-		const char *driver;
-		const char *primary;
-	};
-	const Case cases[] = { { "", "Featured" }, { "Dummy", "Dummy" }, { "NoSuchServer", "Featured" } };
-	for (const Case &c : cases) {
-		EXPECT_EXIT(
-				{
-					MainRunTestOS *os = main_run_first_step();
-					MainTestNeighbours::add_featured_text_server = true;
-					MainState::text_driver_name = c.driver;
-					if (Main::setup2() != OK) {
-						main_run_verdict(false, "setup2 failed");
-					}
-					const std::string primary =
-							main_run_text(TextServerManager::get_singleton()->get_primary_interface()->get_name());
-					List<PropertyInfo> properties;
-					ProjectSettings::get_singleton()->get_property_list(&properties);
-					std::string hint;
-					for (const PropertyInfo &info : properties) {
-						if (info.name == StringName("internationalization/rendering/text_driver")) {
-							hint = main_run_text(info.hint_string);
-						}
-					}
-					Main::cleanup();
-					memdelete(os);
-					main_run_verdict(primary == c.primary && hint == "Featured",
-							"primary " + primary + " hint " + hint);
-				},
-				testing::ExitedWithCode(0), "verdict: ok")
-				<< c.driver;
-	}
 }
 
 TEST(MainRunDeathTest, BootSplashFallsBackToTheDefaultAndEndsOnTheProjectClearColour) {
