@@ -355,6 +355,37 @@ TEST(MainRunDeathTest, BootSplashFallsBackToTheDefaultAndEndsOnTheProjectClearCo
 			"default splash.");
 }
 
+// The boot splash stays up for its minimum time in 100 µs waits; a negative time holds nothing.
+TEST(MainRunDeathTest, BootSplashHoldsForItsMinimumDisplayTime) {
+	GTEST_FLAG_SET(death_test_style, "threadsafe");
+	struct Case {
+		int64_t msec;
+		size_t waits;
+	};
+	const Case cases[] = { { 0, 0 }, { 5, 50 }, { -1, 0 } };
+	for (const Case &c : cases) {
+		EXPECT_EXIT(
+				{
+					MainRunTestOS *os = main_run_first_step();
+					ProjectSettings::get_singleton()->set_setting("application/boot_splash/minimum_display_time",
+							c.msec);
+					if (Main::setup2() != OK) {
+						main_run_verdict(false, "setup2 failed");
+					}
+					os->sleeps.clear();
+					const int code = Main::start();
+					const size_t waits = os->sleeps.size();
+					const bool all_short = std::all_of(os->sleeps.begin(), os->sleeps.end(),
+							[](uint32_t p_usec) { return p_usec == 100; });
+					Main::cleanup();
+					memdelete(os);
+					main_run_verdict(code == 0 && waits == c.waits && all_short, "waits " + std::to_string(waits));
+				},
+				testing::ExitedWithCode(0), "verdict: ok")
+				<< c.msec;
+	}
+}
+
 TEST(MainRun, StartAndCleanupRefuseWithoutASuccessfulSetup) {
 	MainState::reset();
 	ReportCapture capture;
