@@ -7,6 +7,7 @@
 #include "scene/main/scene_tree.h"
 #include "scene/main/window.h"
 #include "servers/display/display_server.h"
+#include "servers/display/display_server_headless.h"
 #include "servers/rendering/rendering_server.h"
 #include "servers/text/text_server.h"
 #include "servers/text/text_server_manager.h"
@@ -384,6 +385,60 @@ TEST(MainRunDeathTest, BootSplashHoldsForItsMinimumDisplayTime) {
 				testing::ExitedWithCode(0), "verdict: ok")
 				<< c.msec;
 	}
+}
+
+// A headless display whose window can draw, so frames reach the renderer.
+class MainRunDrawableDisplay : public DisplayServerHeadless {
+public:
+	static DisplayServer *create(const String &p_driver, WindowMode p_mode, VSyncMode p_vsync, uint32_t p_flags,
+			const Vector2i *p_position, const Vector2i &p_size, int32_t p_screen, int32_t p_context, int64_t p_parent,
+			Error &r_error) {
+		memdelete(DisplayServerHeadless::create_func(p_driver, p_mode, p_vsync, p_flags, p_position, p_size, p_screen,
+				p_context, p_parent, r_error));
+		return memnew<MainRunDrawableDisplay>();
+	}
+	bool window_can_draw(WindowID) const override { return true; }
+	bool can_any_window_draw() const override { return true; }
+};
+
+// Every frame draws; in low-processor mode only a change or a redraw request does, and a request
+// is used up by the one frame it draws.
+TEST(MainRunDeathTest, LowProcessorModeDrawsOnceForARedrawRequest) {
+	GTEST_FLAG_SET(death_test_style, "threadsafe");
+	EXPECT_EXIT(
+			{
+				MainRunTestOS *os = main_run_first_step();
+				DisplayServer::register_create_function("drawable", &MainRunDrawableDisplay::create,
+						&DisplayServerHeadless::get_rendering_drivers_func);
+				MainState::display_driver_name = "drawable";
+				MainState::cmdline_fixed_fps = 60;
+				if (Main::setup2() != OK || Main::start() != 0) {
+					main_run_verdict(false, "start-up failed");
+				}
+				const Engine *engine = Engine::get_singleton();
+				MainLoop *main_loop = os->get_main_loop();
+				main_loop->initialize();
+				std::string drawn;
+				const auto frame = [&]() {
+					const uint64_t before = engine->get_frames_drawn();
+					os->ticks_usec += 16667;
+					Main::iteration();
+					drawn += std::to_string(engine->get_frames_drawn() - before);
+				};
+				frame();
+				frame();
+				os->set_low_processor_usage_mode(true);
+				frame();
+				frame();
+				Main::request_redraw();
+				frame();
+				frame();
+				main_loop->finalize();
+				Main::cleanup();
+				memdelete(os);
+				main_run_verdict(drawn == "110010", "drawn per frame: " + drawn);
+			},
+			testing::ExitedWithCode(0), "verdict: ok");
 }
 
 TEST(MainRun, StartAndCleanupRefuseWithoutASuccessfulSetup) {
