@@ -10,6 +10,8 @@
 #include "scene/2d/canvas_modulate.h"
 #include "scene/2d/marker_2d.h"
 #include "scene/2d/node_2d.h"
+#include "scene/2d/remote_transform_2d.h"
+#include "scene/2d/visible_on_screen_notifier_2d.h"
 #include "scene/animation/tween.h"
 #include "scene/main/canvas_item.h"
 #include "scene/main/canvas_layer.h"
@@ -237,8 +239,11 @@ void register_scene_types() {
 	ClassDB::register_class<Node2D>();
 	ClassDB::register_class<CanvasGroup>();
 	ClassDB::register_class<Marker2D>();
+	ClassDB::register_class<VisibleOnScreenNotifier2D>();
+	ClassDB::register_class<VisibleOnScreenEnabler2D>();
 	ClassDB::register_class<BackBufferCopy>();
 	ClassDB::register_class<CanvasModulate>();
+	ClassDB::register_class<RemoteTransform2D>();
 	scene_register_yield();
 	scene_register_yield();
 
