@@ -10,6 +10,7 @@
 #include "scene/2d/canvas_modulate.h"
 #include "scene/2d/marker_2d.h"
 #include "scene/2d/node_2d.h"
+#include "scene/2d/path_2d.h"
 #include "scene/2d/remote_transform_2d.h"
 #include "scene/2d/visible_on_screen_notifier_2d.h"
 #include "scene/animation/tween.h"
@@ -24,6 +25,7 @@
 #include "scene/main/timer.h"
 #include "scene/main/viewport.h"
 #include "scene/main/window.h"
+#include "scene/resources/curve.h"
 #include "scene/resources/world_2d.h"
 #include "scene/scene_string_names.h"
 #include "servers/display/display_server.h"
@@ -248,6 +250,11 @@ void register_scene_types() {
 	scene_register_yield();
 
 	ClassDB::register_class<World2D>();
+	scene_register_yield();
+	scene_register_yield();
+	ClassDB::register_class<Curve2D>();
+	ClassDB::register_class<Path2D>();
+	ClassDB::register_class<PathFollow2D>();
 
 	ClassDB::register_class<SceneTree>();
 	ClassDB::register_abstract_class<SceneTreeTimer>();
