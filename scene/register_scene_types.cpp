@@ -25,6 +25,7 @@
 #include "scene/main/timer.h"
 #include "scene/main/viewport.h"
 #include "scene/main/window.h"
+#include "scene/resources/atlas_texture.h"
 #include "scene/resources/curve.h"
 #include "scene/resources/world_2d.h"
 #include "scene/scene_string_names.h"
@@ -250,6 +251,7 @@ void register_scene_types() {
 	scene_register_yield();
 
 	ClassDB::register_class<World2D>();
+	ClassDB::register_class<AtlasTexture>();
 	scene_register_yield();
 	scene_register_yield();
 	ClassDB::register_class<Curve2D>();
