@@ -222,6 +222,7 @@ void register_scene_types() {
 	ClassDB::register_class<MissingNode>();
 	ClassDB::register_abstract_class<InstancePlaceholder>();
 	ClassDB::register_abstract_class<CanvasItem>();
+	ClassDB::register_class<Texture2D>(true);
 	ClassDB::register_abstract_class<Viewport>();
 	ClassDB::register_class<SubViewport>();
 	ClassDB::register_abstract_class<MultiplayerAPI>();

@@ -1,11 +1,10 @@
 // Texture2D: the abstract 2D texture resource.
 #pragma once
 
+#include "core/io/image.h"
 #include "core/io/resource.h"
 #include "core/math/rect2.h"
 #include "servers/rendering/rendering_server.h"
-
-class Image;
 
 // What servers and 2D items need of a texture before the texture resources exist: a class to hold
 // references to, its pixels, its size and how it draws itself on a canvas item. Header-only, because
@@ -15,7 +14,7 @@ class Texture2D : public Resource {
 
 public:
 	// The texture's pixels, null when it has none.
-	virtual Ref<Image> get_image() const = 0;
+	virtual Ref<Image> get_image() const { return Ref<Image>(); }
 	virtual int get_width() const { return 0; }
 	virtual int get_height() const { return 0; }
 	virtual Vector2 get_size() const { return Vector2(float(get_width()), float(get_height())); }
