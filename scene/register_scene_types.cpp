@@ -16,6 +16,7 @@
 #include "scene/animation/tween.h"
 #include "scene/main/canvas_item.h"
 #include "scene/main/canvas_layer.h"
+#include "scene/main/canvas_texture.h"
 #include "scene/main/instance_placeholder.h"
 #include "scene/main/missing_node.h"
 #include "scene/main/multiplayer_api.h"
@@ -239,6 +240,7 @@ void register_scene_types() {
 
 	ClassDB::register_class<Tween>();
 	scene_register_yield();
+	ClassDB::register_class<CanvasTexture>();
 
 	ClassDB::register_class<Node2D>();
 	ClassDB::register_class<CanvasGroup>();

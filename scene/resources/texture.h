@@ -18,6 +18,9 @@ public:
 	virtual int get_width() const { return 0; }
 	virtual int get_height() const { return 0; }
 	virtual Vector2 get_size() const { return Vector2(float(get_width()), float(get_height())); }
+	virtual bool is_pixel_opaque(int /*p_x*/, int /*p_y*/) const { return true; }
+	virtual bool has_alpha() const { return false; }
+	String get_class_for_saving() const override { return "Texture2D"; }
 
 	virtual void draw(RID p_canvas_item, const Vector2 &p_pos, const Color &p_modulate = Color(1, 1, 1),
 			bool p_transpose = false) const {

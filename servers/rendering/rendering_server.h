@@ -209,6 +209,13 @@ public:
 	virtual void canvas_item_set_debug_redraw(bool p_enabled) = 0;
 	virtual bool canvas_item_get_debug_redraw() const = 0;
 	virtual RID canvas_texture_create() = 0;
+	virtual void canvas_texture_set_channel(RID p_canvas_texture, RenderingServerEnums::CanvasTextureChannel p_channel,
+			RID p_texture) = 0;
+	virtual void canvas_texture_set_shading_parameters(RID p_canvas_texture, const Color &p_base, float p_shininess) = 0;
+	virtual void canvas_texture_set_texture_filter(RID p_canvas_texture,
+			RenderingServerEnums::CanvasItemTextureFilter p_filter) = 0;
+	virtual void canvas_texture_set_texture_repeat(RID p_canvas_texture,
+			RenderingServerEnums::CanvasItemTextureRepeat p_repeat) = 0;
 	virtual void canvas_item_clear(RID p_item) = 0;
 
 	// The packed surface format, the same for every server.

@@ -281,6 +281,13 @@ public:
 	void canvas_item_set_debug_redraw(bool p_enabled) override;
 	bool canvas_item_get_debug_redraw() const override;
 	RID canvas_texture_create() override;
+	void canvas_texture_set_channel(RID p_canvas_texture, RenderingServerEnums::CanvasTextureChannel p_channel,
+			RID p_texture) override;
+	void canvas_texture_set_shading_parameters(RID p_canvas_texture, const Color &p_base, float p_shininess) override;
+	void canvas_texture_set_texture_filter(RID p_canvas_texture,
+			RenderingServerEnums::CanvasItemTextureFilter p_filter) override;
+	void canvas_texture_set_texture_repeat(RID p_canvas_texture,
+			RenderingServerEnums::CanvasItemTextureRepeat p_repeat) override;
 	void canvas_item_clear(RID p_item) override;
 
 	void free_rid(RID p_rid) override;

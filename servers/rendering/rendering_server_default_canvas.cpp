@@ -18,6 +18,24 @@ RID RenderingServerDefault::canvas_texture_create() {
 			&RendererCanvasCull::canvas_texture_initialize);
 }
 
+// Canvas texture settings go to the back end's texture storage on the render thread.
+#define SERVER_CANVAS_TEXTURE_CALL(m_name, m_params, ...)                                              \
+	void RenderingServerDefault::m_name m_params {                                                     \
+		_queued(true, RenderingServerGlobals::texture_storage, &RendererTextureStorage::m_name, __VA_ARGS__); \
+	}
+
+SERVER_CANVAS_TEXTURE_CALL(canvas_texture_set_channel,
+		(RID p_canvas_texture, RenderingServerEnums::CanvasTextureChannel p_channel, RID p_texture), p_canvas_texture,
+		p_channel, p_texture)
+SERVER_CANVAS_TEXTURE_CALL(canvas_texture_set_shading_parameters,
+		(RID p_canvas_texture, const Color &p_base, float p_shininess), p_canvas_texture, p_base, p_shininess)
+SERVER_CANVAS_TEXTURE_CALL(canvas_texture_set_texture_filter,
+		(RID p_canvas_texture, RenderingServerEnums::CanvasItemTextureFilter p_filter), p_canvas_texture, p_filter)
+SERVER_CANVAS_TEXTURE_CALL(canvas_texture_set_texture_repeat,
+		(RID p_canvas_texture, RenderingServerEnums::CanvasItemTextureRepeat p_repeat), p_canvas_texture, p_repeat)
+
+#undef SERVER_CANVAS_TEXTURE_CALL
+
 RID RenderingServerDefault::canvas_item_create() {
 	return _split_create(false, RenderingServerGlobals::canvas, &RendererCanvasCull::canvas_item_allocate,
 			&RendererCanvasCull::canvas_item_initialize);
