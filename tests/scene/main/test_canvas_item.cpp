@@ -642,3 +642,25 @@ TEST(CanvasItemInterface, MethodsFollowTheRegistrationOrderAndDefaultTypes) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CanvasItemTest, ReparentKeepsTheGlobalTransformWhenAsked) {
+	CanvasLogItem *first = make_item("first");
+	CanvasLogItem *second = make_item("second");
+	CanvasLogItem *moved = make_item("moved");
+	root()->add_child(first);
+	root()->add_child(second);
+	first->add_child(moved);
+	first->set_position(Vector2(10, 0));
+	second->set_position(Vector2(0, 20));
+	moved->set_position(Vector2(1, 1));
+	moved->reparent(second);
+	EXPECT_EQ(moved->get_global_position(), Vector2(11, 1));
+	EXPECT_EQ(moved->get_position(), Vector2(11, -19));
+	moved->reparent(first, false);
+	EXPECT_EQ(moved->get_position(), Vector2(11, -19));
+	EXPECT_EQ(moved->get_global_position(), Vector2(21, -19));
+}
+
+} // namespace
