@@ -10,9 +10,13 @@
 #include "scene/2d/canvas_modulate.h"
 #include "scene/2d/marker_2d.h"
 #include "scene/2d/node_2d.h"
+#include "scene/2d/path_2d.h"
+#include "scene/2d/remote_transform_2d.h"
+#include "scene/2d/visible_on_screen_notifier_2d.h"
 #include "scene/animation/tween.h"
 #include "scene/main/canvas_item.h"
 #include "scene/main/canvas_layer.h"
+#include "scene/main/canvas_texture.h"
 #include "scene/main/instance_placeholder.h"
 #include "scene/main/missing_node.h"
 #include "scene/main/multiplayer_api.h"
@@ -22,6 +26,8 @@
 #include "scene/main/timer.h"
 #include "scene/main/viewport.h"
 #include "scene/main/window.h"
+#include "scene/resources/atlas_texture.h"
+#include "scene/resources/curve.h"
 #include "scene/resources/world_2d.h"
 #include "scene/scene_string_names.h"
 #include "servers/display/display_server.h"
@@ -217,6 +223,7 @@ void register_scene_types() {
 	ClassDB::register_class<MissingNode>();
 	ClassDB::register_abstract_class<InstancePlaceholder>();
 	ClassDB::register_abstract_class<CanvasItem>();
+	ClassDB::register_class<Texture2D>(true);
 	ClassDB::register_abstract_class<Viewport>();
 	ClassDB::register_class<SubViewport>();
 	ClassDB::register_abstract_class<MultiplayerAPI>();
@@ -233,16 +240,26 @@ void register_scene_types() {
 
 	ClassDB::register_class<Tween>();
 	scene_register_yield();
+	ClassDB::register_class<CanvasTexture>();
 
 	ClassDB::register_class<Node2D>();
 	ClassDB::register_class<CanvasGroup>();
 	ClassDB::register_class<Marker2D>();
+	ClassDB::register_class<VisibleOnScreenNotifier2D>();
+	ClassDB::register_class<VisibleOnScreenEnabler2D>();
 	ClassDB::register_class<BackBufferCopy>();
 	ClassDB::register_class<CanvasModulate>();
+	ClassDB::register_class<RemoteTransform2D>();
 	scene_register_yield();
 	scene_register_yield();
 
 	ClassDB::register_class<World2D>();
+	ClassDB::register_class<AtlasTexture>();
+	scene_register_yield();
+	scene_register_yield();
+	ClassDB::register_class<Curve2D>();
+	ClassDB::register_class<Path2D>();
+	ClassDB::register_class<PathFollow2D>();
 
 	ClassDB::register_class<SceneTree>();
 	ClassDB::register_abstract_class<SceneTreeTimer>();

@@ -246,6 +246,16 @@ Transform2D Node2D::get_relative_transform_to_parent(Node *p_parent) const {
 	return parent_2d->get_relative_transform_to_parent(p_parent) * get_transform();
 }
 
+void Node2D::reparent(Node *p_parent, bool p_keep_global_transform) {
+	if (!p_keep_global_transform) {
+		Node::reparent(p_parent, false);
+		return;
+	}
+	const Transform2D global = get_global_transform();
+	Node::reparent(p_parent, true);
+	set_global_transform(global);
+}
+
 void Node2D::_bind_methods() {
 	ClassDB::bind_method(D_METHOD("set_position", "position"), &Node2D::set_position);
 	ClassDB::bind_method(D_METHOD("set_rotation", "radians"), &Node2D::set_rotation);

@@ -59,6 +59,7 @@ public:
 	Vector2 to_global(const Vector2 &p_local) const;
 	float get_angle_to(const Vector2 &p_point) const;
 	Transform2D get_relative_transform_to_parent(Node *p_parent) const;
+	void reparent(Node *p_parent, bool p_keep_global_transform = true) override;
 
 	Node2D();
 };

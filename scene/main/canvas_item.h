@@ -11,6 +11,8 @@
 #include "scene/main/node.h"
 
 class CanvasLayer;
+class InputEvent;
+class Texture2D;
 class Window;
 class World2D;
 
@@ -119,6 +121,7 @@ private:
 	void _update_oversampling_scale(bool p_propagate);
 
 protected:
+	static void _bind_compat_methods();
 	// True only inside the draw step; the drawing commands refuse to run otherwise.
 	bool drawing = false;
 	// Set by subclasses that draw nothing of their own: their "clip_children" property is hidden.
@@ -227,6 +230,7 @@ public:
 	Vector2 get_global_mouse_position() const;
 	Vector2 get_local_mouse_position() const;
 	Vector2 make_canvas_position_local(const Vector2 &p_point) const;
+	Ref<InputEvent> make_input_local(const Ref<InputEvent> &p_event) const;
 
 	// Drawing commands; each is refused outside the draw step.
 	void draw_line(const Vector2 &p_from, const Vector2 &p_to, const Color &p_color, float p_width = -1.0,
@@ -253,7 +257,30 @@ public:
 			float p_end_angle, int p_point_count, const Color &p_color, float p_width = -1.0,
 			bool p_antialiased = false);
 	void draw_colored_polygon(const Vector<Vector2> &p_points, const Color &p_color,
-			const Vector<Vector2> &p_uvs = Vector<Vector2>());
+			const Vector<Vector2> &p_uvs, const Ref<Texture2D> &p_texture);
+	void draw_polygon(const Vector<Vector2> &p_points, const Vector<Color> &p_colors,
+			const Vector<Vector2> &p_uvs, const Ref<Texture2D> &p_texture);
+	void draw_primitive(const Vector<Vector2> &p_points, const Vector<Color> &p_colors, const Vector<Vector2> &p_uvs,
+			const Ref<Texture2D> &p_texture);
+	void draw_texture(const Ref<Texture2D> &p_texture, const Vector2 &p_pos, const Color &p_modulate = Color(1, 1, 1));
+	void draw_texture_rect(const Ref<Texture2D> &p_texture, const Rect2 &p_rect, bool p_tile,
+			const Color &p_modulate = Color(1, 1, 1), bool p_transpose = false);
+	void draw_texture_rect_region(const Ref<Texture2D> &p_texture, const Rect2 &p_rect, const Rect2 &p_src_rect,
+			const Color &p_modulate = Color(1, 1, 1), bool p_transpose = false, bool p_clip_uv = true);
+	void draw_set_transform(const Vector2 &p_offset, float p_rot = 0.0, const Vector2 &p_scale = Vector2(1, 1));
+	void draw_set_transform_matrix(const Transform2D &p_matrix);
+	void draw_animation_slice(double p_animation_length, double p_slice_begin, double p_slice_end,
+			double p_offset = 0.0);
+	void draw_end_animation();
+
+	// Older signatures kept for callers built against them.
+	void _draw_circle_bind_compat(const Vector2 &p_pos, float p_radius, const Color &p_color);
+	void _draw_rect_bind_compat(const Rect2 &p_rect, const Color &p_color, bool p_filled, float p_width);
+	void _draw_dashed_line_bind_compat(const Vector2 &p_from, const Vector2 &p_to, const Color &p_color, float p_width,
+			float p_dash, bool p_aligned);
+	void _draw_multiline_bind_compat(const Vector<Vector2> &p_points, const Color &p_color, float p_width);
+	void _draw_multiline_colors_bind_compat(const Vector<Vector2> &p_points, const Vector<Color> &p_colors,
+			float p_width);
 
 	CanvasItem();
 	~CanvasItem() override;

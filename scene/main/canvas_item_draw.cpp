@@ -2,6 +2,7 @@
 #include "scene/main/canvas_item.h"
 
 #include "core/math/math_funcs.h"
+#include "scene/resources/atlas_texture.h"
 #include "servers/rendering/rendering_server.h"
 
 #include <algorithm>
@@ -180,11 +181,116 @@ void CanvasItem::draw_ellipse_arc(const Vector2 &p_center, float p_major, float 
 	draw_polyline(points, p_color, p_width, p_antialiased);
 }
 
+#define CANVAS_ITEM_REQUIRED_TEXTURE()                                        \
+	if (p_texture.is_null()) [[unlikely]] {                                  \
+		ERR_PRINT("Required object \"rp_texture\" is null.");                   \
+		return;                                                              \
+	} else                                                                   \
+		((void)0)
+
 void CanvasItem::draw_colored_polygon(const Vector<Vector2> &p_points, const Color &p_color,
-		const Vector<Vector2> &p_uvs) {
-	CANVAS_ITEM_DRAW_GUARD();
-	RenderingServer::get_singleton()->canvas_item_add_polygon(canvas_item, p_points, canvas_item_single_color(p_color),
-			p_uvs);
+		const Vector<Vector2> &p_uvs, const Ref<Texture2D> &p_texture) {
+	draw_polygon(p_points, canvas_item_single_color(p_color), p_uvs, p_texture);
 }
 
+void CanvasItem::draw_polygon(const Vector<Vector2> &p_points, const Vector<Color> &p_colors,
+		const Vector<Vector2> &p_uvs, const Ref<Texture2D> &p_texture) {
+	CANVAS_ITEM_DRAW_GUARD();
+	RenderingServer *server = RenderingServer::get_singleton();
+	const Ref<AtlasTexture> atlas_texture = p_texture;
+	if (atlas_texture.is_valid() && atlas_texture->get_atlas().is_valid()) {
+		// UVs given over the region become UVs over the whole atlas.
+		const Ref<Texture2D> atlas = atlas_texture->get_atlas();
+		const Vector2 atlas_size = atlas->get_size();
+		const Rect2 region = atlas_texture->get_region();
+		const Vector2 remap_min = region.position / atlas_size;
+		const Vector2 remap_max = (region.position + region.size) / atlas_size;
+		Vector<Vector2> uvs = p_uvs;
+		Vector2 *write = uvs.ptrw();
+		for (int64_t i = 0; i < uvs.size(); i++) {
+			write[i] = remap_min + write[i] * (remap_max - remap_min);
+		}
+		server->canvas_item_add_polygon(canvas_item, p_points, p_colors, uvs, atlas->get_rid());
+		return;
+	}
+	server->canvas_item_add_polygon(canvas_item, p_points, p_colors, p_uvs,
+			p_texture.is_valid() ? p_texture->get_rid() : RID());
+}
+
+void CanvasItem::draw_primitive(const Vector<Vector2> &p_points, const Vector<Color> &p_colors,
+		const Vector<Vector2> &p_uvs, const Ref<Texture2D> &p_texture) {
+	CANVAS_ITEM_DRAW_GUARD();
+	RenderingServer::get_singleton()->canvas_item_add_primitive(canvas_item, p_points, p_colors, p_uvs,
+			p_texture.is_valid() ? p_texture->get_rid() : RID());
+}
+
+void CanvasItem::draw_texture(const Ref<Texture2D> &p_texture, const Vector2 &p_pos, const Color &p_modulate) {
+	CANVAS_ITEM_DRAW_GUARD();
+	CANVAS_ITEM_REQUIRED_TEXTURE();
+	p_texture->draw(canvas_item, p_pos, p_modulate, false);
+}
+
+void CanvasItem::draw_texture_rect(const Ref<Texture2D> &p_texture, const Rect2 &p_rect, bool p_tile,
+		const Color &p_modulate, bool p_transpose) {
+	CANVAS_ITEM_DRAW_GUARD();
+	CANVAS_ITEM_REQUIRED_TEXTURE();
+	p_texture->draw_rect(canvas_item, p_rect, p_tile, p_modulate, p_transpose);
+}
+
+void CanvasItem::draw_texture_rect_region(const Ref<Texture2D> &p_texture, const Rect2 &p_rect, const Rect2 &p_src_rect,
+		const Color &p_modulate, bool p_transpose, bool p_clip_uv) {
+	CANVAS_ITEM_DRAW_GUARD();
+	CANVAS_ITEM_REQUIRED_TEXTURE();
+	p_texture->draw_rect_region(canvas_item, p_rect, p_src_rect, p_modulate, p_transpose, p_clip_uv);
+}
+
+void CanvasItem::draw_set_transform(const Vector2 &p_offset, float p_rot, const Vector2 &p_scale) {
+	CANVAS_ITEM_DRAW_GUARD();
+	const float sn = std::sin(p_rot);
+	const float cs = std::cos(p_rot);
+	const Transform2D transform(Vector2(cs * p_scale.x, sn * p_scale.x), Vector2(-sn * p_scale.y, cs * p_scale.y),
+			p_offset);
+	RenderingServer::get_singleton()->canvas_item_add_set_transform(canvas_item, transform);
+}
+
+void CanvasItem::draw_set_transform_matrix(const Transform2D &p_matrix) {
+	CANVAS_ITEM_DRAW_GUARD();
+	RenderingServer::get_singleton()->canvas_item_add_set_transform(canvas_item, p_matrix);
+}
+
+void CanvasItem::draw_animation_slice(double p_animation_length, double p_slice_begin, double p_slice_end,
+		double p_offset) {
+	CANVAS_ITEM_DRAW_GUARD();
+	RenderingServer::get_singleton()->canvas_item_add_animation_slice(canvas_item, p_animation_length, p_slice_begin,
+			p_slice_end, p_offset);
+}
+
+void CanvasItem::draw_end_animation() {
+	CANVAS_ITEM_DRAW_GUARD();
+	RenderingServer::get_singleton()->canvas_item_add_animation_slice(canvas_item, 1.0, 0.0, 2.0, 0.0);
+}
+
+void CanvasItem::_draw_circle_bind_compat(const Vector2 &p_pos, float p_radius, const Color &p_color) {
+	draw_circle(p_pos, p_radius, p_color, true, -1.0, false);
+}
+
+void CanvasItem::_draw_rect_bind_compat(const Rect2 &p_rect, const Color &p_color, bool p_filled, float p_width) {
+	draw_rect(p_rect, p_color, p_filled, p_width, false);
+}
+
+void CanvasItem::_draw_dashed_line_bind_compat(const Vector2 &p_from, const Vector2 &p_to, const Color &p_color,
+		float p_width, float p_dash, bool p_aligned) {
+	draw_dashed_line(p_from, p_to, p_color, p_width, p_dash, p_aligned, false);
+}
+
+void CanvasItem::_draw_multiline_bind_compat(const Vector<Vector2> &p_points, const Color &p_color, float p_width) {
+	draw_multiline(p_points, p_color, p_width, false);
+}
+
+void CanvasItem::_draw_multiline_colors_bind_compat(const Vector<Vector2> &p_points, const Vector<Color> &p_colors,
+		float p_width) {
+	draw_multiline_colors(p_points, p_colors, p_width, false);
+}
+
+#undef CANVAS_ITEM_REQUIRED_TEXTURE
 #undef CANVAS_ITEM_DRAW_GUARD

@@ -1,6 +1,7 @@
 // CanvasItem: render properties on the server item, draw order, top-level state and the transforms.
 #include "scene/main/canvas_item.h"
 
+#include "core/input/input_event.h"
 #include "core/variant/variant_format.h"
 #include "scene/2d/canvas_group.h"
 #include "scene/main/canvas_layer.h"
@@ -402,4 +403,13 @@ void CanvasItem::_set_use_identity_transform(bool p_enable) {
 	if (is_inside_tree()) {
 		RenderingServer::get_singleton()->canvas_item_set_transform(canvas_item, p_enable ? Transform2D() : get_transform());
 	}
+}
+
+Ref<InputEvent> CanvasItem::make_input_local(const Ref<InputEvent> &p_event) const {
+	if (p_event.is_null()) [[unlikely]] {
+		ERR_PRINT("Required object \"rp_event\" is null.");
+		return Ref<InputEvent>();
+	}
+	ERR_FAIL_COND_V(!is_inside_tree(), p_event);
+	return p_event->xformed_by((get_canvas_transform() * get_global_transform()).affine_inverse());
 }

@@ -177,6 +177,44 @@ void RendererCanvasCull::canvas_item_add_set_transform(RID p_item, const Transfo
 	command->transform = p_transform;
 }
 
+void RendererCanvasCull::canvas_item_add_texture_rect_region(RID p_item, const Rect2 &p_rect, RID p_texture,
+		const Rect2 &p_src_rect, const Color &p_modulate, bool p_transpose, bool p_clip_uv) {
+	Command *command = _push_command(p_item, Command::TYPE_TEXTURE_RECT_REGION);
+	if (command == nullptr) {
+		return;
+	}
+	command->rect = p_rect;
+	command->texture = p_texture;
+	command->source_rect = p_src_rect;
+	command->color = p_modulate;
+	command->transpose = p_transpose;
+	command->clip_uv = p_clip_uv;
+}
+
+void RendererCanvasCull::canvas_item_add_primitive(RID p_item, const Vector<Vector2> &p_points,
+		const Vector<Color> &p_colors, const Vector<Vector2> &p_uvs, RID p_texture) {
+	Command *command = _push_command(p_item, Command::TYPE_PRIMITIVE);
+	if (command == nullptr) {
+		return;
+	}
+	command->points = p_points;
+	command->colors = p_colors;
+	command->uvs = p_uvs;
+	command->texture = p_texture;
+}
+
+void RendererCanvasCull::canvas_item_add_animation_slice(RID p_item, double p_animation_length, double p_slice_begin,
+		double p_slice_end, double p_offset) {
+	Command *command = _push_command(p_item, Command::TYPE_ANIMATION_SLICE);
+	if (command == nullptr) {
+		return;
+	}
+	command->slice[0] = p_animation_length;
+	command->slice[1] = p_slice_begin;
+	command->slice[2] = p_slice_end;
+	command->slice[3] = p_offset;
+}
+
 void RendererCanvasCull::canvas_item_add_polyline(RID p_item, const Vector<Vector2> &p_points,
 		const Vector<Color> &p_colors, float p_width, bool p_antialiased) {
 	Command *command = _push_command(p_item, Command::TYPE_POLYLINE);

@@ -32,6 +32,9 @@ public:
 			TYPE_POLYLINE, // points, colors, width, antialiased
 			TYPE_MULTILINE, // points (in pairs), colors, width, antialiased
 			TYPE_TRANSFORM, // transform: the drawing transform of the commands that follow
+			TYPE_TEXTURE_RECT_REGION, // rect, texture, source_rect, color, transpose, clip_uv
+			TYPE_PRIMITIVE, // points, colors, uvs, texture
+			TYPE_ANIMATION_SLICE, // slice: length, begin, end, offset
 		};
 		Type type = TYPE_RECT;
 		Rect2 rect;
@@ -48,6 +51,9 @@ public:
 		Vector<Color> colors;
 		Vector<Vector2> uvs;
 		Transform2D transform;
+		Rect2 source_rect;
+		bool clip_uv = true;
+		double slice[4] = { 0, 0, 0, 0 };
 	};
 
 	struct CanvasGroup {
@@ -132,6 +138,12 @@ public:
 			const Callable &p_enter_callable, const Callable &p_exit_callable);
 	void canvas_item_reset_physics_interpolation(RID p_item);
 	void canvas_item_add_set_transform(RID p_item, const Transform2D &p_transform);
+	void canvas_item_add_texture_rect_region(RID p_item, const Rect2 &p_rect, RID p_texture, const Rect2 &p_src_rect,
+			const Color &p_modulate, bool p_transpose, bool p_clip_uv);
+	void canvas_item_add_primitive(RID p_item, const Vector<Vector2> &p_points, const Vector<Color> &p_colors,
+			const Vector<Vector2> &p_uvs, RID p_texture);
+	void canvas_item_add_animation_slice(RID p_item, double p_animation_length, double p_slice_begin,
+			double p_slice_end, double p_offset);
 	void canvas_item_set_draw_behind_parent(RID p_item, bool p_value);
 	void canvas_item_add_polyline(RID p_item, const Vector<Vector2> &p_points, const Vector<Color> &p_colors,
 			float p_width, bool p_antialiased);

@@ -179,6 +179,14 @@ public:
 			const Callable &p_enter_callable, const Callable &p_exit_callable) = 0;
 	virtual void canvas_item_reset_physics_interpolation(RID p_item) = 0;
 	virtual void canvas_item_add_set_transform(RID p_item, const Transform2D &p_transform) = 0;
+	virtual void canvas_item_add_texture_rect_region(RID p_item, const Rect2 &p_rect, RID p_texture,
+			const Rect2 &p_src_rect, const Color &p_modulate = Color(1, 1, 1), bool p_transpose = false,
+			bool p_clip_uv = true) = 0;
+	virtual void canvas_item_add_primitive(RID p_item, const Vector<Vector2> &p_points, const Vector<Color> &p_colors,
+			const Vector<Vector2> &p_uvs, RID p_texture) = 0;
+	// The commands that follow run while the animation time lies in [begin, end) of the slice.
+	virtual void canvas_item_add_animation_slice(RID p_item, double p_animation_length, double p_slice_begin,
+			double p_slice_end, double p_offset = 0.0) = 0;
 	virtual void canvas_item_set_z_as_relative_to_parent(RID p_item, bool p_enabled) = 0;
 	virtual void canvas_item_set_draw_behind_parent(RID p_item, bool p_enabled) = 0;
 	// One colour stands for every point; a negative width asks for thin line primitives.
@@ -201,6 +209,13 @@ public:
 	virtual void canvas_item_set_debug_redraw(bool p_enabled) = 0;
 	virtual bool canvas_item_get_debug_redraw() const = 0;
 	virtual RID canvas_texture_create() = 0;
+	virtual void canvas_texture_set_channel(RID p_canvas_texture, RenderingServerEnums::CanvasTextureChannel p_channel,
+			RID p_texture) = 0;
+	virtual void canvas_texture_set_shading_parameters(RID p_canvas_texture, const Color &p_base, float p_shininess) = 0;
+	virtual void canvas_texture_set_texture_filter(RID p_canvas_texture,
+			RenderingServerEnums::CanvasItemTextureFilter p_filter) = 0;
+	virtual void canvas_texture_set_texture_repeat(RID p_canvas_texture,
+			RenderingServerEnums::CanvasItemTextureRepeat p_repeat) = 0;
 	virtual void canvas_item_clear(RID p_item) = 0;
 
 	// The packed surface format, the same for every server.

@@ -253,6 +253,14 @@ public:
 			const Callable &p_enter_callable, const Callable &p_exit_callable) override;
 	void canvas_item_reset_physics_interpolation(RID p_item) override;
 	void canvas_item_add_set_transform(RID p_item, const Transform2D &p_transform) override;
+	void canvas_item_add_texture_rect_region(RID p_item, const Rect2 &p_rect, RID p_texture,
+			const Rect2 &p_src_rect, const Color &p_modulate = Color(1, 1, 1), bool p_transpose = false,
+			bool p_clip_uv = true) override;
+	void canvas_item_add_primitive(RID p_item, const Vector<Vector2> &p_points, const Vector<Color> &p_colors,
+			const Vector<Vector2> &p_uvs, RID p_texture) override;
+	// The commands that follow run while the animation time lies in [begin, end) of the slice.
+	void canvas_item_add_animation_slice(RID p_item, double p_animation_length, double p_slice_begin,
+			double p_slice_end, double p_offset = 0.0) override;
 	void canvas_item_set_z_as_relative_to_parent(RID p_item, bool p_enabled) override;
 	void canvas_item_set_draw_behind_parent(RID p_item, bool p_enabled) override;
 	void canvas_item_add_polyline(RID p_item, const Vector<Vector2> &p_points, const Vector<Color> &p_colors,
@@ -273,6 +281,13 @@ public:
 	void canvas_item_set_debug_redraw(bool p_enabled) override;
 	bool canvas_item_get_debug_redraw() const override;
 	RID canvas_texture_create() override;
+	void canvas_texture_set_channel(RID p_canvas_texture, RenderingServerEnums::CanvasTextureChannel p_channel,
+			RID p_texture) override;
+	void canvas_texture_set_shading_parameters(RID p_canvas_texture, const Color &p_base, float p_shininess) override;
+	void canvas_texture_set_texture_filter(RID p_canvas_texture,
+			RenderingServerEnums::CanvasItemTextureFilter p_filter) override;
+	void canvas_texture_set_texture_repeat(RID p_canvas_texture,
+			RenderingServerEnums::CanvasItemTextureRepeat p_repeat) override;
 	void canvas_item_clear(RID p_item) override;
 
 	void free_rid(RID p_rid) override;

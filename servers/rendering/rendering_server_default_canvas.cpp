@@ -18,6 +18,24 @@ RID RenderingServerDefault::canvas_texture_create() {
 			&RendererCanvasCull::canvas_texture_initialize);
 }
 
+// Canvas texture settings go to the back end's texture storage on the render thread.
+#define SERVER_CANVAS_TEXTURE_CALL(m_name, m_params, ...)                                              \
+	void RenderingServerDefault::m_name m_params {                                                     \
+		_queued(true, RenderingServerGlobals::texture_storage, &RendererTextureStorage::m_name, __VA_ARGS__); \
+	}
+
+SERVER_CANVAS_TEXTURE_CALL(canvas_texture_set_channel,
+		(RID p_canvas_texture, RenderingServerEnums::CanvasTextureChannel p_channel, RID p_texture), p_canvas_texture,
+		p_channel, p_texture)
+SERVER_CANVAS_TEXTURE_CALL(canvas_texture_set_shading_parameters,
+		(RID p_canvas_texture, const Color &p_base, float p_shininess), p_canvas_texture, p_base, p_shininess)
+SERVER_CANVAS_TEXTURE_CALL(canvas_texture_set_texture_filter,
+		(RID p_canvas_texture, RenderingServerEnums::CanvasItemTextureFilter p_filter), p_canvas_texture, p_filter)
+SERVER_CANVAS_TEXTURE_CALL(canvas_texture_set_texture_repeat,
+		(RID p_canvas_texture, RenderingServerEnums::CanvasItemTextureRepeat p_repeat), p_canvas_texture, p_repeat)
+
+#undef SERVER_CANVAS_TEXTURE_CALL
+
 RID RenderingServerDefault::canvas_item_create() {
 	return _split_create(false, RenderingServerGlobals::canvas, &RendererCanvasCull::canvas_item_allocate,
 			&RendererCanvasCull::canvas_item_initialize);
@@ -77,6 +95,17 @@ SERVER_CANVAS_ITEM_CALL(canvas_item_set_visibility_notifier,
 				const Callable &p_exit_callable),
 		p_item, p_enable, p_area, p_enter_callable, p_exit_callable)
 SERVER_CANVAS_ITEM_CALL(canvas_item_reset_physics_interpolation, (RID p_item), p_item)
+SERVER_CANVAS_ITEM_CALL(canvas_item_add_texture_rect_region,
+		(RID p_item, const Rect2 &p_rect, RID p_texture, const Rect2 &p_src_rect, const Color &p_modulate,
+				bool p_transpose, bool p_clip_uv),
+		p_item, p_rect, p_texture, p_src_rect, p_modulate, p_transpose, p_clip_uv)
+SERVER_CANVAS_ITEM_CALL(canvas_item_add_primitive,
+		(RID p_item, const Vector<Vector2> &p_points, const Vector<Color> &p_colors, const Vector<Vector2> &p_uvs,
+				RID p_texture),
+		p_item, p_points, p_colors, p_uvs, p_texture)
+SERVER_CANVAS_ITEM_CALL(canvas_item_add_animation_slice,
+		(RID p_item, double p_animation_length, double p_slice_begin, double p_slice_end, double p_offset), p_item,
+		p_animation_length, p_slice_begin, p_slice_end, p_offset)
 SERVER_CANVAS_ITEM_CALL(canvas_item_add_set_transform, (RID p_item, const Transform2D &p_transform), p_item,
 		p_transform)
 SERVER_CANVAS_ITEM_CALL(canvas_item_set_z_as_relative_to_parent, (RID p_item, bool p_enabled), p_item, p_enabled)

@@ -64,6 +64,18 @@ protected:
 	static void _bind_methods() {}
 };
 
+// Counts the emissions of a signal it is connected to.
+class CanvasSignalCounter : public Object {
+	ZMCLASS(CanvasSignalCounter, Object);
+
+public:
+	int count = 0;
+	void count_one() { count++; }
+
+protected:
+	static void _bind_methods() {}
+};
+
 // A scene tree whose 2D items draw into a rendering server running on the calling thread.
 class CanvasTreeFixture : public testing::Test {
 protected:

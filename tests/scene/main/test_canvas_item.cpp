@@ -1,6 +1,10 @@
 // CanvasItem: visibility order, the deferred redraw, draw order, transforms and the drawing commands.
 #include "canvas_item_test_support.h"
 
+#include "core/io/image.h"
+#include "core/object/method_bind.h"
+#include "core/templates/list.h"
+#include "scene/resources/atlas_texture.h"
 #include "scene/resources/world_2d.h"
 #include "tests/scene/main/scene_tree_test_support.h"
 #include "tests/test_support/report_capture.h"
@@ -509,6 +513,154 @@ TEST_F(CanvasItemTest, OversamplingScaleFollowsTheEnabledAncestor) {
 	child->queue_redraw();
 	flush();
 	EXPECT_EQ(seen, 1.0);
+}
+
+} // namespace
+
+namespace {
+
+// A texture of a fixed size standing in for an image texture.
+class CanvasTestTexture : public Texture2D {
+	ZMCLASS(CanvasTestTexture, Texture2D);
+
+public:
+	RID rid;
+	Vector2 size;
+	Ref<Image> get_image() const override { return Ref<Image>(); }
+	int get_width() const override { return int(size.x); }
+	int get_height() const override { return int(size.y); }
+	RID get_rid() const override { return rid; }
+
+protected:
+	static void _bind_methods() {}
+};
+
+TEST_F(CanvasDrawTest, AtlasPolygonUvsCoverTheWholeAtlas) {
+	Ref<CanvasTestTexture> atlas(memnew<CanvasTestTexture>());
+	atlas->size = Vector2(100, 50);
+	atlas->rid = server->canvas_texture_create();
+	Ref<AtlasTexture> region(memnew<AtlasTexture>());
+	region->set_atlas(atlas);
+	region->set_region(Rect2(25, 0, 25, 50));
+	Vector<Vector2> points;
+	Vector<Vector2> uvs;
+	for (const Vector2 &uv : { Vector2(0, 0), Vector2(1, 1) }) {
+		points.push_back(uv * 10);
+		uvs.push_back(uv);
+	}
+	const LocalVector<CanvasCommand> &commands = draw([&](CanvasLogItem *p_item) {
+		p_item->draw_polygon(points, Vector<Color>(), uvs, region);
+		p_item->draw_texture(atlas, Vector2(3, 4));
+		p_item->draw_texture_rect_region(atlas, Rect2(0, 0, 5, 5), Rect2(1, 1, 2, 2), Color(1, 1, 1), false, false);
+		p_item->draw_set_transform(Vector2(7, 8), 0.0f, Vector2(2, 3));
+		p_item->draw_end_animation();
+		ReportCapture capture;
+		p_item->draw_texture(Ref<Texture2D>(), Vector2());
+		EXPECT_EQ(capture.only().error, "Required object \"rp_texture\" is null.");
+	});
+	ASSERT_EQ(commands.size(), 5u);
+	ASSERT_EQ(commands[0].uvs.size(), 2);
+	EXPECT_EQ(commands[0].uvs[0], Vector2(0.25f, 0));
+	EXPECT_EQ(commands[0].uvs[1], Vector2(0.5f, 1));
+	EXPECT_EQ(commands[0].texture, atlas->rid);
+	EXPECT_EQ(commands[1].rect, Rect2(3, 4, 100, 50));
+	EXPECT_EQ(commands[2].type, CanvasCommand::TYPE_TEXTURE_RECT_REGION);
+	EXPECT_FALSE(commands[2].clip_uv);
+	EXPECT_EQ(commands[3].transform, Transform2D(Vector2(2, 0), Vector2(0, 3), Vector2(7, 8)));
+	EXPECT_EQ(commands[4].slice[2], 2.0);
+	root()->remove_child(item);
+	memdelete(item);
+	server->free_rid(atlas->rid);
+}
+
+TEST_F(CanvasDrawTest, OlderSignaturesBehaveAsTheCurrentOnes) {
+	const LocalVector<CanvasCommand> &commands = draw([](CanvasLogItem *p_item) {
+		p_item->_draw_circle_bind_compat(Vector2(1, 2), 3, Color());
+		p_item->_draw_rect_bind_compat(Rect2(0, 0, 4, 4), Color(), false, -1.0f);
+		p_item->_draw_multiline_bind_compat(Vector<Vector2>(), Color(), 2.0f);
+	});
+	ASSERT_EQ(commands.size(), 3u);
+	EXPECT_EQ(commands[0].type, CanvasCommand::TYPE_ELLIPSE);
+	EXPECT_FALSE(commands[0].antialiased);
+	EXPECT_EQ(commands[1].type, CanvasCommand::TYPE_POLYLINE);
+	EXPECT_EQ(commands[2].width, 2.0f);
+}
+
+TEST(CanvasItemInterface, MethodsFollowTheRegistrationOrderAndDefaultTypes) {
+	const char *const table[] = { "_top_level_raise_self", "get_canvas_item", "set_visible", "is_visible",
+		"is_visible_in_tree", "show", "hide", "queue_redraw", "move_to_front", "set_as_top_level", "is_set_as_top_level",
+		"set_light_mask", "get_light_mask", "set_modulate", "get_modulate", "set_self_modulate", "get_self_modulate",
+		"set_z_index", "get_z_index", "set_z_as_relative", "is_z_relative", "set_y_sort_enabled", "is_y_sort_enabled",
+		"set_draw_behind_parent", "is_draw_behind_parent_enabled", "draw_line", "draw_dashed_line", "draw_polyline",
+		"draw_polyline_colors", "draw_ellipse_arc", "draw_arc", "draw_multiline", "draw_multiline_colors", "draw_rect",
+		"draw_circle", "draw_ellipse", "draw_texture", "draw_texture_rect", "draw_texture_rect_region",
+		"draw_msdf_texture_rect_region", "draw_lcd_texture_rect_region", "draw_style_box", "draw_primitive",
+		"draw_polygon", "draw_colored_polygon", "draw_string", "draw_multiline_string", "draw_string_outline",
+		"draw_multiline_string_outline", "draw_char", "draw_char_outline", "draw_mesh", "draw_multimesh",
+		"draw_set_transform", "draw_set_transform_matrix", "draw_animation_slice", "draw_end_animation",
+		"get_transform", "get_global_transform", "get_global_transform_with_canvas", "get_viewport_transform",
+		"get_viewport_rect", "get_canvas_transform", "get_screen_transform", "get_local_mouse_position",
+		"get_global_mouse_position", "get_canvas", "get_canvas_layer_node", "get_world_2d", "set_material",
+		"get_material", "set_instance_shader_parameter", "get_instance_shader_parameter", "set_use_parent_material",
+		"get_use_parent_material", "set_notify_local_transform", "is_local_transform_notification_enabled",
+		"set_notify_transform", "is_transform_notification_enabled", "force_update_transform",
+		"make_canvas_position_local", "make_input_local", "set_visibility_layer", "get_visibility_layer",
+		"set_visibility_layer_bit", "get_visibility_layer_bit", "set_texture_filter", "get_texture_filter",
+		"set_texture_repeat", "get_texture_repeat", "set_clip_children_mode", "get_clip_children_mode",
+		"set_oversampling_with_scale", "get_oversampling_with_scale" };
+	ASSERT_EQ(std::size(table), 94u);
+	CanvasItem::ensure_class_initialized_static();
+	List<MethodInfo> listed;
+	ClassDB::get_method_list("CanvasItem", &listed, true);
+	std::vector<std::string> names;
+	for (const MethodInfo &method : listed) {
+		names.push_back(String(method.name).utf8().get_data());
+	}
+	ASSERT_FALSE(names.empty());
+	EXPECT_EQ(names.front(), "_top_level_raise_self");
+	EXPECT_EQ(names.back(), "get_oversampling_with_scale");
+	// Every listed method stands in the table's order; the rest are listed as not built.
+	size_t next = 0;
+	std::string missing;
+	for (const char *name : table) {
+		if (next < names.size() && names[next] == name) {
+			next++;
+		} else {
+			missing += std::string(name) + " ";
+		}
+	}
+	EXPECT_EQ(next, names.size()) << "out of order at " << (next < names.size() ? names[next] : "");
+	RecordProperty("canvas_item_methods_not_built", missing);
+
+	const MethodBind *line = ClassDB::get_method("CanvasItem", "draw_line");
+	ASSERT_NE(line, nullptr);
+	ASSERT_EQ(line->get_default_argument_count(), 2);
+	EXPECT_EQ(line->get_default_arguments()[0].get_type(), Variant::FLOAT);
+	EXPECT_EQ(double(line->get_default_arguments()[0]), -1.0);
+	EXPECT_EQ(ClassDB::get_integer_constant("CanvasItem", "TEXTURE_FILTER_MAX"), 7);
+	EXPECT_EQ(ClassDB::get_integer_constant("CanvasItem", "NOTIFICATION_WORLD_2D_CHANGED"), 36);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CanvasItemTest, ReparentKeepsTheGlobalTransformWhenAsked) {
+	CanvasLogItem *first = make_item("first");
+	CanvasLogItem *second = make_item("second");
+	CanvasLogItem *moved = make_item("moved");
+	root()->add_child(first);
+	root()->add_child(second);
+	first->add_child(moved);
+	first->set_position(Vector2(10, 0));
+	second->set_position(Vector2(0, 20));
+	moved->set_position(Vector2(1, 1));
+	moved->reparent(second);
+	EXPECT_EQ(moved->get_global_position(), Vector2(11, 1));
+	EXPECT_EQ(moved->get_position(), Vector2(11, -19));
+	moved->reparent(first, false);
+	EXPECT_EQ(moved->get_position(), Vector2(11, -19));
+	EXPECT_EQ(moved->get_global_position(), Vector2(21, -19));
 }
 
 } // namespace
