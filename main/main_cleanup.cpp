@@ -21,6 +21,7 @@
 #include "main/main_state.h"
 #include "main/performance.h"
 #include "modules/register_module_types.h"
+#include "scene/array_property_helper.h"
 #include "scene/register_scene_types.h"
 #include "scene/theme/theme_db.h"
 #include "servers/audio/audio_server.h"
@@ -68,6 +69,7 @@ void cleanup_running_code() {
 	ResourceLoader::shutdown_load_tasks();
 	ResourceLoader::unregister_script_loaders();
 	ResourceSaver::unregister_script_savers();
+	ArrayPropertyHelper::clear_class_helpers();
 }
 
 void cleanup_main_loop_and_command_line(OS *p_os) {
