@@ -184,7 +184,7 @@ void main_setup_final_values() {
 } // namespace
 
 Error Main::setup(const char *p_execpath, int p_argc, char *p_argv[], bool p_second_phase) {
-	Thread::claim_main_thread_id();
+	Thread::make_caller_main_thread();
 	OS::set_current_thread_node_safe(true);
 	OS *os = OS::get_singleton();
 	os->initialize();

@@ -117,12 +117,8 @@ Thread::ID Thread::get_caller_id() {
 	return caller_id;
 }
 
-void Thread::claim_main_thread_id() {
+void Thread::make_caller_main_thread() {
 	caller_id = 1;
-}
-
-void Thread::release_main_thread_id() {
-	caller_id = thread_id_counter.fetch_add(1) + 1;
 }
 
 Error Thread::set_name(const String &p_name) {
@@ -139,4 +135,8 @@ Error Thread::set_name(const String &p_name) {
 		name.set(length, '\0');
 	}
 	return pthread_setname_np(pthread_self(), name.get_data()) == 0 ? OK : ERR_INVALID_PARAMETER;
+}
+
+void Thread::release_main_thread_id() {
+	caller_id = thread_id_counter.fetch_add(1) + 1;
 }

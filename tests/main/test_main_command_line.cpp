@@ -52,6 +52,8 @@ struct MainScanRefusalCase {
 // Each ends the scan with ERR_INVALID_PARAMETER and prints its words through the OS print routine.
 const MainScanRefusalCase main_scan_refusal_cases[] = {
 	{ { "--audio-driver" }, "Missing audio driver argument, aborting.\n" },
+	// The dummy driver is the only one registered here: the list's form puts " and " before it.
+	{ { "--audio-driver", "Pulse" }, "Unknown audio driver 'Pulse', aborting.\nValid options are  and 'Dummy'.\n" },
 	{ { "--display-driver", "foo" }, "Unknown display driver 'foo', aborting.\nValid options are 'macos' and 'headless'.\n" },
 	{ { "--display-driver", "Headless" },
 			"Unknown display driver 'Headless', aborting.\nValid options are 'macos' and 'headless'.\n" },
@@ -194,6 +196,10 @@ TEST_F(MainCommandLineTest, WindowRequests) {
 TEST_F(MainCommandLineTest, DriverChoicesAndTheLaterOneWins) {
 	EXPECT_EQ(scan({ "--headless" }), OK);
 	EXPECT_EQ(MainState::display_driver_name, String("headless"));
+	EXPECT_EQ(command_line.audio_driver, String("Dummy"));
+
+	command_line = MainCommandLine();
+	EXPECT_EQ(scan({ "--audio-driver", "Dummy" }), OK);
 	EXPECT_EQ(command_line.audio_driver, String("Dummy"));
 
 	EXPECT_EQ(scan({ "--headless", "--display-driver", "macos", "--embedded" }), OK);

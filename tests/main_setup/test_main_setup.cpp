@@ -252,6 +252,14 @@ TEST_F(MainSetupTest, ProjectValuesReachTheEngine) {
 	});
 }
 
+TEST_F(MainSetupTest, NegativeProjectFrameDelayDoesNotWrap) {
+	write_project("[application]\nrun/frame_delay_msec=-5\n");
+	in_child([&] {
+		ASSERT_EQ(setup({}), OK) << out << err;
+		EXPECT_EQ(Engine::get_singleton()->get_frame_delay(), 0u);
+	});
+}
+
 TEST_F(MainSetupTest, SettingsDefinedOnlyWithoutTheirOption) {
 	write_project();
 	in_child([&] {
