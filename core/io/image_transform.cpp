@@ -104,16 +104,18 @@ void Image::resize(int32_t p_width, int32_t p_height, Interpolation p_interpolat
 	const double x_ratio = double(width) / p_width;
 	const double y_ratio = double(height) / p_height;
 	for (int32_t y = 0; y < p_height; y++) {
-		// Sample at pixel centres, clamped to the edge rows and columns.
-		const double source_y = std::fmax(0.0, (y + 0.5) * y_ratio - 0.5);
+		// Sample at pixel centres, clamped to the edge rows and columns; nearest takes the source
+		// pixel that holds the centre.
+		const bool nearest = p_interpolation == INTERPOLATE_NEAREST;
+		const double source_y = nearest ? (y + 0.5) * y_ratio : std::fmax(0.0, (y + 0.5) * y_ratio - 0.5);
 		const int32_t y0 = std::min(int32_t(source_y), height - 1);
 		const int32_t y1 = std::min(y0 + 1, height - 1);
-		const double fy = p_interpolation == INTERPOLATE_NEAREST ? 0.0 : source_y - y0;
+		const double fy = nearest ? 0.0 : source_y - y0;
 		for (int32_t x = 0; x < p_width; x++) {
-			const double source_x = std::fmax(0.0, (x + 0.5) * x_ratio - 0.5);
+			const double source_x = nearest ? (x + 0.5) * x_ratio : std::fmax(0.0, (x + 0.5) * x_ratio - 0.5);
 			const int32_t x0 = std::min(int32_t(source_x), width - 1);
 			const int32_t x1 = std::min(x0 + 1, width - 1);
-			const double fx = p_interpolation == INTERPOLATE_NEAREST ? 0.0 : source_x - x0;
+			const double fx = nearest ? 0.0 : source_x - x0;
 			for (int32_t c = 0; c < channels; c++) {
 				const double top = source[(int64_t(y0) * width + x0) * channels + c] * (1.0 - fx) +
 						source[(int64_t(y0) * width + x1) * channels + c] * fx;

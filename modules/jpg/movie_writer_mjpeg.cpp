@@ -25,6 +25,9 @@ void MovieWriterMJPEG::store_fourcc(const char *p_fourcc) {
 }
 
 Error MovieWriterMJPEG::write_begin(const Vector2i &p_movie_size, uint32_t p_fps, const String &p_base_path) {
+	// The frame duration and the sound per frame divide by the rate.
+	ERR_FAIL_COND_V(p_fps == 0, ERR_INVALID_PARAMETER);
+	ERR_FAIL_COND_V(p_movie_size.x <= 0 || p_movie_size.y <= 0, ERR_INVALID_PARAMETER);
 	base_path = p_base_path.get_basename();
 	if (base_path.is_relative_path()) {
 		base_path = "res://" + base_path;

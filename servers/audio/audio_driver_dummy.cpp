@@ -65,7 +65,7 @@ void AudioDriverDummy::thread_func(void *p_user_data) {
 			driver->audio_server_process(driver->buffer_frames, driver->samples_in, driver->channels);
 			driver->unlock();
 		}
-		const uint64_t usec = uint64_t(driver->buffer_frames) * 1000000 / uint64_t(driver->get_mix_rate());
+		const uint64_t usec = uint64_t(driver->buffer_frames) * 1000000 / uint64_t(std::max(1, driver->get_mix_rate()));
 		if (OS::get_singleton() != nullptr) {
 			OS::get_singleton()->delay_usec(uint32_t(usec));
 		}

@@ -1,6 +1,7 @@
 // MovieWriter: records the drawn frames and their sound at a fixed rate through a format writer.
 #pragma once
 
+#include "core/io/image.h"
 #include "core/math/vector2i.h"
 #include "core/object/object.h"
 #include "core/object/ref_counted.h"
@@ -12,8 +13,6 @@
 #include "servers/audio/audio_server.h"
 
 #include <cstdint>
-
-class Image;
 
 // The audio block reaches a script as an integer marked as a pointer to constant data.
 template <>

@@ -31,6 +31,8 @@ void MovieWriterPNGWAV::get_supported_extensions(List<String> *r_extensions) con
 
 Error MovieWriterPNGWAV::write_begin(const Vector2i &p_movie_size, uint32_t p_fps, const String &p_base_path) {
 	(void)p_movie_size;
+	// The sound per frame divides by the rate.
+	ERR_FAIL_COND_V(p_fps == 0, ERR_INVALID_PARAMETER);
 	base_path = p_base_path.get_basename();
 	if (base_path.is_relative_path()) {
 		base_path = "res://" + base_path;

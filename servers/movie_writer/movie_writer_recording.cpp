@@ -148,7 +148,10 @@ void MovieWriter::fit_frame_to_movie_size(const Ref<Image> &p_image, const Vecto
 }
 
 void MovieWriter::add_frame() {
-	ERR_FAIL_COND_MSG(fps == 0, "The movie was not started.");
+	// A refused begin was reported once; its frames are not reported again.
+	if (fps == 0) {
+		return;
+	}
 	const uint64_t frames_drawn = movie_writer_frames_drawn();
 	if (set_main_window_title_func != nullptr) {
 		set_main_window_title_func(vformat("MovieWriter: Frame %d (time: %s) - %s", frames_drawn,
@@ -177,7 +180,9 @@ void MovieWriter::add_frame() {
 }
 
 void MovieWriter::end() {
-	ERR_FAIL_COND_MSG(fps == 0, "The movie was not started.");
+	if (fps == 0) {
+		return;
+	}
 	const uint64_t start = movie_writer_ticks_usec();
 	write_end();
 	encoding_time_usec += movie_writer_ticks_usec() - start;

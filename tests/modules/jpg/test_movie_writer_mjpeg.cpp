@@ -202,6 +202,12 @@ TEST_F(MovieWriterMJPEGTest, UnopenableFileRefusesEveryFrame) {
 	EXPECT_EQ(capture.only().error, "Condition \"f.is_null()\" is true. Returning: ERR_UNCONFIGURED");
 	writer.write_end();
 	EXPECT_FALSE(dir.exists("missing"));
+
+	capture.clear();
+	EXPECT_EQ(writer.write_begin(Vector2i(8, 8), 0, dir.str("still.avi")), ERR_INVALID_PARAMETER);
+	EXPECT_EQ(writer.write_begin(Vector2i(0, 8), 60, dir.str("still.avi")), ERR_INVALID_PARAMETER);
+	EXPECT_EQ(capture.count(), 2u);
+	EXPECT_FALSE(dir.exists("still.avi"));
 }
 
 // Stands the file just below its 32-bit limit (a sparse file), as after hours of recording.

@@ -1,6 +1,7 @@
 // MovieWriter: the registry, the hooks a script writer must override, begin's checks and the
 // frame and summary steps shared by every format.
 #include "core/io/image.h"
+#include "servers/register_server_types.h"
 #include "tests/servers/movie_writer/movie_writer_test_support.h"
 #include "tests/test_support/report_capture.h"
 
@@ -179,6 +180,17 @@ TEST_F(MovieWriterTest, BeginSizesOneFrameOfSoundAndWarnsOfUnevenRates) {
 	}
 }
 
+// The movie's directory may not exist yet: there is no disk to check, and recording starts anyway.
+TEST_F(MovieWriterTest, BeginInAMissingDirectorySkipsTheDiskCheck) {
+	MovieWriterProbe probe;
+	ReportCapture capture;
+	testing::internal::CaptureStdout();
+	probe.begin(Vector2i(8, 8), 60, dir.str("not/yet/clip.probe"));
+	testing::internal::GetCapturedStdout();
+	EXPECT_EQ(capture.count(), 0u);
+	EXPECT_EQ(probe.begun_fps, 60u);
+}
+
 TEST_F(MovieWriterTest, BeginRefusesZeroRateAndOversizedMovies) {
 	const struct {
 		Vector2i size;
@@ -198,9 +210,13 @@ TEST_F(MovieWriterTest, BeginRefusesZeroRateAndOversizedMovies) {
 		EXPECT_EQ(capture.count(), 1u) << c.size.x << "x" << c.size.y << " @ " << c.fps;
 		EXPECT_EQ(probe.begun_fps, 0u) << "the format writer is not started";
 		capture.clear();
+		testing::internal::CaptureStdout();
 		probe.add_frame();
-		EXPECT_EQ(capture.count(), 1u) << "frames are refused after a refused begin";
+		probe.end();
+		EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << "no summary of a movie that never started";
+		EXPECT_EQ(capture.count(), 0u) << "the refusal is not repeated for every frame";
 		EXPECT_TRUE(probe.frame_sizes.empty());
+		EXPECT_EQ(probe.ends, 0);
 	}
 }
 
@@ -310,6 +326,64 @@ TEST_F(MovieWriterTest, SpeedComparesMovieAndRealSeconds) {
 					   "speed).\n"),
 			std::string::npos)
 			<< out;
+}
+
+// Scripts register writers through the static method; anything but a writer arrives as null and
+// is refused, so the registry never holds a null entry.
+TEST_F(MovieWriterTest, ScriptRegistrationRefusesWhatIsNotAWriter) {
+	MethodBind *add_writer = ClassDB::get_method("MovieWriter", "add_writer");
+	ASSERT_NE(add_writer, nullptr);
+	Object *not_a_writer = memnew<Object>();
+	MovieWriterProbe *probe = memnew<MovieWriterProbe>("script");
+	const Variant candidates[] = { Variant(), Variant(not_a_writer), Variant(static_cast<Object *>(probe)) };
+	{
+		ReportCapture capture;
+		for (const Variant &candidate : candidates) {
+			const Variant *arguments[] = { &candidate };
+			Callable::CallError error;
+			add_writer->call(nullptr, arguments, 1, error);
+		}
+		EXPECT_EQ(capture.count(), 2u);
+		for (const auto &report : capture.reports()) {
+			EXPECT_EQ(report.error, "Parameter \"p_writer\" is null.");
+		}
+	}
+	EXPECT_EQ(MovieWriter::find_writer_for_file("a.script"), probe);
+	memdelete(probe);
+	memdelete(not_a_writer);
+}
+
+TEST_F(MovieWriterTest, SettingsAndTheBuiltInWriterOfServerRegistration) {
+	const struct {
+		const char *key;
+		Variant value;
+	} defaults[] = {
+		{ "editor/movie_writer/mix_rate", 48000 },
+		{ "editor/movie_writer/speaker_mode", 0 },
+		{ "editor/movie_writer/video_quality", 0.75 },
+		{ "editor/movie_writer/audio_bit_depth", 16 },
+		{ "editor/movie_writer/ogv/audio_quality", 0.5 },
+		{ "editor/movie_writer/ogv/encoding_speed", 4 },
+		{ "editor/movie_writer/ogv/keyframe_interval", 64 },
+		{ "editor/movie_writer/movie_file", "" },
+		{ "editor/movie_writer/disable_vsync", false },
+		{ "editor/movie_writer/fps", 60 },
+	};
+	for (const auto &d : defaults) {
+		ASSERT_TRUE(settings->has_setting(d.key)) << d.key;
+		EXPECT_EQ(settings->get_setting(d.key), d.value) << d.key;
+	}
+
+	EXPECT_EQ(MovieWriter::find_writer_for_file("clip.png"), nullptr);
+	register_server_types();
+	MovieWriter *writer = MovieWriter::find_writer_for_file("clip.png");
+	ASSERT_NE(writer, nullptr);
+	EXPECT_EQ(String(writer->get_class_name()), "MovieWriterPNGWAV");
+	EXPECT_EQ(MovieWriter::find_writer_for_file("clip.avi"), nullptr);
+	EXPECT_TRUE(ClassDB::class_exists("MovieWriter"));
+	EXPECT_TRUE(ClassDB::has_method("MovieWriter", "add_writer"));
+	unregister_server_types();
+	EXPECT_EQ(MovieWriter::find_writer_for_file("clip.png"), nullptr);
 }
 
 } // namespace

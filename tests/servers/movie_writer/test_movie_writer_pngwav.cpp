@@ -166,6 +166,11 @@ TEST_F(MovieWriterPNGWAVTest, UnopenableDirectoryRefusesEveryFrame) {
 	EXPECT_EQ(capture.only().error, "Condition \"f_wav.is_null()\" is true. Returning: ERR_UNCONFIGURED");
 	writer.write_end();
 	EXPECT_FALSE(dir.exists("missing"));
+
+	capture.clear();
+	EXPECT_EQ(writer.write_begin(Vector2i(8, 8), 0, dir.str("still.png")), ERR_INVALID_PARAMETER);
+	EXPECT_EQ(capture.count(), 1u);
+	EXPECT_FALSE(dir.exists("still.wav")) << "a zero frame rate is refused before anything is written";
 }
 
 // A frame file that cannot be created (its name is one character too long for the file system,
