@@ -356,7 +356,7 @@ void setup2_finalize() {
 } // namespace
 
 Error Main::setup2(bool p_show_boot_logo) {
-	Thread::claim_main_thread_id();
+	Thread::make_caller_main_thread();
 	OS::set_current_thread_node_safe(true);
 	print_version_line(false);
 
