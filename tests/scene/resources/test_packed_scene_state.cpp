@@ -8,7 +8,7 @@ namespace {
 
 using PackedSceneStateTest = PackedSceneFixture;
 
-Dictionary bundle_of(const Ref<SceneState> &p_state) {
+Dictionary scene_state_bundle_of(const Ref<SceneState> &p_state) {
 	return p_state->get_bundled_scene();
 }
 
@@ -61,7 +61,7 @@ TEST_F(PackedSceneStateTest, QueriesResolveRecordsAndRefuseBadIndices) {
 TEST_F(PackedSceneStateTest, EmptyStateBundle) {
 	Ref<SceneState> state;
 	state.instantiate();
-	const Dictionary bundle = bundle_of(state);
+	const Dictionary bundle = scene_state_bundle_of(state);
 	EXPECT_EQ(bundle.keys(), (Array{ "names", "variants", "node_count", "nodes", "node_ids", "conn_count", "conns",
 									 "node_paths", "id_paths", "editable_instances", "version" }));
 	EXPECT_EQ(bundle["names"], Variant(PackedStringArray()));
@@ -73,7 +73,7 @@ TEST_F(PackedSceneStateTest, EmptyStateBundle) {
 }
 
 // A root and one child at a given position, and one connection with one bind.
-Dictionary bundle_with(int p_position, const Variant &p_version) {
+Dictionary scene_state_bundle_with(int p_position, const Variant &p_version) {
 	Dictionary bundle;
 	bundle["names"] = PackedStringArray{ "Node", "R", "C", "sig", "meth" };
 	bundle["variants"] = Array{ 5 };
@@ -93,7 +93,7 @@ TEST_F(PackedSceneStateTest, BundleVersionsAndPositions) {
 	for (const Variant &version : { Variant(), Variant(1), Variant(2), Variant(3) }) {
 		Ref<SceneState> state;
 		state.instantiate();
-		state->set_bundled_scene(bundle_with(4, version));
+		state->set_bundled_scene(scene_state_bundle_with(4, version));
 		ASSERT_EQ(state->get_node_count(), 2) << scene_std(version.stringify());
 		EXPECT_EQ(state->get_node_index(1), 4);
 		EXPECT_EQ(state->get_connection_unbinds(0), version.get_type() == Variant::INT && int(version) == 3 ? 4 : 0);
@@ -103,7 +103,7 @@ TEST_F(PackedSceneStateTest, BundleVersionsAndPositions) {
 		Ref<SceneState> state;
 		state.instantiate();
 		ReportCapture capture;
-		state->set_bundled_scene(bundle_with(4, 4));
+		state->set_bundled_scene(scene_state_bundle_with(4, 4));
 		EXPECT_EQ(capture.only().message, "Save format version too new.");
 		EXPECT_EQ(state->get_node_count(), 0);
 	}
@@ -117,7 +117,7 @@ TEST_F(PackedSceneStateTest, BundleVersionsAndPositions) {
 		state->add_node(-1, -1, state->add_name("Node"), state->add_name("R"), -1, entry.stored, 0);
 		Ref<SceneState> copy;
 		copy.instantiate();
-		copy->set_bundled_scene(bundle_of(state));
+		copy->set_bundled_scene(scene_state_bundle_of(state));
 		EXPECT_EQ(copy->get_node_index(0), entry.read_back) << entry.stored;
 	}
 }
@@ -141,7 +141,7 @@ TEST_F(PackedSceneStateTest, CorruptBundlesAreRefusedWhole) {
 		Ref<SceneState> state;
 		state.instantiate();
 		state->add_name("kept");
-		Dictionary bundle = bundle_with(1, 3);
+		Dictionary bundle = scene_state_bundle_with(1, 3);
 		bundle[entry.key] = entry.value;
 		ReportCapture capture;
 		state->set_bundled_scene(bundle);
@@ -177,11 +177,11 @@ TEST_F(PackedSceneStateTest, BinaryFormatCarriesTheBundle) {
 }
 
 // A packed tree: a root with a child holding a reference to its sibling, a persistent connection and a group.
-struct PackTree {
+struct SceneStatePackTree {
 	SceneTestNode *root = memnew<SceneTestNode>();
 	SceneTestNode *child = memnew<SceneTestNode>();
 	Node *sibling = memnew<Node>();
-	PackTree() {
+	SceneStatePackTree() {
 		root->set_name("Root");
 		child->set_name("Child");
 		sibling->set_name("Sibling");
@@ -197,7 +197,7 @@ struct PackTree {
 				Object::CONNECT_PERSIST | SceneState::CONNECT_FROM_SCENE_INSTANCE);
 		child->connect("fired", Callable(root, "record"));
 	}
-	~PackTree() { memdelete(root); }
+	~SceneStatePackTree() { memdelete(root); }
 };
 
 TEST_F(PackedSceneStateTest, PackingStoresDifferencesAndNodeReferences) {
@@ -207,7 +207,7 @@ TEST_F(PackedSceneStateTest, PackingStoresDifferencesAndNodeReferences) {
 		ReportCapture capture;
 		EXPECT_EQ(scene->pack(nullptr), ERR_INVALID_PARAMETER);
 	}
-	PackTree tree;
+	SceneStatePackTree tree;
 	tree.root->set_meta("_edit_pinned_properties_", Array{ "count" });
 	ASSERT_EQ(scene->pack(tree.root), OK);
 	const Ref<SceneState> state = scene->get_state();

@@ -5,7 +5,7 @@ namespace {
 
 using TextErrorsTest = PackedSceneFixture;
 
-struct MalformedCase {
+struct TextMalformedCase {
 	const char *file;
 	Error code;
 	// The report's text after "<path>:<line> - Parse Error: ", or the whole text when it starts with "Parse Error".
@@ -13,7 +13,7 @@ struct MalformedCase {
 	int line;
 };
 
-const MalformedCase malformed_cases[] = {
+const TextMalformedCase text_malformed_cases[] = {
 	{ "no-bracket-at-start.tscn", ERR_PARSE_ERROR, "Expected '['", 1 },
 	{ "property-after-connection.tscn", ERR_PARSE_ERROR, "Expected '['", 6 },
 	{ "tag-name-not-identifier.tscn", ERR_PARSE_ERROR, "Expected identifier (tag name)", 1 },
@@ -56,7 +56,7 @@ const MalformedCase malformed_cases[] = {
 };
 
 TEST_F(TextErrorsTest, EachMalformedFixtureGivesItsCodeAndReport) {
-	for (const MalformedCase &entry : malformed_cases) {
+	for (const TextMalformedCase &entry : text_malformed_cases) {
 		const std::string name = std::string("malformed/") + entry.file;
 		copy_fixture(name);
 		const String path = scene_text("res://" + name);

@@ -8,7 +8,7 @@ namespace {
 
 using TextLoaderTest = PackedSceneFixture;
 
-std::string joined(const List<String> &p_list) {
+std::string text_loader_joined(const List<String> &p_list) {
 	std::string text;
 	for (const String &entry : p_list) {
 		text += (text.empty() ? "" : ",") + scene_std(entry);
@@ -24,7 +24,7 @@ TEST_F(TextLoaderTest, ExtensionsAndTypes) {
 	for (const auto &entry : cases) {
 		List<String> extensions;
 		loader->get_recognized_extensions_for_type(entry.type, &extensions);
-		EXPECT_EQ(joined(extensions), entry.extensions) << entry.type;
+		EXPECT_EQ(text_loader_joined(extensions), entry.extensions) << entry.type;
 	}
 	EXPECT_EQ(loader->get_resource_type("res://nowhere/Level.TSCN"), "PackedScene");
 	write_file("item.tres", "[zm_resource type=\"SceneTestItem\" script_class=\"Thing\" format=3 uid=\"uid://b1\"]\n\n[resource]\n");
@@ -127,10 +127,10 @@ TEST_F(TextLoaderTest, DependenciesWithAndWithoutUid) {
 	const String uid_text = ResourceUID::id_to_text(ResourceUID::text_to_id("uid://d3"));
 	List<String> with_types;
 	loader->get_dependencies("res://sub/deps.tscn", &with_types, true);
-	EXPECT_EQ(joined(with_types), scene_std(uid_text) + "::PackedScene::../up.tscn,res://sub/item.tres::SceneTestItem");
+	EXPECT_EQ(text_loader_joined(with_types), scene_std(uid_text) + "::PackedScene::../up.tscn,res://sub/item.tres::SceneTestItem");
 	List<String> plain;
 	loader->get_dependencies("res://sub/deps.tscn", &plain, false);
-	EXPECT_EQ(joined(plain), scene_std(uid_text) + "::::../up.tscn,res://sub/item.tres");
+	EXPECT_EQ(text_loader_joined(plain), scene_std(uid_text) + "::::../up.tscn,res://sub/item.tres");
 
 	HashMap<StringName, bool> classes;
 	write_file("classes.tscn", "[zm_scene format=3]\n\n[sub_resource type=\"SceneTestItem\" id=\"a\"]\n\n"
