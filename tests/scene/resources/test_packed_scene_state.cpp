@@ -283,4 +283,42 @@ TEST_F(PackedSceneStateTest, BaseLookupsAndCopy) {
 	EXPECT_EQ(copy->get_node_count(), 1);
 }
 
+TEST_F(PackedSceneStateTest, PackedSceneKeepsOneStateThroughResetsAndReloads) {
+	Ref<PackedScene> scene;
+	scene.instantiate();
+	EXPECT_FALSE(scene->can_instantiate());
+	EXPECT_EQ(scene->get_base_extension(), "scn");
+	const Ref<SceneState> state = scene->get_state();
+	EXPECT_EQ(scene->get_state(), state);
+	scene->set_path("res://kept.tscn");
+	EXPECT_EQ(state->get_path(), "res://kept.tscn");
+	state->add_node(-1, -1, state->add_name("Node"), state->add_name("R"), -1, -1, 0);
+	EXPECT_TRUE(scene->can_instantiate());
+	scene->reset_state();
+	EXPECT_FALSE(scene->can_instantiate());
+	EXPECT_EQ(scene->get_state(), state);
+	EXPECT_EQ(state->get_path(), "res://kept.tscn");
+	scene->recreate_state();
+	EXPECT_NE(scene->get_state(), state);
+	EXPECT_EQ(scene->get_state()->get_path(), "res://kept.tscn");
+	scene->set_path(String());
+
+	// A reload fills the scene's own state object from the file again.
+	write_file("reloaded.tscn", "[zm_scene format=3]\n\n[node name=\"Before\" type=\"Node\"]\n");
+	const Ref<PackedScene> loaded = load_scene("res://reloaded.tscn");
+	ASSERT_TRUE(loaded.is_valid());
+	loaded->set_path("res://reloaded.tscn");
+	const Ref<SceneState> held = loaded->get_state();
+	write_file("reloaded.tscn", "[zm_scene format=3]\n\n[node name=\"After\" type=\"Node\"]\n\n[node name=\"C\" type=\"Node\" parent=\".\"]\n");
+	loaded->reload_from_file();
+	EXPECT_EQ(loaded->get_state(), held);
+	ASSERT_EQ(held->get_node_count(), 2);
+	EXPECT_EQ(held->get_node_name(0), StringName("After"));
+	// A file that no longer loads leaves the scene as it was.
+	write_file("reloaded.tscn", "[zm_scene format=3]\n\n[bogus]\n");
+	ReportCapture capture;
+	loaded->reload_from_file();
+	EXPECT_EQ(held->get_node_count(), 2);
+}
+
 } // namespace
