@@ -183,6 +183,25 @@ TEST_F(TextLoaderTest, SaverRewritesTheUidOnly) {
 	EXPECT_EQ(scene_read_file(dir.path("other.tscn")), "[zm_other]\n");
 }
 
+TEST_F(TextLoaderTest, GrammarLeniencies) {
+	write_file("two.tres", "[zm_resource type=\"SceneTestItem\" format=3]\n\n[resource]\nvalue = 2\n");
+	// A numeric id matches a number and a string reference; blanks inside a key vanish; comments go anywhere.
+	write_file("lenient.tres",
+			"; leading comment\n[zm_resource type=\"SceneTestItem\" ; between fields\n format=1]\n\n"
+			"[ext_resource type=\"SceneTestItem\" path=\"two.tres\" id=2]\n\n[resource]\n"
+			"val ue = [ExtResource(2), ExtResource(\"2\")]\n; between properties\nnumbers = [1, 2]\nnot_a_property = 5\n");
+	const Ref<Resource> loaded = ResourceLoader::load("res://lenient.tres");
+	ASSERT_TRUE(loaded.is_valid());
+	const SceneTestItem *item = Object::cast_to<SceneTestItem>(loaded.ptr());
+	const Array value = item->get_value();
+	ASSERT_EQ(value.size(), 2);
+	EXPECT_TRUE(Object::cast_to<SceneTestItem>(static_cast<Object *>(value[0])) != nullptr);
+	EXPECT_EQ(value[0], value[1]);
+	// An untyped array arrives typed like the member it is set on.
+	EXPECT_EQ(item->get_numbers().get_typed_builtin(), Variant::INT);
+	EXPECT_EQ(item->get_numbers().size(), 2);
+}
+
 TEST_F(TextLoaderTest, TemporaryFilesThatCannotBeOpenedLeaveTheFileUntouched) {
 	const std::string scene = "[zm_scene format=3]\n[ext_resource type=\"PackedScene\" path=\"old.tscn\" id=\"1\"]\n\n[node name=\"R\" type=\"Node\"]\n";
 	write_file("blocked.tscn", scene);
