@@ -146,7 +146,9 @@ bool ResourceFormatLoaderText::has_custom_uid_support() const {
 void ResourceFormatLoaderText::get_dependencies(const String &p_path, List<String> *p_dependencies,
 		bool p_add_types) {
 	Ref<FileAccess> file = FileAccess::open(p_path, FileAccess::READ);
-	ERR_FAIL_COND(file.is_null());
+	if (file.is_null()) {
+		ERR_FAIL();
+	}
 	TextResourceParser parser;
 	_prepare_parser(parser, p_path);
 	parser.get_dependencies(file, p_dependencies, p_add_types);
@@ -156,7 +158,9 @@ Error ResourceFormatLoaderText::rename_dependencies(const String &p_path, const 
 	Error err = OK;
 	{
 		Ref<FileAccess> file = FileAccess::open(p_path, FileAccess::READ);
-		ERR_FAIL_COND_V(file.is_null(), ERR_CANT_OPEN);
+		if (file.is_null()) {
+			ERR_FAIL_V(ERR_CANT_OPEN);
+		}
 		TextResourceParser parser;
 		_prepare_parser(parser, p_path);
 		err = parser.rename_dependencies(file, p_path, p_map);

@@ -522,7 +522,9 @@ Error ResourceFormatSaverText::set_uid(const String &p_path, ResourceUID::ID p_u
 	Error err = OK;
 	{
 		Ref<FileAccess> file = FileAccess::open(p_path, FileAccess::READ);
-		ERR_FAIL_COND_V(file.is_null(), ERR_CANT_OPEN);
+		if (file.is_null()) {
+			ERR_FAIL_V(ERR_CANT_OPEN);
+		}
 		TextResourceParser parser;
 		parser.local_path = local;
 		parser.file_path = local;
