@@ -184,6 +184,29 @@ struct InstantiateHandBuiltScene {
 	}
 };
 
+TEST_F(PackedSceneInstantiateTest, DeferredDictionariesAndPlaceholdersKeepWhatIsNotANode) {
+	InstantiateHandBuiltScene built;
+	const int root = built.node(-1, "SceneTestNode", "Root");
+	Dictionary links;
+	links[NodePath("Child")] = NodePath("Child");
+	built.state->add_node_property(root, built.state->add_name("links"), built.state->add_value(links), true);
+	built.node(0, "Node", "Child", 0);
+	const int later = built.state->add_node(0, 0, SceneState::TYPE_INSTANTIATED, built.state->add_name("Later"),
+			built.state->add_value(String("res://later.tscn")) | SceneState::FLAG_INSTANCE_IS_PLACEHOLDER, -1, 0);
+	built.state->add_node_property(later, built.state->add_name("target"), built.state->add_value(NodePath("../Child")), true);
+	SceneTreeHolder tree(built.scene->instantiate());
+	ASSERT_NE(tree.root, nullptr);
+	Node *child = tree.root->get_node_or_null(NodePath("Child"));
+	const Dictionary resolved = instantiate_test_node(tree.root)->get_links();
+	ASSERT_EQ(resolved.size(), 1);
+	EXPECT_EQ(static_cast<Object *>(resolved.keys()[0]), child) << "keys typed as nodes become nodes";
+	EXPECT_EQ(resolved.values()[0], Variant(NodePath("Child"))) << "untyped values stay as stored";
+	InstancePlaceholder *placeholder = Object::cast_to<InstancePlaceholder>(tree.root->get_node_or_null(NodePath("Later")));
+	ASSERT_NE(placeholder, nullptr);
+	EXPECT_EQ(placeholder->get_instance_path(), "res://later.tscn");
+	EXPECT_EQ(placeholder->get("target"), Variant(NodePath("../Child")));
+}
+
 TEST_F(PackedSceneInstantiateTest, UnknownClassesGetSubstitutesOfTheirParentsFamily) {
 	InstantiateHandBuiltScene built;
 	built.node(-1, "Node", "Root");
