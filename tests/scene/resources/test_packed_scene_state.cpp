@@ -271,6 +271,11 @@ TEST_F(PackedSceneStateTest, BaseLookupsAndCopy) {
 	state->get_property_value(root, "other", found, deferred);
 	EXPECT_FALSE(found || deferred);
 	EXPECT_TRUE(state->is_node_in_group(root, "g"));
+	// Scripts see the groups as texts.
+	Callable::CallError call_error;
+	const Variant index = root;
+	const Variant *args[] = { &index };
+	EXPECT_EQ(state->callp("get_node_groups", args, 1, call_error), Variant(PackedStringArray{ "g" }));
 	EXPECT_FALSE(state->is_connection(root, "same", root, "same")) << "a method named as the signal never matches";
 
 	Ref<SceneState> copy;
