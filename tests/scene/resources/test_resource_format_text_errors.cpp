@@ -87,6 +87,20 @@ TEST_F(TextErrorsTest, UndeclaredSubResourceIsAFailedConditionFirst) {
 	EXPECT_EQ(capture.reports()[1].error, "res://undeclared.tres:4 - Parse Error: .");
 }
 
+TEST_F(TextErrorsTest, DeepNestingIsRefusedWithoutExhaustingTheStack) {
+	const std::string deep = std::string(200000, '[');
+	for (const char *name : { "deep.tres", "deep.tscn" }) {
+		const std::string header = std::string(name).ends_with(".tres")
+				? "[zm_resource type=\"SceneTestItem\" format=3]\n\n[resource]\nvalue = "
+				: "[zm_scene format=3]\n\n[node name=\"R\" type=\"Node\"]\nvalue = ";
+		const String path = write_file(name, header + deep + "\n");
+		ReportCapture capture;
+		Error error = OK;
+		EXPECT_TRUE(loader->load(path, String(), &error).is_null()) << name;
+		EXPECT_NE(error, OK) << name;
+	}
+}
+
 TEST_F(TextErrorsTest, TruncatedFilesNeverLoad) {
 	const std::string whole = scene_fixture_bytes("connections-binds-unbinds-flags.tscn");
 	for (size_t length = 0; length < whole.size(); length += 7) {
