@@ -288,6 +288,38 @@ TEST_F(PackedSceneStateTest, BaseLookupsAndCopy) {
 	EXPECT_EQ(copy->get_node_count(), 1);
 }
 
+TEST_F(PackedSceneStateTest, LookupsFallThroughToTheBaseScene) {
+	Ref<PackedScene> base;
+	base.instantiate();
+	const Ref<SceneState> base_state = base->get_state();
+	base_state->add_node(-1, -1, base_state->add_name("Node"), base_state->add_name("B"), -1, -1, 0);
+	const int inner = base_state->add_node(0, 0, base_state->add_name("Node"), base_state->add_name("A"), -1, -1, 0);
+	base_state->add_node_property(inner, base_state->add_name("count"), base_state->add_value(5));
+	base_state->add_node_group(inner, base_state->add_name("from_base"));
+	base_state->set_node_path_cache_entry(NodePath("."), 0);
+	base_state->set_node_path_cache_entry(NodePath("A"), inner);
+
+	Ref<SceneState> derived;
+	derived.instantiate();
+	derived->set_base_scene(derived->add_value(base));
+	derived->add_node(-1, -1, SceneState::TYPE_INSTANTIATED, derived->add_name("D"), -1, -1, 0);
+	derived->set_node_path_cache_entry(NodePath("."), 0);
+	const int made_up = derived->find_node_by_path(NodePath("A"));
+	EXPECT_EQ(made_up, 1) << "past the records: a key that stands for the base state's node";
+	EXPECT_EQ(derived->find_node_by_path(NodePath("A")), made_up);
+	bool found = false;
+	bool deferred = false;
+	EXPECT_EQ(derived->get_property_value(made_up, "count", found, deferred), Variant(5));
+	EXPECT_TRUE(found);
+	EXPECT_TRUE(derived->is_node_in_group(made_up, "from_base"));
+	EXPECT_EQ(derived->find_node_by_path(NodePath(".")), 0);
+	EXPECT_EQ(derived->get_base_scene_node_remap().size(), 2u);
+	// Once the state forgets its base, the remapped keys answer not found.
+	derived->clear();
+	derived->get_property_value(made_up, "count", found, deferred);
+	EXPECT_FALSE(found);
+}
+
 TEST_F(PackedSceneStateTest, PackedSceneKeepsOneStateThroughResetsAndReloads) {
 	Ref<PackedScene> scene;
 	scene.instantiate();
