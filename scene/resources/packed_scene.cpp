@@ -112,8 +112,8 @@ Vector<StringName> SceneState::get_node_groups(int p_idx) const {
 	return groups;
 }
 
-Array SceneState::_get_node_groups_bind(int p_idx) const {
-	Array groups;
+PackedStringArray SceneState::_get_node_groups_bind(int p_idx) const {
+	PackedStringArray groups;
 	for (const StringName &group : get_node_groups(p_idx)) {
 		groups.push_back(String(group));
 	}

@@ -7,6 +7,7 @@
 #include "core/templates/vector.h"
 #include "core/variant/array.h"
 #include "core/variant/dictionary.h"
+#include "core/variant/packed_arrays.h"
 
 class Node;
 class PackedScene;
@@ -107,7 +108,7 @@ private:
 	Error _parse_connections(Node *p_owner, Node *p_node, PackContext &p_context);
 	int32_t _node_reference_for(PackContext &p_context, Node *p_node);
 
-	Array _get_node_groups_bind(int p_idx) const;
+	PackedStringArray _get_node_groups_bind(int p_idx) const;
 
 protected:
 	static void _bind_methods();

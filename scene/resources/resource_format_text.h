@@ -9,6 +9,9 @@
 
 class PackedScene;
 
+// The project-local form of a path ("res://..."); the path simplified when no project is set up.
+String text_resource_localize_path(const String &p_path);
+
 class TextResourceParser {
 	friend class ResourceFormatLoaderText;
 	friend class ResourceFormatSaverText;

@@ -8,11 +8,6 @@
 
 namespace {
 
-String text_inspect_localize(const String &p_path) {
-	const ProjectSettings *settings = ProjectSettings::get_singleton();
-	return settings ? settings->localize_path(p_path) : p_path.simplify_path();
-}
-
 String text_inspect_uid_part(ResourceUID::ID p_uid) {
 	if (p_uid == ResourceUID::INVALID_ID) {
 		return String();
@@ -73,7 +68,7 @@ void TextResourceParser::get_dependencies(Ref<FileAccess> p_file, List<String> *
 			fallback = path;
 			path = ResourceUID::id_to_text(uid);
 		} else if (path.find("://") == -1 && path.is_relative_path()) {
-			path = text_inspect_localize(local_path.get_base_dir().path_join(path));
+			path = text_resource_localize_path(local_path.get_base_dir().path_join(path));
 		}
 		if (p_add_types) {
 			path += "::" + type;

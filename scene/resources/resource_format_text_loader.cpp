@@ -7,12 +7,12 @@
 #include "core/variant/variant_format.h"
 #include "scene/resources/packed_scene.h"
 
-namespace {
-
-String text_parser_localize(const String &p_path) {
+String text_resource_localize_path(const String &p_path) {
 	const ProjectSettings *settings = ProjectSettings::get_singleton();
 	return settings ? settings->localize_path(p_path) : p_path.simplify_path();
 }
+
+namespace {
 
 bool text_parser_cache_holds(const String &p_path) {
 	return ResourcePathCache::lookup(p_path).is_valid();
@@ -187,7 +187,7 @@ Error TextResourceParser::_load_external_resources() {
 			}
 		}
 		if (path.find("://") == -1 && path.is_relative_path()) {
-			path = text_parser_localize(local_path.get_base_dir().path_join(path));
+			path = text_resource_localize_path(local_path.get_base_dir().path_join(path));
 		}
 		ExternalEntry &entry = external_entries[id];
 		entry.path = path;

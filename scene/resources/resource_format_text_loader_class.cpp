@@ -7,11 +7,6 @@
 
 namespace {
 
-String text_loader_localize(const String &p_path) {
-	const ProjectSettings *settings = ProjectSettings::get_singleton();
-	return settings ? settings->localize_path(p_path) : p_path.simplify_path();
-}
-
 // The plain cache modes touch only the file's own resources; the deep ones reach its dependencies.
 void text_loader_cache_modes(ResourceFormatLoader::CacheMode p_mode, ResourceFormatLoader::CacheMode &r_own,
 		ResourceFormatLoader::CacheMode &r_dependencies) {
@@ -51,7 +46,7 @@ Ref<Resource> ResourceFormatLoaderText::load(const String &p_path, const String 
 	TextResourceParser parser;
 	text_loader_cache_modes(p_cache_mode, parser.own_cache_mode, parser.dependency_cache_mode);
 	parser.load_dependencies_in_threads = p_use_sub_threads;
-	parser.local_path = text_loader_localize(p_original_path.is_empty() ? p_path : p_original_path);
+	parser.local_path = text_resource_localize_path(p_original_path.is_empty() ? p_path : p_original_path);
 	parser.progress_out = r_progress;
 	parser.file_path = parser.local_path;
 	parser.open_file(file, false);
@@ -151,7 +146,9 @@ bool ResourceFormatLoaderText::has_custom_uid_support() const {
 void ResourceFormatLoaderText::get_dependencies(const String &p_path, List<String> *p_dependencies,
 		bool p_add_types) {
 	Ref<FileAccess> file = FileAccess::open(p_path, FileAccess::READ);
-	ERR_FAIL_COND(file.is_null());
+	if (file.is_null()) {
+		ERR_FAIL();
+	}
 	TextResourceParser parser;
 	_prepare_parser(parser, p_path);
 	parser.get_dependencies(file, p_dependencies, p_add_types);
@@ -161,7 +158,9 @@ Error ResourceFormatLoaderText::rename_dependencies(const String &p_path, const 
 	Error err = OK;
 	{
 		Ref<FileAccess> file = FileAccess::open(p_path, FileAccess::READ);
-		ERR_FAIL_COND_V(file.is_null(), ERR_CANT_OPEN);
+		if (file.is_null()) {
+			ERR_FAIL_V(ERR_CANT_OPEN);
+		}
 		TextResourceParser parser;
 		_prepare_parser(parser, p_path);
 		err = parser.rename_dependencies(file, p_path, p_map);
@@ -177,6 +176,6 @@ Error ResourceFormatLoaderText::rename_dependencies(const String &p_path, const 
 }
 
 void ResourceFormatLoaderText::_prepare_parser(TextResourceParser &r_parser, const String &p_path) {
-	r_parser.local_path = text_loader_localize(p_path);
+	r_parser.local_path = text_resource_localize_path(p_path);
 	r_parser.file_path = r_parser.local_path;
 }

@@ -17,11 +17,6 @@
 
 namespace {
 
-String text_writer_localize(const String &p_path) {
-	const ProjectSettings *settings = ProjectSettings::get_singleton();
-	return settings ? settings->localize_path(p_path) : p_path.simplify_path();
-}
-
 bool text_writer_skips_save(const Resource *p_resource) {
 	static const StringName skip_save("_skip_save_");
 	return p_resource->has_meta(skip_save) && Variant::is_truthy(p_resource->get_meta(skip_save));
@@ -381,7 +376,7 @@ Error TextResourceWriter::save(const String &p_path, const Ref<Resource> &p_reso
 	Error err = OK;
 	Ref<FileAccess> file = FileAccess::open(p_path, FileAccess::WRITE, &err);
 	ERR_FAIL_COND_V_MSG(err != OK, ERR_CANT_OPEN, "Cannot save file '" + p_path + "'.");
-	target_local_path = text_writer_localize(p_path);
+	target_local_path = text_resource_localize_path(p_path);
 	relative_refs = p_flags & ResourceSaver::FLAG_RELATIVE_PATHS;
 	bundle_all = p_flags & ResourceSaver::FLAG_BUNDLE_RESOURCES;
 	omit_editor_props = p_flags & ResourceSaver::FLAG_OMIT_EDITOR_PROPERTIES;
@@ -523,11 +518,13 @@ Error ResourceFormatSaverText::set_uid(const String &p_path, ResourceUID::ID p_u
 	if (!lower.ends_with(".tscn") && !lower.ends_with(".tres")) {
 		return ERR_FILE_UNRECOGNIZED;
 	}
-	const String local = text_writer_localize(p_path);
+	const String local = text_resource_localize_path(p_path);
 	Error err = OK;
 	{
 		Ref<FileAccess> file = FileAccess::open(p_path, FileAccess::READ);
-		ERR_FAIL_COND_V(file.is_null(), ERR_CANT_OPEN);
+		if (file.is_null()) {
+			ERR_FAIL_V(ERR_CANT_OPEN);
+		}
 		TextResourceParser parser;
 		parser.local_path = local;
 		parser.file_path = local;

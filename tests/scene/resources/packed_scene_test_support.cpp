@@ -32,6 +32,8 @@ void SceneTestNode::_bind_methods() {
 	ClassDB::bind_method(D_METHOD("get_targets"), &SceneTestNode::get_targets);
 	ClassDB::bind_method(D_METHOD("set_values", "values"), &SceneTestNode::set_values);
 	ClassDB::bind_method(D_METHOD("get_values"), &SceneTestNode::get_values);
+	ClassDB::bind_method(D_METHOD("set_links", "links"), &SceneTestNode::set_links);
+	ClassDB::bind_method(D_METHOD("get_links"), &SceneTestNode::get_links);
 	ClassDB::bind_method(D_METHOD("record", "a", "b", "c"), &SceneTestNode::record);
 	ClassDB::bind_method(D_METHOD("record_two", "a", "b"), &SceneTestNode::record_two);
 	ADD_SIGNAL(MethodInfo("fired", PropertyInfo(Variant::INT, "a"), PropertyInfo(Variant::INT, "b")));
@@ -44,6 +46,7 @@ void SceneTestNode::_bind_methods() {
 	ADD_PROPERTY(PropertyInfo(Variant::ARRAY, "targets", PROPERTY_HINT_TYPE_STRING, "24/34:Node"), "set_targets",
 			"get_targets");
 	ADD_PROPERTY(PropertyInfo(Variant::ARRAY, "values"), "set_values", "get_values");
+	ADD_PROPERTY(PropertyInfo(Variant::DICTIONARY, "links"), "set_links", "get_links");
 }
 
 std::string scene_fixture_path(const std::string &p_name) {

@@ -56,13 +56,16 @@ class SceneTestNode : public Node {
 	Node *target = nullptr;
 	Array targets;
 	Array values;
+	Dictionary links;
 
 protected:
 	static void _bind_methods();
 
 public:
-	std::vector<std::string> *calls = nullptr;
 	Array received;
+
+	// Keys typed as nodes, values untyped.
+	SceneTestNode() : links(Dictionary(), Variant::OBJECT, "Node", Variant(), Variant::NIL, StringName(), Variant()) {}
 
 	void set_count(int64_t p_count) { count = p_count; }
 	int64_t get_count() const { return count; }
@@ -75,6 +78,8 @@ public:
 	void set_targets(const Array &p_targets) { targets = p_targets; }
 	Array get_targets() const { return targets; }
 	void set_values(const Array &p_values) { values = p_values; }
+	void set_links(const Dictionary &p_links) { links = p_links; }
+	Dictionary get_links() const { return links; }
 	Array get_values() const { return values; }
 	void record(const Variant &p_a, const Variant &p_b, const Variant &p_c) {
 		received = Array{ p_a, p_b, p_c };

@@ -24,7 +24,7 @@ protected:
 	}
 };
 
-SceneTestNode *as_test_node(Node *p_node) {
+SceneTestNode *instantiate_test_node(Node *p_node) {
 	return Object::cast_to<SceneTestNode>(p_node);
 }
 
@@ -35,14 +35,14 @@ TEST_F(PackedSceneInstantiateTest, ThreeLevelsOfInstancesWithAnEditableChild) {
 	EXPECT_EQ(main->get_name(), StringName("Main"));
 	EXPECT_EQ(main->get_scene_file_path(), "res://three-level-instances-editable.tscn");
 	EXPECT_EQ(main->get_scene_packing_id(), 1001);
-	SceneTestNode *mid = as_test_node(main->get_node_or_null(NodePath("Mid")));
+	SceneTestNode *mid = instantiate_test_node(main->get_node_or_null(NodePath("Mid")));
 	ASSERT_NE(mid, nullptr);
 	EXPECT_EQ(mid->get_count(), 7);
 	EXPECT_EQ(mid->get_label(), "mid");
 	EXPECT_EQ(mid->get_scene_file_path(), "res://nested-mid.tscn");
 	EXPECT_EQ(mid->get_owner(), main);
 	EXPECT_TRUE(main->is_editable_instance(mid));
-	SceneTestNode *leaf = as_test_node(main->get_node_or_null(NodePath("Mid/Leaf")));
+	SceneTestNode *leaf = instantiate_test_node(main->get_node_or_null(NodePath("Mid/Leaf")));
 	ASSERT_NE(leaf, nullptr);
 	EXPECT_EQ(leaf->get_label(), "changed") << "the outer scene's change wins over the inner scenes'";
 	EXPECT_EQ(leaf->get_owner(), mid);
@@ -54,15 +54,31 @@ TEST_F(PackedSceneInstantiateTest, ThreeLevelsOfInstancesWithAnEditableChild) {
 	EXPECT_EQ(mid->get_child_count(), 1);
 }
 
+TEST_F(PackedSceneInstantiateTest, ScriptVisibleInstantiateServesTheSceneTree) {
+	copy_fixture("groups-sorted.tscn");
+	const Ref<Resource> scene = ResourceLoader::load("res://groups-sorted.tscn");
+	ASSERT_TRUE(scene.is_valid());
+	// The scene tree reaches scenes through the class database, with the edit state as an int.
+	const Variant edit_state = 0;
+	const Variant *args[] = { &edit_state };
+	Callable::CallError error;
+	const Variant result = scene->callp("instantiate", args, 1, error);
+	ASSERT_EQ(error.error, Callable::CallError::CALL_OK);
+	SceneTreeHolder tree(Object::cast_to<Node>(static_cast<Object *>(result)));
+	ASSERT_NE(tree.root, nullptr);
+	EXPECT_EQ(tree.root->get_name(), StringName("Root"));
+	EXPECT_TRUE(bool(scene->callp("can_instantiate", nullptr, 0, error)));
+}
+
 TEST_F(PackedSceneInstantiateTest, InheritedSceneAppliesItsChangesToTheBaseTree) {
 	SceneTreeHolder tree(instantiate_fixture({ "inherited-scene.tscn", "inherited-base.tscn" }));
-	SceneTestNode *root = as_test_node(tree.root);
+	SceneTestNode *root = instantiate_test_node(tree.root);
 	ASSERT_NE(root, nullptr);
 	EXPECT_EQ(root->get_name(), StringName("Derived"));
 	EXPECT_EQ(root->get_label(), "base");
 	EXPECT_EQ(root->get_count(), 3);
 	EXPECT_EQ(root->get_scene_file_path(), "res://inherited-scene.tscn");
-	SceneTestNode *inner = as_test_node(root->get_node_or_null(NodePath("Inner")));
+	SceneTestNode *inner = instantiate_test_node(root->get_node_or_null(NodePath("Inner")));
 	ASSERT_NE(inner, nullptr);
 	EXPECT_EQ(inner->get_count(), 9);
 	EXPECT_EQ(inner->get_owner(), root);
@@ -74,9 +90,9 @@ TEST_F(PackedSceneInstantiateTest, InheritedSceneAppliesItsChangesToTheBaseTree)
 
 TEST_F(PackedSceneInstantiateTest, OneSubResourceServesBothProperties) {
 	SceneTreeHolder tree(instantiate_fixture({ "one-sub-resource-two-properties.tscn" }));
-	SceneTestNode *root = as_test_node(tree.root);
+	SceneTestNode *root = instantiate_test_node(tree.root);
 	ASSERT_NE(root, nullptr);
-	SceneTestNode *other = as_test_node(root->get_node_or_null(NodePath("Other")));
+	SceneTestNode *other = instantiate_test_node(root->get_node_or_null(NodePath("Other")));
 	ASSERT_NE(other, nullptr);
 	ASSERT_TRUE(root->get_item().is_valid());
 	EXPECT_EQ(root->get_item(), other->get_item());
@@ -93,20 +109,20 @@ TEST_F(PackedSceneInstantiateTest, LocalToSceneResourceIsCopiedOncePerInstance) 
 	SceneTreeHolder second(scene->instantiate());
 	ASSERT_NE(second.root, nullptr);
 	const Ref<Resource> stored = scene->get_state()->get_node_property_value(0, 0);
-	const Ref<Resource> first_copy = as_test_node(first.root)->get_item();
-	const Ref<Resource> second_copy = as_test_node(second.root)->get_item();
+	const Ref<Resource> first_copy = instantiate_test_node(first.root)->get_item();
+	const Ref<Resource> second_copy = instantiate_test_node(second.root)->get_item();
 	ASSERT_TRUE(first_copy.is_valid());
 	EXPECT_NE(first_copy, stored);
 	EXPECT_NE(first_copy, second_copy);
-	EXPECT_EQ(as_test_node(first.root->get_node_or_null(NodePath("Child")))->get_item(), first_copy);
-	EXPECT_EQ(as_test_node(second.root->get_node_or_null(NodePath("Child")))->get_item(), second_copy);
+	EXPECT_EQ(instantiate_test_node(first.root->get_node_or_null(NodePath("Child")))->get_item(), first_copy);
+	EXPECT_EQ(instantiate_test_node(second.root->get_node_or_null(NodePath("Child")))->get_item(), second_copy);
 	EXPECT_EQ(first_copy->get_local_scene(), first.root);
 	EXPECT_EQ(int(Object::cast_to<SceneTestItem>(second_copy.ptr())->get_value()), 1);
 }
 
 TEST_F(PackedSceneInstantiateTest, NodePathPropertiesBecomeNodes) {
 	SceneTreeHolder tree(instantiate_fixture({ "node-paths.tscn" }));
-	SceneTestNode *root = as_test_node(tree.root);
+	SceneTestNode *root = instantiate_test_node(tree.root);
 	ASSERT_NE(root, nullptr);
 	Node *child = root->get_node_or_null(NodePath("Child"));
 	EXPECT_EQ(root->get_target(), child);
@@ -119,9 +135,9 @@ TEST_F(PackedSceneInstantiateTest, NodePathPropertiesBecomeNodes) {
 
 TEST_F(PackedSceneInstantiateTest, ConnectionsCarryBindsUnbindsAndFlags) {
 	SceneTreeHolder tree(instantiate_fixture({ "connections-binds-unbinds-flags.tscn" }));
-	SceneTestNode *root = as_test_node(tree.root);
+	SceneTestNode *root = instantiate_test_node(tree.root);
 	ASSERT_NE(root, nullptr);
-	SceneTestNode *emitter = as_test_node(root->get_node_or_null(NodePath("Emitter")));
+	SceneTestNode *emitter = instantiate_test_node(root->get_node_or_null(NodePath("Emitter")));
 	ASSERT_NE(emitter, nullptr);
 	List<Object::Connection> connections;
 	emitter->get_signal_connection_list("fired", &connections);
@@ -155,10 +171,10 @@ TEST_F(PackedSceneInstantiateTest, GroupsIndexAndUniqueIds) {
 }
 
 // Builds a state by hand through the building interface.
-struct HandBuiltScene {
+struct InstantiateHandBuiltScene {
 	Ref<PackedScene> scene;
 	Ref<SceneState> state;
-	HandBuiltScene() {
+	InstantiateHandBuiltScene() {
 		scene.instantiate();
 		state = scene->get_state();
 	}
@@ -168,8 +184,31 @@ struct HandBuiltScene {
 	}
 };
 
+TEST_F(PackedSceneInstantiateTest, DeferredDictionariesAndPlaceholdersKeepWhatIsNotANode) {
+	InstantiateHandBuiltScene built;
+	const int root = built.node(-1, "SceneTestNode", "Root");
+	Dictionary links;
+	links[NodePath("Child")] = NodePath("Child");
+	built.state->add_node_property(root, built.state->add_name("links"), built.state->add_value(links), true);
+	built.node(0, "Node", "Child", 0);
+	const int later = built.state->add_node(0, 0, SceneState::TYPE_INSTANTIATED, built.state->add_name("Later"),
+			built.state->add_value(String("res://later.tscn")) | SceneState::FLAG_INSTANCE_IS_PLACEHOLDER, -1, 0);
+	built.state->add_node_property(later, built.state->add_name("target"), built.state->add_value(NodePath("../Child")), true);
+	SceneTreeHolder tree(built.scene->instantiate());
+	ASSERT_NE(tree.root, nullptr);
+	Node *child = tree.root->get_node_or_null(NodePath("Child"));
+	const Dictionary resolved = instantiate_test_node(tree.root)->get_links();
+	ASSERT_EQ(resolved.size(), 1);
+	EXPECT_EQ(static_cast<Object *>(resolved.keys()[0]), child) << "keys typed as nodes become nodes";
+	EXPECT_EQ(resolved.values()[0], Variant(NodePath("Child"))) << "untyped values stay as stored";
+	InstancePlaceholder *placeholder = Object::cast_to<InstancePlaceholder>(tree.root->get_node_or_null(NodePath("Later")));
+	ASSERT_NE(placeholder, nullptr);
+	EXPECT_EQ(placeholder->get_instance_path(), "res://later.tscn");
+	EXPECT_EQ(placeholder->get("target"), Variant(NodePath("../Child")));
+}
+
 TEST_F(PackedSceneInstantiateTest, UnknownClassesGetSubstitutesOfTheirParentsFamily) {
-	HandBuiltScene built;
+	InstantiateHandBuiltScene built;
 	built.node(-1, "Node", "Root");
 	const int gui = built.node(0, "Control", "Gui", 0);
 	const int flat = built.node(0, "Node2D", "Flat", 0);
@@ -202,11 +241,11 @@ TEST_F(PackedSceneInstantiateTest, UnknownClassesGetSubstitutesOfTheirParentsFam
 
 TEST_F(PackedSceneInstantiateTest, RecoveryByIdWarnsOncePerCall) {
 	// The base scene renamed its two inner nodes; the derived scene still names them by their old names.
-	HandBuiltScene base;
+	InstantiateHandBuiltScene base;
 	base.node(-1, "Node", "Base");
 	base.state->add_node(0, 0, base.state->add_name("SceneTestNode"), base.state->add_name("RenamedA"), -1, -1, 11);
 	base.state->add_node(0, 0, base.state->add_name("SceneTestNode"), base.state->add_name("RenamedB"), -1, -1, 12);
-	HandBuiltScene derived;
+	InstantiateHandBuiltScene derived;
 	derived.state->set_path("res://derived.tscn");
 	derived.state->set_base_scene(derived.state->add_value(base.scene));
 	derived.state->add_node(-1, -1, SceneState::TYPE_INSTANTIATED, derived.state->add_name("Derived"), -1, -1, 0);
@@ -218,8 +257,8 @@ TEST_F(PackedSceneInstantiateTest, RecoveryByIdWarnsOncePerCall) {
 	ReportCapture capture;
 	SceneTreeHolder tree(derived.scene->instantiate());
 	ASSERT_NE(tree.root, nullptr);
-	EXPECT_EQ(as_test_node(tree.root->get_node_or_null(NodePath("RenamedA")))->get_count(), 11);
-	EXPECT_EQ(as_test_node(tree.root->get_node_or_null(NodePath("RenamedB")))->get_count(), 12);
+	EXPECT_EQ(instantiate_test_node(tree.root->get_node_or_null(NodePath("RenamedA")))->get_count(), 11);
+	EXPECT_EQ(instantiate_test_node(tree.root->get_node_or_null(NodePath("RenamedB")))->get_count(), 12);
 	ASSERT_EQ(capture.count(), 1u);
 	EXPECT_EQ(capture.only().error,
 			"res://derived.tscn: A node in the scene this one inherits from has been removed or moved, so a recovery process needs to take place. Please re-save this scene to avoid the cost of this process next time.");
@@ -228,7 +267,7 @@ TEST_F(PackedSceneInstantiateTest, RecoveryByIdWarnsOncePerCall) {
 TEST_F(PackedSceneInstantiateTest, RefusalsLeaveNothingBehind) {
 	const uint32_t objects = ObjectDB::get_object_count();
 	{
-		HandBuiltScene empty;
+		InstantiateHandBuiltScene empty;
 		empty.state->set_path("res://empty.tscn");
 		ReportCapture capture;
 		EXPECT_EQ(empty.scene->instantiate(), nullptr);
@@ -236,7 +275,7 @@ TEST_F(PackedSceneInstantiateTest, RefusalsLeaveNothingBehind) {
 				"Failed to instantiate scene state of \"res://empty.tscn\", node count is 0. Make sure the PackedScene resource is valid.");
 	}
 	{
-		HandBuiltScene built;
+		InstantiateHandBuiltScene built;
 		built.node(-1, "Node", "Root");
 		ReportCapture capture;
 		EXPECT_EQ(built.scene->instantiate(PackedScene::GEN_EDIT_STATE_MAIN), nullptr);
@@ -244,7 +283,7 @@ TEST_F(PackedSceneInstantiateTest, RefusalsLeaveNothingBehind) {
 	}
 	{
 		// A child that refers to a later record as its parent, and a property past the value table.
-		HandBuiltScene built;
+		InstantiateHandBuiltScene built;
 		built.node(-1, "Node", "Root");
 		built.node(0, "Node", "Kept", 0);
 		built.state->add_node(5, -1, built.state->add_name("Node"), built.state->add_name("Bad"), -1, -1, 0);
@@ -254,7 +293,7 @@ TEST_F(PackedSceneInstantiateTest, RefusalsLeaveNothingBehind) {
 	}
 	{
 		// A scene that instances itself is refused instead of recursing.
-		HandBuiltScene built;
+		InstantiateHandBuiltScene built;
 		built.scene->set_path_cache("res://self.tscn");
 		built.node(-1, "Node", "Root");
 		const int self = built.state->add_value(built.scene);

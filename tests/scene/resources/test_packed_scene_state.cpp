@@ -8,7 +8,7 @@ namespace {
 
 using PackedSceneStateTest = PackedSceneFixture;
 
-Dictionary bundle_of(const Ref<SceneState> &p_state) {
+Dictionary scene_state_bundle_of(const Ref<SceneState> &p_state) {
 	return p_state->get_bundled_scene();
 }
 
@@ -61,7 +61,7 @@ TEST_F(PackedSceneStateTest, QueriesResolveRecordsAndRefuseBadIndices) {
 TEST_F(PackedSceneStateTest, EmptyStateBundle) {
 	Ref<SceneState> state;
 	state.instantiate();
-	const Dictionary bundle = bundle_of(state);
+	const Dictionary bundle = scene_state_bundle_of(state);
 	EXPECT_EQ(bundle.keys(), (Array{ "names", "variants", "node_count", "nodes", "node_ids", "conn_count", "conns",
 									 "node_paths", "id_paths", "editable_instances", "version" }));
 	EXPECT_EQ(bundle["names"], Variant(PackedStringArray()));
@@ -73,7 +73,7 @@ TEST_F(PackedSceneStateTest, EmptyStateBundle) {
 }
 
 // A root and one child at a given position, and one connection with one bind.
-Dictionary bundle_with(int p_position, const Variant &p_version) {
+Dictionary scene_state_bundle_with(int p_position, const Variant &p_version) {
 	Dictionary bundle;
 	bundle["names"] = PackedStringArray{ "Node", "R", "C", "sig", "meth" };
 	bundle["variants"] = Array{ 5 };
@@ -93,7 +93,7 @@ TEST_F(PackedSceneStateTest, BundleVersionsAndPositions) {
 	for (const Variant &version : { Variant(), Variant(1), Variant(2), Variant(3) }) {
 		Ref<SceneState> state;
 		state.instantiate();
-		state->set_bundled_scene(bundle_with(4, version));
+		state->set_bundled_scene(scene_state_bundle_with(4, version));
 		ASSERT_EQ(state->get_node_count(), 2) << scene_std(version.stringify());
 		EXPECT_EQ(state->get_node_index(1), 4);
 		EXPECT_EQ(state->get_connection_unbinds(0), version.get_type() == Variant::INT && int(version) == 3 ? 4 : 0);
@@ -103,7 +103,7 @@ TEST_F(PackedSceneStateTest, BundleVersionsAndPositions) {
 		Ref<SceneState> state;
 		state.instantiate();
 		ReportCapture capture;
-		state->set_bundled_scene(bundle_with(4, 4));
+		state->set_bundled_scene(scene_state_bundle_with(4, 4));
 		EXPECT_EQ(capture.only().message, "Save format version too new.");
 		EXPECT_EQ(state->get_node_count(), 0);
 	}
@@ -117,7 +117,7 @@ TEST_F(PackedSceneStateTest, BundleVersionsAndPositions) {
 		state->add_node(-1, -1, state->add_name("Node"), state->add_name("R"), -1, entry.stored, 0);
 		Ref<SceneState> copy;
 		copy.instantiate();
-		copy->set_bundled_scene(bundle_of(state));
+		copy->set_bundled_scene(scene_state_bundle_of(state));
 		EXPECT_EQ(copy->get_node_index(0), entry.read_back) << entry.stored;
 	}
 }
@@ -141,7 +141,7 @@ TEST_F(PackedSceneStateTest, CorruptBundlesAreRefusedWhole) {
 		Ref<SceneState> state;
 		state.instantiate();
 		state->add_name("kept");
-		Dictionary bundle = bundle_with(1, 3);
+		Dictionary bundle = scene_state_bundle_with(1, 3);
 		bundle[entry.key] = entry.value;
 		ReportCapture capture;
 		state->set_bundled_scene(bundle);
@@ -177,11 +177,11 @@ TEST_F(PackedSceneStateTest, BinaryFormatCarriesTheBundle) {
 }
 
 // A packed tree: a root with a child holding a reference to its sibling, a persistent connection and a group.
-struct PackTree {
+struct SceneStatePackTree {
 	SceneTestNode *root = memnew<SceneTestNode>();
 	SceneTestNode *child = memnew<SceneTestNode>();
 	Node *sibling = memnew<Node>();
-	PackTree() {
+	SceneStatePackTree() {
 		root->set_name("Root");
 		child->set_name("Child");
 		sibling->set_name("Sibling");
@@ -197,7 +197,7 @@ struct PackTree {
 				Object::CONNECT_PERSIST | SceneState::CONNECT_FROM_SCENE_INSTANCE);
 		child->connect("fired", Callable(root, "record"));
 	}
-	~PackTree() { memdelete(root); }
+	~SceneStatePackTree() { memdelete(root); }
 };
 
 TEST_F(PackedSceneStateTest, PackingStoresDifferencesAndNodeReferences) {
@@ -207,7 +207,7 @@ TEST_F(PackedSceneStateTest, PackingStoresDifferencesAndNodeReferences) {
 		ReportCapture capture;
 		EXPECT_EQ(scene->pack(nullptr), ERR_INVALID_PARAMETER);
 	}
-	PackTree tree;
+	SceneStatePackTree tree;
 	tree.root->set_meta("_edit_pinned_properties_", Array{ "count" });
 	ASSERT_EQ(scene->pack(tree.root), OK);
 	const Ref<SceneState> state = scene->get_state();
@@ -271,6 +271,11 @@ TEST_F(PackedSceneStateTest, BaseLookupsAndCopy) {
 	state->get_property_value(root, "other", found, deferred);
 	EXPECT_FALSE(found || deferred);
 	EXPECT_TRUE(state->is_node_in_group(root, "g"));
+	// Scripts see the groups as texts.
+	Callable::CallError call_error;
+	const Variant index = root;
+	const Variant *args[] = { &index };
+	EXPECT_EQ(state->callp("get_node_groups", args, 1, call_error), Variant(PackedStringArray{ "g" }));
 	EXPECT_FALSE(state->is_connection(root, "same", root, "same")) << "a method named as the signal never matches";
 
 	Ref<SceneState> copy;
@@ -281,6 +286,76 @@ TEST_F(PackedSceneStateTest, BaseLookupsAndCopy) {
 	ReportCapture capture;
 	EXPECT_EQ(copy->copy_from(Ref<SceneState>()), ERR_INVALID_PARAMETER);
 	EXPECT_EQ(copy->get_node_count(), 1);
+}
+
+TEST_F(PackedSceneStateTest, LookupsFallThroughToTheBaseScene) {
+	Ref<PackedScene> base;
+	base.instantiate();
+	const Ref<SceneState> base_state = base->get_state();
+	base_state->add_node(-1, -1, base_state->add_name("Node"), base_state->add_name("B"), -1, -1, 0);
+	const int inner = base_state->add_node(0, 0, base_state->add_name("Node"), base_state->add_name("A"), -1, -1, 0);
+	base_state->add_node_property(inner, base_state->add_name("count"), base_state->add_value(5));
+	base_state->add_node_group(inner, base_state->add_name("from_base"));
+	base_state->set_node_path_cache_entry(NodePath("."), 0);
+	base_state->set_node_path_cache_entry(NodePath("A"), inner);
+
+	Ref<SceneState> derived;
+	derived.instantiate();
+	derived->set_base_scene(derived->add_value(base));
+	derived->add_node(-1, -1, SceneState::TYPE_INSTANTIATED, derived->add_name("D"), -1, -1, 0);
+	derived->set_node_path_cache_entry(NodePath("."), 0);
+	const int made_up = derived->find_node_by_path(NodePath("A"));
+	EXPECT_EQ(made_up, 1) << "past the records: a key that stands for the base state's node";
+	EXPECT_EQ(derived->find_node_by_path(NodePath("A")), made_up);
+	bool found = false;
+	bool deferred = false;
+	EXPECT_EQ(derived->get_property_value(made_up, "count", found, deferred), Variant(5));
+	EXPECT_TRUE(found);
+	EXPECT_TRUE(derived->is_node_in_group(made_up, "from_base"));
+	EXPECT_EQ(derived->find_node_by_path(NodePath(".")), 0);
+	EXPECT_EQ(derived->get_base_scene_node_remap().size(), 2u);
+	// Once the state forgets its base, the remapped keys answer not found.
+	derived->clear();
+	derived->get_property_value(made_up, "count", found, deferred);
+	EXPECT_FALSE(found);
+}
+
+TEST_F(PackedSceneStateTest, PackedSceneKeepsOneStateThroughResetsAndReloads) {
+	Ref<PackedScene> scene;
+	scene.instantiate();
+	EXPECT_FALSE(scene->can_instantiate());
+	EXPECT_EQ(scene->get_base_extension(), "scn");
+	const Ref<SceneState> state = scene->get_state();
+	EXPECT_EQ(scene->get_state(), state);
+	scene->set_path("res://kept.tscn");
+	EXPECT_EQ(state->get_path(), "res://kept.tscn");
+	state->add_node(-1, -1, state->add_name("Node"), state->add_name("R"), -1, -1, 0);
+	EXPECT_TRUE(scene->can_instantiate());
+	scene->reset_state();
+	EXPECT_FALSE(scene->can_instantiate());
+	EXPECT_EQ(scene->get_state(), state);
+	EXPECT_EQ(state->get_path(), "res://kept.tscn");
+	scene->recreate_state();
+	EXPECT_NE(scene->get_state(), state);
+	EXPECT_EQ(scene->get_state()->get_path(), "res://kept.tscn");
+	scene->set_path(String());
+
+	// A reload fills the scene's own state object from the file again.
+	write_file("reloaded.tscn", "[zm_scene format=3]\n\n[node name=\"Before\" type=\"Node\"]\n");
+	const Ref<PackedScene> loaded = load_scene("res://reloaded.tscn");
+	ASSERT_TRUE(loaded.is_valid());
+	loaded->set_path("res://reloaded.tscn");
+	const Ref<SceneState> held = loaded->get_state();
+	write_file("reloaded.tscn", "[zm_scene format=3]\n\n[node name=\"After\" type=\"Node\"]\n\n[node name=\"C\" type=\"Node\" parent=\".\"]\n");
+	loaded->reload_from_file();
+	EXPECT_EQ(loaded->get_state(), held);
+	ASSERT_EQ(held->get_node_count(), 2);
+	EXPECT_EQ(held->get_node_name(0), StringName("After"));
+	// A file that no longer loads leaves the scene as it was.
+	write_file("reloaded.tscn", "[zm_scene format=3]\n\n[bogus]\n");
+	ReportCapture capture;
+	loaded->reload_from_file();
+	EXPECT_EQ(held->get_node_count(), 2);
 }
 
 } // namespace

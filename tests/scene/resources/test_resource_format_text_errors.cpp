@@ -5,7 +5,7 @@ namespace {
 
 using TextErrorsTest = PackedSceneFixture;
 
-struct MalformedCase {
+struct TextMalformedCase {
 	const char *file;
 	Error code;
 	// The report's text after "<path>:<line> - Parse Error: ", or the whole text when it starts with "Parse Error".
@@ -13,7 +13,7 @@ struct MalformedCase {
 	int line;
 };
 
-const MalformedCase malformed_cases[] = {
+const TextMalformedCase text_malformed_cases[] = {
 	{ "no-bracket-at-start.tscn", ERR_PARSE_ERROR, "Expected '['", 1 },
 	{ "property-after-connection.tscn", ERR_PARSE_ERROR, "Expected '['", 6 },
 	{ "tag-name-not-identifier.tscn", ERR_PARSE_ERROR, "Expected identifier (tag name)", 1 },
@@ -56,7 +56,7 @@ const MalformedCase malformed_cases[] = {
 };
 
 TEST_F(TextErrorsTest, EachMalformedFixtureGivesItsCodeAndReport) {
-	for (const MalformedCase &entry : malformed_cases) {
+	for (const TextMalformedCase &entry : text_malformed_cases) {
 		const std::string name = std::string("malformed/") + entry.file;
 		copy_fixture(name);
 		const String path = scene_text("res://" + name);
@@ -85,6 +85,20 @@ TEST_F(TextErrorsTest, UndeclaredSubResourceIsAFailedConditionFirst) {
 	ASSERT_EQ(capture.count(), 2u);
 	EXPECT_EQ(capture.reports()[0].error, "Condition \"!int_resources.has(id)\" is true. Returning: ERR_INVALID_PARAMETER");
 	EXPECT_EQ(capture.reports()[1].error, "res://undeclared.tres:4 - Parse Error: .");
+}
+
+TEST_F(TextErrorsTest, DeepNestingIsRefusedWithoutExhaustingTheStack) {
+	const std::string deep = std::string(200000, '[');
+	for (const char *name : { "deep.tres", "deep.tscn" }) {
+		const std::string header = std::string(name).ends_with(".tres")
+				? "[zm_resource type=\"SceneTestItem\" format=3]\n\n[resource]\nvalue = "
+				: "[zm_scene format=3]\n\n[node name=\"R\" type=\"Node\"]\nvalue = ";
+		const String path = write_file(name, header + deep + "\n");
+		ReportCapture capture;
+		Error error = OK;
+		EXPECT_TRUE(loader->load(path, String(), &error).is_null()) << name;
+		EXPECT_NE(error, OK) << name;
+	}
 }
 
 TEST_F(TextErrorsTest, TruncatedFilesNeverLoad) {

@@ -8,7 +8,7 @@ namespace {
 
 using TextLoaderTest = PackedSceneFixture;
 
-std::string joined(const List<String> &p_list) {
+std::string text_loader_joined(const List<String> &p_list) {
 	std::string text;
 	for (const String &entry : p_list) {
 		text += (text.empty() ? "" : ",") + scene_std(entry);
@@ -24,7 +24,7 @@ TEST_F(TextLoaderTest, ExtensionsAndTypes) {
 	for (const auto &entry : cases) {
 		List<String> extensions;
 		loader->get_recognized_extensions_for_type(entry.type, &extensions);
-		EXPECT_EQ(joined(extensions), entry.extensions) << entry.type;
+		EXPECT_EQ(text_loader_joined(extensions), entry.extensions) << entry.type;
 	}
 	EXPECT_EQ(loader->get_resource_type("res://nowhere/Level.TSCN"), "PackedScene");
 	write_file("item.tres", "[zm_resource type=\"SceneTestItem\" script_class=\"Thing\" format=3 uid=\"uid://b1\"]\n\n[resource]\n");
@@ -127,10 +127,10 @@ TEST_F(TextLoaderTest, DependenciesWithAndWithoutUid) {
 	const String uid_text = ResourceUID::id_to_text(ResourceUID::text_to_id("uid://d3"));
 	List<String> with_types;
 	loader->get_dependencies("res://sub/deps.tscn", &with_types, true);
-	EXPECT_EQ(joined(with_types), scene_std(uid_text) + "::PackedScene::../up.tscn,res://sub/item.tres::SceneTestItem");
+	EXPECT_EQ(text_loader_joined(with_types), scene_std(uid_text) + "::PackedScene::../up.tscn,res://sub/item.tres::SceneTestItem");
 	List<String> plain;
 	loader->get_dependencies("res://sub/deps.tscn", &plain, false);
-	EXPECT_EQ(joined(plain), scene_std(uid_text) + "::::../up.tscn,res://sub/item.tres");
+	EXPECT_EQ(text_loader_joined(plain), scene_std(uid_text) + "::::../up.tscn,res://sub/item.tres");
 
 	HashMap<StringName, bool> classes;
 	write_file("classes.tscn", "[zm_scene format=3]\n\n[sub_resource type=\"SceneTestItem\" id=\"a\"]\n\n"
@@ -181,6 +181,25 @@ TEST_F(TextLoaderTest, SaverRewritesTheUidOnly) {
 	ReportCapture capture;
 	EXPECT_EQ(saver->set_uid(dir.str("other.tscn"), uid), ERR_PARSE_ERROR);
 	EXPECT_EQ(scene_read_file(dir.path("other.tscn")), "[zm_other]\n");
+}
+
+TEST_F(TextLoaderTest, GrammarLeniencies) {
+	write_file("two.tres", "[zm_resource type=\"SceneTestItem\" format=3]\n\n[resource]\nvalue = 2\n");
+	// A numeric id matches a number and a string reference; blanks inside a key vanish; comments go anywhere.
+	write_file("lenient.tres",
+			"; leading comment\n[zm_resource type=\"SceneTestItem\" ; between fields\n format=1]\n\n"
+			"[ext_resource type=\"SceneTestItem\" path=\"two.tres\" id=2]\n\n[resource]\n"
+			"val ue = [ExtResource(2), ExtResource(\"2\")]\n; between properties\nnumbers = [1, 2]\nnot_a_property = 5\n");
+	const Ref<Resource> loaded = ResourceLoader::load("res://lenient.tres");
+	ASSERT_TRUE(loaded.is_valid());
+	const SceneTestItem *item = Object::cast_to<SceneTestItem>(loaded.ptr());
+	const Array value = item->get_value();
+	ASSERT_EQ(value.size(), 2);
+	EXPECT_TRUE(Object::cast_to<SceneTestItem>(static_cast<Object *>(value[0])) != nullptr);
+	EXPECT_EQ(value[0], value[1]);
+	// An untyped array arrives typed like the member it is set on.
+	EXPECT_EQ(item->get_numbers().get_typed_builtin(), Variant::INT);
+	EXPECT_EQ(item->get_numbers().size(), 2);
 }
 
 TEST_F(TextLoaderTest, TemporaryFilesThatCannotBeOpenedLeaveTheFileUntouched) {
