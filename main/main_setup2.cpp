@@ -353,6 +353,49 @@ void setup2_finalize() {
 	audio_server_instance->load_default_bus_layout();
 }
 
+// The text service manager with the fallback service, then the servers level of modules and extensions.
+void setup2_servers_level() {
+	text_server_manager_instance = memnew<TextServerManager>();
+	Ref<TextServerDummy> dummy;
+	dummy.instantiate();
+	text_server_manager_instance->add_interface(dummy);
+
+	register_server_types();
+	initialize_all_modules(MODULE_INITIALIZATION_LEVEL_SERVERS);
+	setup2_extensions(MODULE_INITIALIZATION_LEVEL_SERVERS, true);
+}
+
+void setup2_after_display() {
+	if (display_server_instance->has_feature(DisplayServerEnums::FEATURE_SUBWINDOWS)) {
+		display_server_instance->show_window(DisplayServer::MAIN_WINDOW_ID);
+	}
+	if (display_server_instance->has_feature(DisplayServerEnums::FEATURE_ORIENTATION)) {
+		display_server_instance->screen_set_orientation(
+				DisplayServer::ScreenOrientation(requested_screen_orientation), DisplayServer::SCREEN_OF_MAIN_WINDOW);
+	}
+	setup2_print_vsync_mode();
+	if (OS::get_singleton()->is_separate_thread_rendering_enabled()) {
+		WARN_PRINT("The separate rendering thread feature is experimental. Feel free to try it since it will "
+				   "eventually become a stable feature.\nHowever, bear in mind that at the moment it can lead to "
+				   "project crashes or instability.\nSo, unless you want to test the engine, set the "
+				   "\"rendering/driver/threads/thread_model\" project setting to 'Safe'.");
+	}
+}
+
+void setup2_create_audio_server() {
+	AudioDriverRegistry::initialize(audio_driver_index);
+	audio_server_instance = memnew<AudioServer>();
+	audio_server_instance->init();
+}
+
+void setup2_scene_level() {
+	theme_db_instance = memnew<ThemeDB>();
+	register_scene_types();
+	register_scene_singletons();
+	initialize_all_modules(MODULE_INITIALIZATION_LEVEL_SCENE);
+	setup2_extensions(MODULE_INITIALIZATION_LEVEL_SCENE, true);
+}
+
 } // namespace
 
 Error Main::setup2(bool p_show_boot_logo) {
@@ -360,17 +403,7 @@ Error Main::setup2(bool p_show_boot_logo) {
 	OS::set_current_thread_node_safe(true);
 	print_version_line(false);
 
-	text_server_manager_instance = memnew<TextServerManager>();
-	{
-		Ref<TextServerDummy> dummy;
-		dummy.instantiate();
-		text_server_manager_instance->add_interface(dummy);
-	}
-
-	register_server_types();
-	initialize_all_modules(MODULE_INITIALIZATION_LEVEL_SERVERS);
-	setup2_extensions(MODULE_INITIALIZATION_LEVEL_SERVERS, true);
-
+	setup2_servers_level();
 	input_instance = memnew<Input>();
 	OS::get_singleton()->initialize_joypads();
 
@@ -389,28 +422,11 @@ Error Main::setup2(bool p_show_boot_logo) {
 		setup2_undo_servers_level();
 		return display_error;
 	}
-
-	if (display_server_instance->has_feature(DisplayServerEnums::FEATURE_SUBWINDOWS)) {
-		display_server_instance->show_window(DisplayServer::MAIN_WINDOW_ID);
-	}
-	if (display_server_instance->has_feature(DisplayServerEnums::FEATURE_ORIENTATION)) {
-		display_server_instance->screen_set_orientation(
-				DisplayServer::ScreenOrientation(requested_screen_orientation), DisplayServer::SCREEN_OF_MAIN_WINDOW);
-	}
-	setup2_print_vsync_mode();
-	if (OS::get_singleton()->is_separate_thread_rendering_enabled()) {
-		WARN_PRINT("The separate rendering thread feature is experimental. Feel free to try it since it will "
-				   "eventually become a stable feature.\nHowever, bear in mind that at the moment it can lead to "
-				   "project crashes or instability.\nSo, unless you want to test the engine, set the "
-				   "\"rendering/driver/threads/thread_model\" project setting to 'Safe'.");
-	}
+	setup2_after_display();
 	setup2_select_tablet_driver();
 	setup2_create_rendering_server();
 	setup2_warn_if_root();
-
-	AudioDriverRegistry::initialize(audio_driver_index);
-	audio_server_instance = memnew<AudioServer>();
-	audio_server_instance->init();
+	setup2_create_audio_server();
 
 	Engine::get_singleton()->print_header(String());
 	register_core_singletons();
@@ -432,11 +448,7 @@ Error Main::setup2(bool p_show_boot_logo) {
 		return text_error;
 	}
 
-	theme_db_instance = memnew<ThemeDB>();
-	register_scene_types();
-	register_scene_singletons();
-	initialize_all_modules(MODULE_INITIALIZATION_LEVEL_SCENE);
-	setup2_extensions(MODULE_INITIALIZATION_LEVEL_SCENE, true);
+	setup2_scene_level();
 
 	setup2_find_movie_writer();
 	setup2_declare_script_extensions();
