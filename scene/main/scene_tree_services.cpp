@@ -15,7 +15,7 @@ bool SceneTree::is_accessibility_supported() const {
 }
 
 bool SceneTree::is_accessibility_enabled() const {
-	return is_accessibility_supported();
+	return accessibility_mode != 2 && is_accessibility_supported();
 }
 
 void SceneTree::mark_accessibility_changed(Node *p_node, bool p_remove) {
@@ -52,6 +52,11 @@ void SceneTree::unlink_transform_change(Node *p_node) {
 	}
 	transform_change_list.erase(*link);
 	transform_change_links.erase(p_node);
+}
+
+bool SceneTree::is_transform_change_linked(Node *p_node) const {
+	std::lock_guard<std::recursive_mutex> lock(tree_lock);
+	return transform_change_links.has(p_node);
 }
 
 void SceneTree::flush_transform_changes() {

@@ -18,6 +18,24 @@ RID RenderingServerDefault::canvas_texture_create() {
 			&RendererCanvasCull::canvas_texture_initialize);
 }
 
+// Canvas texture settings go to the back end's texture storage on the render thread.
+#define SERVER_CANVAS_TEXTURE_CALL(m_name, m_params, ...)                                              \
+	void RenderingServerDefault::m_name m_params {                                                     \
+		_queued(true, RenderingServerGlobals::texture_storage, &RendererTextureStorage::m_name, __VA_ARGS__); \
+	}
+
+SERVER_CANVAS_TEXTURE_CALL(canvas_texture_set_channel,
+		(RID p_canvas_texture, RenderingServerEnums::CanvasTextureChannel p_channel, RID p_texture), p_canvas_texture,
+		p_channel, p_texture)
+SERVER_CANVAS_TEXTURE_CALL(canvas_texture_set_shading_parameters,
+		(RID p_canvas_texture, const Color &p_base, float p_shininess), p_canvas_texture, p_base, p_shininess)
+SERVER_CANVAS_TEXTURE_CALL(canvas_texture_set_texture_filter,
+		(RID p_canvas_texture, RenderingServerEnums::CanvasItemTextureFilter p_filter), p_canvas_texture, p_filter)
+SERVER_CANVAS_TEXTURE_CALL(canvas_texture_set_texture_repeat,
+		(RID p_canvas_texture, RenderingServerEnums::CanvasItemTextureRepeat p_repeat), p_canvas_texture, p_repeat)
+
+#undef SERVER_CANVAS_TEXTURE_CALL
+
 RID RenderingServerDefault::canvas_item_create() {
 	return _split_create(false, RenderingServerGlobals::canvas, &RendererCanvasCull::canvas_item_allocate,
 			&RendererCanvasCull::canvas_item_initialize);
@@ -58,6 +76,48 @@ SERVER_CANVAS_ITEM_CALL(canvas_item_add_polygon,
 		(RID p_item, const Vector<Vector2> &p_points, const Vector<Color> &p_colors, const Vector<Vector2> &p_uvs,
 				RID p_texture),
 		p_item, p_points, p_colors, p_uvs, p_texture)
+SERVER_CANVAS_ITEM_CALL(canvas_item_set_visibility_layer, (RID p_item, uint32_t p_layer), p_item, p_layer)
+SERVER_CANVAS_ITEM_CALL(canvas_item_set_canvas_group_mode,
+		(RID p_item, RenderingServerEnums::CanvasGroupMode p_mode, float p_clear_margin, bool p_fit_empty,
+				float p_fit_margin, bool p_blur_mipmaps),
+		p_item, p_mode, p_clear_margin, p_fit_empty, p_fit_margin, p_blur_mipmaps)
+SERVER_CANVAS_ITEM_CALL(canvas_item_set_sort_children_by_y, (RID p_item, bool p_enabled), p_item, p_enabled)
+SERVER_CANVAS_ITEM_CALL(canvas_item_set_use_parent_material, (RID p_item, bool p_enabled), p_item, p_enabled)
+SERVER_CANVAS_ITEM_CALL(canvas_item_set_default_texture_filter,
+		(RID p_item, RenderingServerEnums::CanvasItemTextureFilter p_filter), p_item, p_filter)
+SERVER_CANVAS_ITEM_CALL(canvas_item_set_default_texture_repeat,
+		(RID p_item, RenderingServerEnums::CanvasItemTextureRepeat p_repeat), p_item, p_repeat)
+SERVER_CANVAS_ITEM_CALL(canvas_item_set_use_identity_transform, (RID p_item, bool p_enabled), p_item, p_enabled)
+SERVER_CANVAS_ITEM_CALL(canvas_item_set_copy_to_backbuffer, (RID p_item, bool p_enabled, const Rect2 &p_rect), p_item,
+		p_enabled, p_rect)
+SERVER_CANVAS_ITEM_CALL(canvas_item_set_visibility_notifier,
+		(RID p_item, bool p_enable, const Rect2 &p_area, const Callable &p_enter_callable,
+				const Callable &p_exit_callable),
+		p_item, p_enable, p_area, p_enter_callable, p_exit_callable)
+SERVER_CANVAS_ITEM_CALL(canvas_item_reset_physics_interpolation, (RID p_item), p_item)
+SERVER_CANVAS_ITEM_CALL(canvas_item_add_texture_rect_region,
+		(RID p_item, const Rect2 &p_rect, RID p_texture, const Rect2 &p_src_rect, const Color &p_modulate,
+				bool p_transpose, bool p_clip_uv),
+		p_item, p_rect, p_texture, p_src_rect, p_modulate, p_transpose, p_clip_uv)
+SERVER_CANVAS_ITEM_CALL(canvas_item_add_primitive,
+		(RID p_item, const Vector<Vector2> &p_points, const Vector<Color> &p_colors, const Vector<Vector2> &p_uvs,
+				RID p_texture),
+		p_item, p_points, p_colors, p_uvs, p_texture)
+SERVER_CANVAS_ITEM_CALL(canvas_item_add_animation_slice,
+		(RID p_item, double p_animation_length, double p_slice_begin, double p_slice_end, double p_offset), p_item,
+		p_animation_length, p_slice_begin, p_slice_end, p_offset)
+SERVER_CANVAS_ITEM_CALL(canvas_item_add_set_transform, (RID p_item, const Transform2D &p_transform), p_item,
+		p_transform)
+SERVER_CANVAS_ITEM_CALL(canvas_item_set_z_as_relative_to_parent, (RID p_item, bool p_enabled), p_item, p_enabled)
+SERVER_CANVAS_ITEM_CALL(canvas_item_set_draw_behind_parent, (RID p_item, bool p_enabled), p_item, p_enabled)
+SERVER_CANVAS_ITEM_CALL(canvas_item_add_polyline,
+		(RID p_item, const Vector<Vector2> &p_points, const Vector<Color> &p_colors, float p_width,
+				bool p_antialiased),
+		p_item, p_points, p_colors, p_width, p_antialiased)
+SERVER_CANVAS_ITEM_CALL(canvas_item_add_multiline,
+		(RID p_item, const Vector<Vector2> &p_points, const Vector<Color> &p_colors, float p_width,
+				bool p_antialiased),
+		p_item, p_points, p_colors, p_width, p_antialiased)
 SERVER_CANVAS_ITEM_CALL(canvas_item_clear, (RID p_item), p_item)
 SERVER_CANVAS_ITEM_CALL(canvas_item_set_debug_redraw, (bool p_enabled), p_enabled)
 

@@ -6,6 +6,7 @@
 #include "core/os/mutex.h"
 #include "core/string/string.h"
 #include "core/templates/rid.h"
+#include "servers/rendering/rendering_server_enums.h"
 
 template <typename T>
 class Ref;
@@ -28,6 +29,13 @@ public:
 	virtual RID canvas_texture_allocate() = 0;
 	virtual void canvas_texture_initialize(RID p_rid) = 0;
 	virtual void canvas_texture_free(RID p_rid) = 0;
+	virtual void canvas_texture_set_channel(RID p_canvas_texture, RenderingServerEnums::CanvasTextureChannel p_channel,
+			RID p_texture) = 0;
+	virtual void canvas_texture_set_shading_parameters(RID p_canvas_texture, const Color &p_base, float p_shininess) = 0;
+	virtual void canvas_texture_set_texture_filter(RID p_canvas_texture,
+			RenderingServerEnums::CanvasItemTextureFilter p_filter) = 0;
+	virtual void canvas_texture_set_texture_repeat(RID p_canvas_texture,
+			RenderingServerEnums::CanvasItemTextureRepeat p_repeat) = 0;
 
 	virtual RID texture_allocate() = 0;
 	virtual void texture_free(RID p_rid) = 0;

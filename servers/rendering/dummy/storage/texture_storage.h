@@ -23,6 +23,10 @@ public:
 	RID canvas_texture_allocate() override { return RID(); }
 	void canvas_texture_initialize(RID) override {}
 	void canvas_texture_free(RID) override {}
+	void canvas_texture_set_channel(RID, RenderingServerEnums::CanvasTextureChannel, RID) override {}
+	void canvas_texture_set_shading_parameters(RID, const Color &, float) override {}
+	void canvas_texture_set_texture_filter(RID, RenderingServerEnums::CanvasItemTextureFilter) override {}
+	void canvas_texture_set_texture_repeat(RID, RenderingServerEnums::CanvasItemTextureRepeat) override {}
 
 	RID texture_allocate() override;
 	void texture_free(RID p_rid) override;
