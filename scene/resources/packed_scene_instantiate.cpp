@@ -9,6 +9,13 @@
 #include "scene/main/instance_placeholder.h"
 #include "scene/main/node.h"
 
+// Every report of an instantiation names the operation, whichever step of it found the fault.
+#define SCENE_INSTANTIATE_REPORT(m_error, m_message, m_type) \
+	::report_error("instantiate", ERR_SOURCE_PATH, __LINE__, m_error, m_message, false, m_type)
+#define SCENE_INSTANTIATE_FAIL(m_error, m_message)                              \
+	SCENE_INSTANTIATE_REPORT(m_error, m_message, ERROR_TYPE_ERROR);            \
+	return nullptr
+
 namespace {
 
 // The states being instantiated on this thread: a scene met again while it is being built
@@ -77,9 +84,11 @@ struct SceneState::InstantiateContext {
 };
 
 Node *SceneState::instantiate(GenEditState p_edit_state) const {
-	ERR_FAIL_COND_V_MSG(nodes.size() == 0, nullptr,
-			vformat("Failed to instantiate scene state of \"%s\", node count is 0. Make sure the PackedScene resource is valid.",
-					path));
+	if (nodes.size() == 0) {
+		SCENE_INSTANTIATE_FAIL("Condition \"nc == 0\" is true. Returning: nullptr",
+				vformat("Failed to instantiate scene state of \"%s\", node count is 0. Make sure the PackedScene resource is valid.",
+						path));
+	}
 	instantiating_states.push_back(this);
 	Node *root = _instantiate_guarded(p_edit_state);
 	instantiating_states.resize(instantiating_states.size() - 1);
@@ -139,7 +148,7 @@ Node *SceneState::_resolve_reference(InstantiateContext &p_context, int32_t p_re
 		return node ? node : _recover_node_path_index(root, index);
 	}
 	if (index >= p_context.node_count) {
-		report_index_error(__FUNCTION__, ERR_SOURCE_PATH, __LINE__, index, p_context.node_count, p_index_text, "nc");
+		report_index_error("instantiate", ERR_SOURCE_PATH, __LINE__, index, p_context.node_count, p_index_text, "nc");
 		r_abort = true;
 		return nullptr;
 	}
@@ -152,13 +161,17 @@ Node *SceneState::_create_record_node(InstantiateContext &p_context, int p_index
 	r_abort = true;
 	if (p_index == 0 && base_scene_idx >= 0) {
 		const Ref<PackedScene> base = _scene_at(base_scene_idx);
-		ERR_FAIL_COND_V(base.is_null(), nullptr);
+		if (base.is_null()) {
+			SCENE_INSTANTIATE_FAIL("Condition \"sdata.is_null()\" is true. Returning: nullptr", "");
+		}
 		if (scene_state_is_instantiating(base->get_state().ptr())) {
-			ERR_FAIL_V_MSG(nullptr, vformat("Failed to load scene dependency: \"%s\". Make sure the required scene is valid.",
-											base->get_path()));
+			SCENE_INSTANTIATE_FAIL("Parameter \"node\" is null.",
+					vformat("Failed to load scene dependency: \"%s\". Make sure the required scene is valid.", base->get_path()));
 		}
 		Node *node = base->instantiate(PackedScene::GEN_EDIT_STATE_DISABLED);
-		ERR_FAIL_NULL_V(node, nullptr);
+		if (!node) {
+			SCENE_INSTANTIATE_FAIL("Parameter \"node\" is null.", "");
+		}
 		p_context.inherited_root = true;
 		r_abort = false;
 		return node;
@@ -166,7 +179,7 @@ Node *SceneState::_create_record_node(InstantiateContext &p_context, int p_index
 	if (record.instance >= 0) {
 		const int32_t value_index = record.instance & FLAG_MASK;
 		if (value_index >= p_context.value_count) {
-			ERR_FAIL_V_MSG(nullptr, "Scene instance is missing.");
+			SCENE_INSTANTIATE_FAIL("Method/function failed. Returning: nullptr", "Scene instance is missing.");
 		}
 		if (record.instance & FLAG_INSTANCE_IS_PLACEHOLDER) {
 			InstancePlaceholder *placeholder = memnew<InstancePlaceholder>();
@@ -177,16 +190,17 @@ Node *SceneState::_create_record_node(InstantiateContext &p_context, int p_index
 		}
 		const Ref<PackedScene> scene = _scene_at(value_index);
 		if (scene.is_null()) {
-			ERR_FAIL_V_MSG(nullptr, "Scene instance is missing.");
+			SCENE_INSTANTIATE_FAIL("Method/function failed. Returning: nullptr", "Scene instance is missing.");
 		}
 		const String dependency_message =
 				vformat("Failed to load scene dependency: \"%s\". Make sure the required scene is valid.",
 						scene->get_path());
-		if (scene_state_is_instantiating(scene->get_state().ptr())) {
-			ERR_FAIL_V_MSG(nullptr, dependency_message);
+		Node *node = scene_state_is_instantiating(scene->get_state().ptr())
+				? nullptr
+				: scene->instantiate(PackedScene::GEN_EDIT_STATE_DISABLED);
+		if (!node) {
+			SCENE_INSTANTIATE_FAIL("Parameter \"node\" is null.", dependency_message);
 		}
-		Node *node = scene->instantiate(PackedScene::GEN_EDIT_STATE_DISABLED);
-		ERR_FAIL_NULL_V_MSG(node, nullptr, dependency_message);
 		r_abort = false;
 		return node;
 	}
@@ -212,7 +226,9 @@ Node *SceneState::_create_record_node(InstantiateContext &p_context, int p_index
 		Ref<RefCounted> release(static_cast<RefCounted *>(object));
 	}
 	const StringName name = record.name >= 0 && record.name < p_context.name_count ? names[record.name] : StringName();
-	WARN_PRINT(vformat("Node %s of type %s cannot be created. A placeholder will be created instead.", name, type));
+	SCENE_INSTANTIATE_REPORT(
+			vformat("Node %s of type %s cannot be created. A placeholder will be created instead.", name, type), "",
+			ERROR_TYPE_WARNING);
 	Node *parent_node = record.parent >= 0 && record.parent < p_context.node_count ? p_context.built[record.parent]
 																				  : nullptr;
 	// The substitute keeps the family of its parent, so the properties it shares with it still apply.
@@ -237,17 +253,28 @@ bool SceneState::_instantiate_record(InstantiateContext &p_context, int p_index)
 	bool abort = false;
 	Node *parent = nullptr;
 	if (p_index > 0) {
-		ERR_FAIL_COND_V_MSG(record.parent == -1, false,
-				vformat("Invalid scene: node %s does not specify its parent node.", record_name));
+		if (record.parent == -1) {
+			SCENE_INSTANTIATE_REPORT("Condition \"n.parent == -1\" is true. Returning: nullptr",
+					vformat("Invalid scene: node %s does not specify its parent node.", record_name), ERROR_TYPE_ERROR);
+			return false;
+		}
 		parent = _resolve_reference(p_context, record.parent, "n.parent & FLAG_MASK", abort);
 		if (abort) {
 			return false;
 		}
 	} else {
-		ERR_FAIL_COND_V_MSG(record.parent != -1, false,
-				vformat("Invalid scene: root node %s cannot specify a parent node.", record_name));
-		ERR_FAIL_COND_V_MSG(record.type == TYPE_INSTANTIATED && base_scene_idx < 0, false,
-				vformat("Invalid scene: root node %s in an instance, but there's no base scene.", record_name));
+		if (record.parent != -1) {
+			SCENE_INSTANTIATE_REPORT("Condition \"n.parent != -1\" is true. Returning: nullptr",
+					vformat("Invalid scene: root node %s cannot specify a parent node.", record_name), ERROR_TYPE_ERROR);
+			return false;
+		}
+		if (record.type == TYPE_INSTANTIATED && base_scene_idx < 0) {
+			SCENE_INSTANTIATE_REPORT(
+					"Condition \"n.type == TYPE_INSTANTIATED && base_scene_idx < 0\" is true. Returning: nullptr",
+					vformat("Invalid scene: root node %s in an instance, but there's no base scene.", record_name),
+					ERROR_TYPE_ERROR);
+			return false;
+		}
 	}
 	p_context.inherited_root = false;
 	Node *node = _create_record_node(p_context, p_index, parent, abort);
@@ -262,8 +289,9 @@ bool SceneState::_instantiate_record(InstantiateContext &p_context, int p_index)
 		} else if (!node && parent && stored_id != 0) {
 			if (!p_context.recovery_warned) {
 				p_context.recovery_warned = true;
-				WARN_PRINT(vformat("%sA node in the scene this one inherits from has been removed or moved, so a recovery process needs to take place. Please re-save this scene to avoid the cost of this process next time.",
-						path.is_empty() ? String() : path + ": "));
+				SCENE_INSTANTIATE_REPORT(vformat("%sA node in the scene this one inherits from has been removed or moved, so a recovery process needs to take place. Please re-save this scene to avoid the cost of this process next time.",
+								 path.is_empty() ? String() : path + ": "),
+						"", ERROR_TYPE_WARNING);
 			}
 			Node *search_root = parent;
 			while (search_root != p_context.root() && search_root->get_scene_file_path().is_empty() &&
@@ -288,7 +316,7 @@ bool SceneState::_instantiate_record(InstantiateContext &p_context, int p_index)
 	for (int j = 0; j < record.groups.size(); j++) {
 		const int32_t group = record.groups[j];
 		if (group < 0 || group >= p_context.name_count) {
-			report_index_error(__FUNCTION__, ERR_SOURCE_PATH, __LINE__, group, p_context.name_count, "n.groups[j]",
+			report_index_error("instantiate", ERR_SOURCE_PATH, __LINE__, group, p_context.name_count, "n.groups[j]",
 					"sname_count");
 			return false;
 		}
@@ -340,14 +368,14 @@ bool SceneState::_apply_properties(InstantiateContext &p_context, int p_index, N
 	for (int j = 0; j < record.properties.size(); j++) {
 		const PropertyRecord &property = record.properties[j];
 		if (property.value < 0 || property.value >= p_context.value_count) {
-			report_index_error(__FUNCTION__, ERR_SOURCE_PATH, __LINE__, property.value, p_context.value_count,
+			report_index_error("instantiate", ERR_SOURCE_PATH, __LINE__, property.value, p_context.value_count,
 					"nprops[j].value", "prop_count");
 			return false;
 		}
 		if (property.name & FLAG_PROPERTY_IS_NODE_PATH) {
 			const uint32_t name_index = uint32_t(property.name & PROPERTY_NAME_MASK);
 			if (name_index >= uint32_t(p_context.name_count)) {
-				report_index_error(__FUNCTION__, ERR_SOURCE_PATH, __LINE__, name_index, p_context.name_count,
+				report_index_error("instantiate", ERR_SOURCE_PATH, __LINE__, name_index, p_context.name_count,
 						"name_idx", "(uint32_t)sname_count");
 				return false;
 			}
@@ -359,7 +387,7 @@ bool SceneState::_apply_properties(InstantiateContext &p_context, int p_index, N
 			continue;
 		}
 		if (property.name < 0 || property.name >= p_context.name_count) {
-			report_index_error(__FUNCTION__, ERR_SOURCE_PATH, __LINE__, property.name, p_context.name_count,
+			report_index_error("instantiate", ERR_SOURCE_PATH, __LINE__, property.name, p_context.name_count,
 					"nprops[j].name", "sname_count");
 			return false;
 		}
@@ -439,8 +467,12 @@ Variant scene_state_node_at(Node *p_base, const Variant &p_path) {
 void SceneState::_apply_deferred_properties(InstantiateContext &p_context) const {
 	for (const InstantiateContext::DeferredNodePathProperty &entry : p_context.deferred) {
 		Node *base = Object::cast_to<Node>(ObjectDB::get_instance(entry.base));
-		ERR_CONTINUE_MSG(!base,
-				vformat("Failed to set deferred property '%s' as the base node disappeared.", entry.property));
+		if (!base) {
+			SCENE_INSTANTIATE_REPORT("Condition \"!base\" is true. Continuing.",
+					vformat("Failed to set deferred property '%s' as the base node disappeared.", entry.property),
+					ERROR_TYPE_ERROR);
+			continue;
+		}
 		const Variant::Type stored_type = entry.value.get_type();
 		if (stored_type != Variant::ARRAY && stored_type != Variant::DICTIONARY) {
 			base->set(entry.property, scene_state_node_at(base, entry.value));
@@ -448,8 +480,12 @@ void SceneState::_apply_deferred_properties(InstantiateContext &p_context) const
 		}
 		bool valid = false;
 		const Variant current = base->get(entry.property, &valid);
-		ERR_CONTINUE_MSG(!valid,
-				vformat("Failed to get property '%s' from node '%s'.", entry.property, base->get_name()));
+		if (!valid) {
+			SCENE_INSTANTIATE_REPORT("Condition \"!valid\" is true. Continuing.",
+					vformat("Failed to get property '%s' from node '%s'.", entry.property, base->get_name()),
+					ERROR_TYPE_ERROR);
+			continue;
+		}
 		if (stored_type == Variant::ARRAY) {
 			const Array paths = entry.value;
 			Array resolved = Array(current).duplicate();
@@ -601,3 +637,6 @@ Array SceneState::sanitize_pinned_properties(Node *p_node) {
 	}
 	return pinned;
 }
+
+#undef SCENE_INSTANTIATE_FAIL
+#undef SCENE_INSTANTIATE_REPORT

@@ -237,6 +237,7 @@ TEST_F(PackedSceneInstantiateTest, UnknownClassesGetSubstitutesOfTheirParentsFam
 	EXPECT_EQ(capture.reports()[0].error,
 			"Node UnderGui of type NoSuchClass cannot be created. A placeholder will be created instead.");
 	EXPECT_EQ(capture.reports()[0].type, ERROR_TYPE_WARNING);
+	EXPECT_EQ(capture.reports()[0].function, "instantiate");
 }
 
 TEST_F(PackedSceneInstantiateTest, RecoveryByIdWarnsOncePerCall) {
@@ -271,6 +272,7 @@ TEST_F(PackedSceneInstantiateTest, RefusalsLeaveNothingBehind) {
 		empty.state->set_path("res://empty.tscn");
 		ReportCapture capture;
 		EXPECT_EQ(empty.scene->instantiate(), nullptr);
+		EXPECT_EQ(capture.only().error, "Condition \"nc == 0\" is true. Returning: nullptr");
 		EXPECT_EQ(capture.only().message,
 				"Failed to instantiate scene state of \"res://empty.tscn\", node count is 0. Make sure the PackedScene resource is valid.");
 	}

@@ -251,6 +251,32 @@ TEST_F(PackedSceneStateTest, PackingStoresDifferencesAndNodeReferences) {
 	EXPECT_EQ(Object::cast_to<SceneTestNode>(copy.root)->received, (Array{ 1, 8 }));
 }
 
+TEST_F(PackedSceneStateTest, ConnectionsOfUnownedNodesAndOtherTrees) {
+	SceneStatePackTree tree;
+	SceneTestNode *loose = memnew<SceneTestNode>();
+	loose->set_name("Loose");
+	tree.root->add_child(loose);
+	loose->connect("fired", Callable(tree.child, "record_two"), Object::CONNECT_PERSIST | Object::CONNECT_DEFERRED);
+	SceneTestNode *elsewhere = memnew<SceneTestNode>();
+	tree.child->connect("fired", Callable(elsewhere, "record_two"), Object::CONNECT_PERSIST);
+	Ref<PackedScene> scene;
+	scene.instantiate();
+	{
+		ReportCapture capture;
+		ASSERT_EQ(scene->pack(tree.root), OK);
+		EXPECT_EQ(capture.only().error, "Condition \"!common_parent\" is true. Continuing.");
+	}
+	const Ref<SceneState> state = scene->get_state();
+	EXPECT_EQ(state->get_node_count(), 3) << "a node without owner is not packed";
+	ASSERT_EQ(state->get_connection_count(), 2);
+	const SceneState::ConnectionRecord &unowned = state->get_connection_records()[1];
+	EXPECT_EQ(unowned.from, SceneState::FLAG_INDEX_IS_PATH | 0);
+	EXPECT_EQ(state->get_connection_source(1), NodePath("Loose"));
+	EXPECT_EQ(unowned.to, 1);
+	EXPECT_EQ(state->get_connection_flags(1), Object::CONNECT_PERSIST | Object::CONNECT_DEFERRED);
+	memdelete(elsewhere);
+}
+
 TEST_F(PackedSceneStateTest, BaseLookupsAndCopy) {
 	Ref<SceneState> state;
 	state.instantiate();
