@@ -1,4 +1,5 @@
 // The bytecode interpreter: call entry, frame, one indirect jump per instruction, exit.
+#include "modules/zmscript/zmscript.h"
 #include "modules/zmscript/zmscript_function.h"
 #include "modules/zmscript/zmscript_opcodes.h"
 #include "modules/zmscript/zmscript_vm.h"
@@ -62,9 +63,8 @@ Variant ZMScriptFunction::call(ZMScriptInstance *p_instance, const Variant **p_a
 		return zmscript_vm_default_return(this);
 	}
 	r_error.error = CallableCallError::CALL_OK;
-	const size_t frame_bytes = p_state ? 0 : size_t(stack_size) * sizeof(Variant) +
-					size_t(instruction_args_size + 3) * sizeof(Variant *);
-	if (!ZMScriptVM::enter_call_level(frame_bytes)) {
+	const size_t frame_bytes = size_t(stack_size) * sizeof(Variant) + size_t(instruction_args_size + 3) * sizeof(Variant *);
+	if (!ZMScriptVM::enter_call_level(p_state ? 0 : frame_bytes)) {
 		return zmscript_vm_default_return(this);
 	}
 
@@ -157,8 +157,13 @@ Variant ZMScriptFunction::call(ZMScriptInstance *p_instance, const Variant **p_a
 	int32_t *const code = code_ptr;
 	int32_t ip = p_state ? p_state->ip : 0;
 	int32_t line = p_state ? p_state->line : initial_line;
-	(void)line;
 	Variant retvalue;
+	ZMScriptLanguage::CallLevel call_level;
+	ZMScriptLanguage *const tracking_language = ZMScriptVM::call_stack_language();
+	const bool tracked = tracking_language &&
+			tracking_language->enter_function(&call_level, p_instance, this, stack, &ip, &line);
+	// Set once this call suspended: its caller gets the state, and the chain completes later.
+	bool awaited = false;
 
 	static const void *const dispatch_table[OP_MAX] = {
 #define ZMSCRIPT_VM_LABEL(m_name) &&m_name,
@@ -769,9 +774,9 @@ OP_CALL_NATIVE_DIRECT: {
 
 OP_AWAIT: {
 	{
-		GET_VARIANT_PTR(awaited, 1);
+		GET_VARIANT_PTR(awaited_value, 1);
 		GET_VARIANT_PTR(dst, 3);
-		Variant value = *awaited;
+		Variant value = *awaited_value;
 		if (value.get_type() == Variant::OBJECT) {
 			bool was_freed = false;
 			value.get_validated_object_with_check(was_freed);
@@ -779,9 +784,14 @@ OP_AWAIT: {
 				goto OP_FAIL;
 			}
 		}
+		ZMScriptVM::await_target(value);
 		if (value.get_type() == Variant::SIGNAL) {
-			// Suspending needs the function state record, which this build does not have yet.
-			goto OP_FAIL;
+			awaited = true;
+			if (!ZMScriptVM::suspend_call(this, p_instance, value, stack, frame_bytes, ip + 2, line, defarg, p_state,
+						retvalue)) {
+				goto OP_FAIL;
+			}
+			goto OP_EXIT;
 		}
 		*dst = value;
 	}
@@ -998,9 +1008,12 @@ OP_EXIT:
 #undef LOAD_INSTRUCTION_ARGS
 #undef GET_VARIANT_PTR
 
-	if (p_state && p_state->completed.get_object_id().is_valid()) {
+	if (p_state && !awaited && p_state->completed.get_object_id().is_valid()) {
 		const Variant *argument = &retvalue;
 		p_state->completed.emit(&argument, 1);
+	}
+	if (tracked) {
+		tracking_language->exit_function();
 	}
 	stack[STACK_SLOT_SELF].~Variant();
 	stack[STACK_SLOT_NIL].~Variant();
