@@ -1,0 +1,199 @@
+// The language object: call stacks with tracking on and off, its shutdown, and the module's
+// registration with the engine.
+#include "core/io/file_access.h"
+#include "core/io/resource_loader.h"
+#include "core/object/class_db.h"
+#include "core/object/method_bind_templates.h"
+#include "core/object/object.h"
+#include "core/object/script_language.h"
+#include "drivers/unix/file_access_unix.h"
+#include "modules/zmscript/register_types.h"
+#include "modules/zmscript/zmscript.h"
+#include "modules/zmscript/zmscript_function.h"
+#include "tests/modules/zmscript/zmscript_runtime_test_support.h"
+#include "tests/test_support/report_capture.h"
+#include "tests/test_support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// Called from script code: records the call stack the language shows at that moment.
+class ZMCallStackProbe : public Object {
+	ZMCLASS(ZMCallStackProbe, Object);
+
+public:
+	std::vector<std::string> frames;
+	int count = -1;
+
+	void snapshot() {
+		ZMScriptLanguage *language = ZMScriptLanguage::get_singleton();
+		count = language->debug_get_stack_level_count();
+		frames.clear();
+		for (const ScriptLanguage::StackInfo &info : language->debug_get_current_stack_info()) {
+			frames.push_back(std::string(String(info.func).utf8().get_data()) + ":" + std::to_string(info.line));
+		}
+	}
+
+protected:
+	static void _bind_methods() { ClassDB::bind_method(D_METHOD("snapshot"), &ZMCallStackProbe::snapshot); }
+};
+
+class ZMScriptLanguageTest : public testing::Test {
+protected:
+	ZMScriptAnalysisEnvironment environment;
+
+	static void SetUpTestSuite() {
+		if (!ClassDB::class_exists("ZMCallStackProbe")) {
+			ClassDB::register_class<ZMCallStackProbe>();
+		}
+	}
+};
+
+const char *const zmlanguage_stack_source = R"(extends RefCounted
+static func outer(probe):
+	return inner(probe)
+static func inner(probe):
+	probe.snapshot()
+	return 1
+static func recurse(n):
+	if n == 0:
+		return 0
+	return recurse(n - 1) + 1
+)";
+
+TEST_F(ZMScriptLanguageTest, CallStackIsRecordedOnlyWhenTracking) {
+	ZMScriptLanguage *language = ZMScriptLanguage::get_singleton();
+	ZMCallStackProbe *probe = memnew<ZMCallStackProbe>();
+	const Variant probe_value = probe;
+	const Variant *argument = &probe_value;
+	CallableCallError error;
+	struct Case {
+		bool track;
+		int count;
+		std::vector<std::string> frames;
+	};
+	const Case cases[] = {
+		{ false, 0, {} },
+		{ true, 2, { "inner:5", "outer:3" } },
+	};
+	for (const Case &test : cases) {
+		language->track_call_stack = test.track;
+		// Line instructions are emitted only while tracking, so each case compiles its own script.
+		Error compile_error = OK;
+		Ref<ZMScript> script = zm_runtime_script(zmlanguage_stack_source, &compile_error);
+		ASSERT_EQ(compile_error, OK);
+		script->callp("outer", &argument, 1, error);
+		EXPECT_EQ(probe->count, test.count) << test.track;
+		EXPECT_EQ(probe->frames, test.frames) << test.track;
+		EXPECT_EQ(language->debug_get_stack_level_count(), 0) << "the stack is empty once the calls returned";
+	}
+	{
+		ReportCapture capture;
+		EXPECT_EQ(language->debug_get_stack_level_line(0), -1);
+		EXPECT_EQ(capture.only().error, "Index p_level = 0 is out of bounds ((int)_call_stack_size = 0).");
+	}
+	// Deeper than the tracked limit: the extra levels run unrecorded and the stack unwinds cleanly.
+	language->max_call_stack = 512;
+	Error compile_error = OK;
+	Ref<ZMScript> script = zm_runtime_script(zmlanguage_stack_source, &compile_error);
+	const Variant depth = 600;
+	const Variant *depth_argument = &depth;
+	ReportCapture capture;
+	EXPECT_EQ(int(script->callp("recurse", &depth_argument, 1, error)), 600);
+	EXPECT_EQ(language->debug_get_error(),
+			"Stack overflow (stack size: 512). Check for infinite recursion in your script.");
+	EXPECT_EQ(language->debug_get_stack_level_count(), 0);
+	EXPECT_EQ(capture.count(), 0u) << "no underflow report";
+	language->track_call_stack = false;
+	memdelete(probe);
+}
+
+TEST_F(ZMScriptLanguageTest, GlobalsAndOrphans) {
+	ZMScriptLanguage *language = ZMScriptLanguage::get_singleton();
+	List<String> names;
+	List<Variant> values;
+	language->add_global_constant("MY_GLOBAL", 7);
+	language->debug_get_globals(&names, &values);
+	ASSERT_EQ(names.size(), 1) << "engine classes, constants and PI are not listed";
+	EXPECT_EQ(names.front()->get(), "MY_GLOBAL");
+
+	Ref<ZMScript> kept;
+	{
+		Error error = OK;
+		Ref<ZMScript> script = zm_runtime_script("extends RefCounted\nclass Kept:\n\tvar x\nclass Dropped:\n\tvar y\n", &error);
+		ASSERT_EQ(error, OK);
+		kept = script->inner_classes["Kept"];
+		script->inner_classes["Kept"]->qualified_name = "q::Kept";
+		script->inner_classes["Dropped"]->qualified_name = "q::Dropped";
+		script->clear();
+	}
+	EXPECT_EQ(kept->outer, nullptr);
+	EXPECT_EQ(language->get_orphan_subclass("q::Kept").ptr(), kept.ptr());
+	EXPECT_TRUE(language->get_orphan_subclass("q::Kept").is_null()) << "taken once";
+	EXPECT_TRUE(language->get_orphan_subclass("q::Dropped").is_null()) << "freed inner classes are not recorded";
+}
+
+TEST_F(ZMScriptLanguageTest, FinishBreaksScriptCycles) {
+	ZMScriptLanguage *language = ZMScriptLanguage::get_singleton();
+	Error error = OK;
+	Ref<ZMScript> script = zm_runtime_script(R"(extends RefCounted
+class A extends RefCounted:
+	var other: B
+	func take(b: B) -> B:
+		return b
+class B extends RefCounted:
+	var other: A
+)",
+			&error);
+	ASSERT_EQ(error, OK);
+	ASSERT_NE(language->script_list.first(), nullptr);
+	language->finish();
+	EXPECT_EQ(language->script_list.first(), nullptr);
+	EXPECT_TRUE(script->methods.is_empty());
+	EXPECT_TRUE(script->inner_classes.is_empty());
+}
+
+TEST(ZMScriptModuleRegistration, ServersLevelRegistersAndRemovesTheLanguage) {
+	FileAccess::make_default<FileAccessUnix>(FileAccess::ACCESS_RESOURCES);
+	FileAccess::make_default<FileAccessUnix>(FileAccess::ACCESS_FILESYSTEM);
+	if (!ClassDB::class_exists("RefCounted") || !ClassDB::is_class_exposed("RefCounted")) {
+		ClassDB::register_class<RefCounted>();
+	}
+	const int languages_before = ScriptRegistry::get_language_count();
+	for (ModuleInitializationLevel level :
+			{ MODULE_INITIALIZATION_LEVEL_CORE, MODULE_INITIALIZATION_LEVEL_SCENE, MODULE_INITIALIZATION_LEVEL_EDITOR }) {
+		initialize_zmscript_module(level);
+		EXPECT_EQ(ZMScriptLanguage::get_singleton(), nullptr) << level;
+		uninitialize_zmscript_module(level);
+	}
+	initialize_zmscript_module(MODULE_INITIALIZATION_LEVEL_SERVERS);
+	ASSERT_NE(ZMScriptLanguage::get_singleton(), nullptr);
+	EXPECT_EQ(ScriptRegistry::get_language_count(), languages_before + 1);
+	EXPECT_TRUE(ClassDB::is_class_exposed("ZMScript"));
+	EXPECT_TRUE(ClassDB::class_exists("ZMScriptFunctionState"));
+	EXPECT_FALSE(ClassDB::is_class_exposed("ZMScriptFunctionState"));
+	ZMScriptLanguage::get_singleton()->init();
+	{
+		TempDir project;
+		project.write("loaded.zm", "extends RefCounted\nstatic func f():\n\treturn 3\n");
+		Ref<Resource> resource = ResourceLoader::load(project.str("loaded.zm"));
+		Ref<ZMScript> script(Object::cast_to<ZMScript>(resource.ptr()));
+		ASSERT_TRUE(script.is_valid()) << "the module's loader answers for script files";
+		CallableCallError error;
+		EXPECT_EQ(int(script->callp("f", nullptr, 0, error)), 3);
+	}
+	ZMScriptLanguage::get_singleton()->finish();
+	uninitialize_zmscript_module(MODULE_INITIALIZATION_LEVEL_SERVERS);
+	EXPECT_EQ(ZMScriptLanguage::get_singleton(), nullptr);
+	EXPECT_EQ(ScriptRegistry::get_language_count(), languages_before);
+	TempDir project;
+	project.write("after.zm", "extends RefCounted\n");
+	ReportCapture capture;
+	EXPECT_TRUE(ResourceLoader::load(project.str("after.zm")).is_null()) << "no loader for scripts any more";
+}
+
+} // namespace
