@@ -2,14 +2,18 @@
 // sent "_ready", and what it prints and reports must equal the file's expect lines. Files that need
 // the scene tree ("# needs: Node") are left to the end-to-end runner.
 #include "core/io/file_access.h"
+#include "core/object/class_db.h"
 #include "core/object/object.h"
 #include "core/object/ref_counted.h"
 #include "core/os/error_macros.h"
 #include "drivers/unix/file_access_unix.h"
 #include "modules/zmscript/zmscript.h"
+#include "modules/zmscript/zmscript_function.h"
 #include "tests/modules/zmscript/zmscript_runtime_test_support.h"
 
 #include <gtest/gtest.h>
+
+#include <pthread.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -120,6 +124,25 @@ void zmcorpus_run(const ZMCorpusProgram &p_program) {
 	}
 }
 
+// Runs the program on a thread with a large stack: the sanitizers make every call level several
+// times larger than in a release build, and the deepest program nests 2048 calls.
+void zmcorpus_run_with_large_stack(const ZMCorpusProgram &p_program) {
+	pthread_attr_t attributes;
+	pthread_attr_init(&attributes);
+	pthread_attr_setstacksize(&attributes, 256 * 1024 * 1024);
+	pthread_t thread;
+	const int started = pthread_create(
+			&thread, &attributes,
+			[](void *p_program) -> void * {
+				zmcorpus_run(*static_cast<const ZMCorpusProgram *>(p_program));
+				return nullptr;
+			},
+			const_cast<ZMCorpusProgram *>(&p_program));
+	pthread_attr_destroy(&attributes);
+	ASSERT_EQ(started, 0);
+	pthread_join(thread, nullptr);
+}
+
 class ZMScriptCorpusTest : public testing::Test {
 protected:
 	ZMScriptAnalysisEnvironment environment;
@@ -127,6 +150,13 @@ protected:
 	ZMScriptCorpusTest() {
 		FileAccess::make_default<FileAccessUnix>(FileAccess::ACCESS_RESOURCES);
 		FileAccess::make_default<FileAccessUnix>(FileAccess::ACCESS_FILESYSTEM);
+		// Classes enter the registry on the main thread only, as the module's start-up does it.
+		if (!ClassDB::class_exists("ZMScript") || !ClassDB::is_class_exposed("ZMScript")) {
+			ClassDB::register_class<ZMScript>();
+		}
+		if (!ClassDB::class_exists("ZMScriptFunctionState")) {
+			ClassDB::register_internal_class<ZMScriptFunctionState>();
+		}
 	}
 };
 
@@ -147,7 +177,7 @@ TEST_F(ZMScriptCorpusTest, EveryProgramPrintsItsExpectedLines) {
 		}
 		ZMPrintCapture printed;
 		ZMCorpusReports reports;
-		zmcorpus_run(program);
+		zmcorpus_run_with_large_stack(program);
 		EXPECT_EQ(zmcorpus_join(printed.lines), zmcorpus_join(program.output)) << file.filename();
 		EXPECT_EQ(zmcorpus_join(reports.lines), zmcorpus_join(program.reports)) << file.filename();
 		EXPECT_EQ(reports.script_error_lines, program.error_lines) << file.filename();
