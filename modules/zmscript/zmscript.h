@@ -253,6 +253,28 @@ public:
 	String get_extension() const override { return "zm"; }
 	void finish() override;
 
+	// Language description and code services.
+	Vector<String> get_reserved_words() const override;
+	bool is_control_flow_keyword(const String &p_keyword) const override;
+	Vector<String> get_comment_delimiters() const override;
+	Vector<String> get_doc_comment_delimiters() const override;
+	Vector<String> get_string_delimiters() const override;
+	Ref<Script> make_template(const String &p_template, const String &p_class_name,
+			const String &p_base_class_name) const override;
+	bool validate(const String &p_script, const String &p_path, List<String> *r_functions,
+			List<ValidationError> *r_errors, List<ValidationWarning> *r_warnings,
+			HashMap<int32_t, bool> *r_safe_lines) const override;
+	int32_t find_function(const String &p_function, const String &p_code) const override;
+	String make_function(const String &p_class, const String &p_name, const Vector<String> &p_args) const override;
+	void auto_indent_code(String &p_code, int32_t p_from_line, int32_t p_to_line) const override;
+	void get_recognized_extensions(List<String> *p_extensions) const override;
+	void get_public_functions(List<MethodInfo> *p_functions) const override;
+	void get_public_constants(List<PublicConstant> *p_constants) const override;
+	void get_public_annotations(List<MethodInfo> *p_annotations) const override;
+	bool handles_global_class_type(const String &p_type) const override { return p_type == "ZMScript"; }
+	String get_global_class_name(const String &p_path, String *r_base_type = nullptr, String *r_icon_path = nullptr,
+			bool *r_is_abstract = nullptr, bool *r_is_tool = nullptr) const override;
+	virtual String get_indentation() const { return "\t"; }
 	bool is_using_templates() override { return true; }
 	bool supports_builtin_mode() const override { return true; }
 	bool supports_documentation() const override { return true; }

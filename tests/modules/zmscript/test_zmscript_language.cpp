@@ -197,3 +197,110 @@ TEST(ZMScriptModuleRegistration, ServersLevelRegistersAndRemovesTheLanguage) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ZMScriptLanguageTest, WordsAndDelimiters) {
+	ZMScriptLanguage *language = ZMScriptLanguage::get_singleton();
+	const Vector<String> words = language->get_reserved_words();
+	ASSERT_EQ(words.size(), 43);
+	EXPECT_EQ(words[0], "break");
+	EXPECT_EQ(words[42], "void");
+	for (const char *word : { "trait", "namespace", "yield" }) {
+		EXPECT_TRUE(words.has(word)) << word;
+	}
+	struct Case {
+		const char *word;
+		bool control_flow;
+	};
+	for (const Case &test : { Case{ "pass", true }, Case{ "when", true }, Case{ "class", false },
+				 Case{ "Pass", false }, Case{ "", false } }) {
+		EXPECT_EQ(language->is_control_flow_keyword(test.word), test.control_flow) << test.word;
+	}
+	const Vector<String> strings = language->get_string_delimiters();
+	ASSERT_EQ(strings.size(), 4);
+	EXPECT_EQ(strings[2], "\"\"\" \"\"\"");
+	EXPECT_EQ(language->get_comment_delimiters()[0], "#");
+	EXPECT_EQ(language->get_doc_comment_delimiters()[0], "##");
+	List<ScriptLanguage::PublicConstant> constants;
+	language->get_public_constants(&constants);
+	ASSERT_EQ(constants.size(), 4);
+	EXPECT_EQ(constants.back()->get().name, "NAN");
+}
+
+TEST_F(ZMScriptLanguageTest, TemplatesAndFunctionStubs) {
+	ZMScriptLanguage *language = ZMScriptLanguage::get_singleton();
+	Ref<Script> script = language->make_template("extends _BASE_\n# _CLASS_SNAKE_CASE_ / _CLASS_\n_TS_pass\n",
+			"MyPlayer", "Node");
+	EXPECT_EQ(script->get_source_code(), "extends Node\n# my_player / MyPlayer\n\tpass\n");
+	EXPECT_FALSE(script->is_valid()) << "a template is not compiled";
+	Vector<String> arguments;
+	arguments.push_back("body:Node2D");
+	arguments.push_back(" damage : int ");
+	EXPECT_EQ(language->make_function("Any", "on_hit", arguments),
+			"func on_hit(body: Node2D, damage: int) -> void:\n\tpass # Replace with function body.\n");
+	EXPECT_EQ(language->make_function("Any", "f", Vector<String>()),
+			"func f() -> void:\n\tpass # Replace with function body.\n");
+}
+
+TEST_F(ZMScriptLanguageTest, ValidateListsFunctionsOrErrorsWithLines) {
+	ZMScriptLanguage *language = ZMScriptLanguage::get_singleton();
+	List<String> functions;
+	List<ScriptLanguage::ValidationError> errors;
+	EXPECT_TRUE(language->validate("extends RefCounted\nclass Inner:\n\tfunc f():\n\t\tpass\nfunc g():\n\tpass\n",
+			"res://v.zm", &functions, &errors, nullptr, nullptr));
+	std::vector<std::string> listed;
+	for (const String &entry : functions) {
+		listed.push_back(entry.utf8().get_data());
+	}
+	EXPECT_EQ(listed, (std::vector<std::string>{ "Inner.f:3", "g:5" }));
+	EXPECT_TRUE(errors.is_empty());
+
+	functions.clear();
+	EXPECT_FALSE(language->validate("extends RefCounted\nfunc f():\n\treturn missing\n", "res://w.zm", &functions,
+			&errors, nullptr, nullptr));
+	EXPECT_TRUE(functions.is_empty());
+	ASSERT_EQ(errors.size(), 1);
+	EXPECT_EQ(errors.front()->get().line, 3);
+	EXPECT_EQ(errors.front()->get().path, "res://w.zm");
+	EXPECT_EQ(errors.front()->get().message, "Identifier \"missing\" not declared in the current scope.");
+}
+
+TEST_F(ZMScriptLanguageTest, FindFunctionAndAutoIndent) {
+	ZMScriptLanguage *language = ZMScriptLanguage::get_singleton();
+	const String code = "extends RefCounted\nclass Inner:\n\tfunc hidden():\n\t\tpass\nfunc top():\n\tpass\n";
+	EXPECT_EQ(language->find_function("top", code), 5);
+	EXPECT_EQ(language->find_function("hidden", code), -1) << "inner classes are not searched";
+	EXPECT_EQ(language->find_function("absent", code), -1);
+
+	String spaced = "func f():\n    if true:\n        pass\n    # note\n\n    return 1\n";
+	language->auto_indent_code(spaced, 0, 10);
+	EXPECT_EQ(spaced, "func f():\n\tif true:\n\t\tpass\n    # note\n\n\treturn 1\n");
+}
+
+TEST_F(ZMScriptLanguageTest, GlobalClassNameAndBaseType) {
+	FileAccess::make_default<FileAccessUnix>(FileAccess::ACCESS_FILESYSTEM);
+	TempDir project;
+	project.write("plain.zm", "class_name Plain\nvar x\n");
+	project.write("self.zm", "class_name Looping\nextends \"" + project.path("self.zm") + "\"\n");
+	project.write("named.zm", "@abstract\nclass_name Named\nextends Resource\n");
+	ZMScriptLanguage *language = ZMScriptLanguage::get_singleton();
+	struct Case {
+		const char *file;
+		const char *name;
+		const char *base;
+		bool is_abstract;
+	};
+	for (const Case &test : { Case{ "plain.zm", "Plain", "RefCounted", false },
+				 Case{ "self.zm", "Looping", "unchanged", false }, Case{ "named.zm", "Named", "Resource", true },
+				 Case{ "missing.zm", "", "unchanged", false } }) {
+		String base = "unchanged";
+		bool is_abstract = false;
+		EXPECT_EQ(language->get_global_class_name(project.str(test.file), &base, nullptr, &is_abstract), test.name)
+				<< test.file;
+		EXPECT_EQ(base, test.base) << test.file;
+		EXPECT_EQ(is_abstract, test.is_abstract) << test.file;
+	}
+}
+
+} // namespace
