@@ -12,6 +12,7 @@
 #include "modules/zmscript/zmscript_cache.h"
 #include "modules/zmscript/zmscript_compiler.h"
 #include "modules/zmscript/zmscript_function.h"
+#include "modules/zmscript/zmscript_instance.h"
 #include "modules/zmscript/zmscript_parser.h"
 
 #undef ERR_SOURCE_PATH
@@ -42,6 +43,46 @@ String zmscript_loading_error_text(Error p_error) {
 		return error_code_texts[p_error];
 	}
 	return "(invalid error code)";
+}
+
+// The member slots of a class and its inner classes, by name, as they were before a reload.
+using ZMScriptMemberLayouts = HashMap<ZMScript *, HashMap<StringName, int32_t>>;
+
+void zmscript_loading_record_layouts(ZMScript *p_script, ZMScriptMemberLayouts &r_layouts) {
+	HashMap<StringName, int32_t> &layout = r_layouts[p_script];
+	for (const KeyValue<StringName, ZMScript::MemberInfo> &E : p_script->member_indices) {
+		layout[E.key] = E.value.index;
+	}
+	for (KeyValue<StringName, Ref<ZMScript>> &inner : p_script->inner_classes) {
+		if (inner.value.is_valid()) {
+			zmscript_loading_record_layouts(inner.value.ptr(), r_layouts);
+		}
+	}
+}
+
+// Live instances keep their values across a keep-state reload: each member moves to the slot its
+// name has now, new members start nil and removed ones are dropped, so every slot the new code
+// addresses exists.
+void zmscript_loading_remap_members(const ZMScriptMemberLayouts &p_layouts) {
+	ZMScriptLanguage *language = ZMScriptLanguage::get_singleton();
+	Mutex fallback;
+	MutexLock lock(language ? language->mutex : fallback);
+	for (const KeyValue<ZMScript *, HashMap<StringName, int32_t>> &E : p_layouts) {
+		ZMScript *script = E.key;
+		for (SelfList<ZMScriptInstance> *link = script->live_instances.first(); link; link = link->next()) {
+			ZMScriptInstance *instance = link->self();
+			Vector<Variant> remapped;
+			remapped.resize(script->member_indices.size());
+			for (const KeyValue<StringName, ZMScript::MemberInfo> &member : script->member_indices) {
+				const int32_t *old_index = E.value.getptr(member.key);
+				if (old_index && *old_index >= 0 && *old_index < instance->members.size() && member.value.index >= 0 &&
+						member.value.index < remapped.size()) {
+					remapped.write[member.value.index] = instance->members[*old_index];
+				}
+			}
+			instance->members = remapped;
+		}
+	}
 }
 
 } // namespace
@@ -166,8 +207,15 @@ Error ZMScript::reload(bool p_keep_state) {
 	}
 
 	const bool can_run = ScriptRegistry::is_scripting_enabled() || parser.is_tool_script();
+	ZMScriptMemberLayouts old_layouts;
+	if (p_keep_state) {
+		zmscript_loading_record_layouts(this, old_layouts);
+	}
 	ZMScriptCompiler compiler;
 	err = compiler.compile(&parser, this, p_keep_state);
+	if (p_keep_state) {
+		zmscript_loading_remap_members(old_layouts);
+	}
 	if (err != OK) {
 		zmscript_loading_script_error(path, compiler.get_error_line(), "Compile Error: " + compiler.get_error_message());
 		Error result = err;

@@ -331,6 +331,25 @@ TEST_F(ZMScriptInstanceTest, ReloadRefusesWhileInstancesLiveUnlessKeepingState) 
 	EXPECT_EQ(script->reload(false), OK);
 }
 
+TEST_F(ZMScriptInstanceTest, KeepStateReloadMovesLiveMembersByName) {
+	Ref<ZMScript> script = compiled("extends RefCounted\nvar a = 1\nvar b = 2\nfunc sum():\n\treturn a + b\n");
+	Ref<RefCounted> target;
+	target.instantiate();
+	target->set_script(Variant(script.ptr()));
+	target->set("a", 10);
+	target->set("b", 20);
+	script->set_source_code("extends RefCounted\nvar added = 5\nvar b = 0\nvar a = 0\nvar c\n"
+							"func sum():\n\treturn a + b + added\n");
+	ASSERT_EQ(script->reload(true), OK);
+	ZMScriptInstance *instance = static_cast<ZMScriptInstance *>(target->get_script_instance());
+	ASSERT_EQ(instance->members.size(), script->member_indices.size());
+	EXPECT_EQ(int(target->get("a")), 10);
+	EXPECT_EQ(int(target->get("b")), 20);
+	EXPECT_EQ(Variant(target->get("added")).get_type(), Variant::NIL) << "a new member starts empty";
+	target->set("added", 3);
+	EXPECT_EQ(int(call(target.ptr(), "sum")), 33) << "the new code reads the moved slots";
+}
+
 TEST_F(ZMScriptInstanceTest, ClassLevelAccessThroughTheScript) {
 	Ref<ZMScript> script = compiled(R"(extends RefCounted
 const K = 1
