@@ -60,6 +60,48 @@ TEST_F(ZMScriptLoadingTest, TokensBehindARemapKeepTheSourcePath) {
 	EXPECT_EQ(load("a.zm", again).ptr(), script.ptr()) << "one script per path";
 }
 
+TEST_F(ZMScriptLoadingTest, ScriptsExtendingOtherFilesAndCyclicPreloadsLoad) {
+	// Each case: the base's extra text (which may preload the derived file), then the derived file's.
+	struct Case {
+		std::string base_extra;
+		std::string derived_extra;
+	};
+	const Case cases[] = {
+		{ "", "" },
+		{ "const DERIVED = preload(\"%derived%\")\n", "const BASE = preload(\"%base%\")\n" },
+	};
+	int index = 0;
+	for (const Case &test : cases) {
+		// Files of their own per case: the cache keeps one script per path.
+		const std::string base_name = "base" + std::to_string(index) + ".zm";
+		const std::string derived_name = "derived" + std::to_string(index++) + ".zm";
+		const auto paths = [&](std::string p_text) {
+			for (const auto &[mark, name] : { std::pair{ std::string("%base%"), base_name },
+						 std::pair{ std::string("%derived%"), derived_name } }) {
+				const size_t at = p_text.find(mark);
+				if (at != std::string::npos) {
+					p_text.replace(at, mark.size(), project.path(name));
+				}
+			}
+			return p_text;
+		};
+		project.write(base_name, "extends RefCounted\n" + paths(test.base_extra) +
+						"static func base_value():\n\treturn 1\n");
+		project.write(derived_name, "extends \"" + project.path(base_name) + "\"\n" + paths(test.derived_extra) +
+						"static func value():\n\treturn base_value() + 10\n");
+		Error error = FAILED;
+		Ref<ZMScript> derived = load(derived_name, error);
+		ASSERT_TRUE(derived.is_valid()) << test.base_extra;
+		EXPECT_EQ(error, OK);
+		EXPECT_TRUE(derived->is_valid()) << test.base_extra;
+		EXPECT_EQ(run(derived, "value"), 11) << test.base_extra;
+		Error base_error = FAILED;
+		Ref<ZMScript> base = load(base_name, base_error);
+		EXPECT_EQ(derived->get_base_script().ptr(), base.ptr()) << "the base is the one script of its path";
+		EXPECT_TRUE(base->is_valid());
+	}
+}
+
 TEST_F(ZMScriptLoadingTest, SourceReadFailures) {
 	const unsigned char invalid[] = { 'v', 'a', 'r', ' ', 'x', 0xC3, 0x28, '\n' };
 	project.write("bad.zm", std::string(reinterpret_cast<const char *>(invalid), sizeof(invalid)));
