@@ -358,6 +358,14 @@ ZMScriptLanguage::~ZMScriptLanguage() {
 	if (singleton == this) {
 		singleton = nullptr;
 	}
+	// Normally empty after finish; a language destroyed without it must not leave scripts and
+	// functions pointing into freed lists.
+	while (SelfList<ZMScript> *left = script_list.first()) {
+		script_list.remove(left);
+	}
+	while (SelfList<ZMScriptFunction> *left = function_list.first()) {
+		function_list.remove(left);
+	}
 }
 
 void ZMScriptLanguage::reload_tool_script(const Ref<Script> &p_script, bool p_soft_reload) {

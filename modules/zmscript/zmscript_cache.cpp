@@ -166,6 +166,10 @@ Ref<ZMScriptParserRef> ZMScriptCache::get_parser(const String &p_path, ZMScriptP
 	return ref;
 }
 
+uint32_t ZMScriptCache::text_hash(const Vector<uint8_t> &p_tokens, const String &p_source) {
+	return p_tokens.is_empty() ? p_source.hash() : zmscript_cache_djb2_xor(p_tokens);
+}
+
 bool ZMScriptCache::has_parser(const String &p_path) {
 	ERR_FAIL_NULL_V(singleton, false);
 	MutexLock lock(mutex);

@@ -80,6 +80,8 @@ public:
 	static Ref<ZMScriptParserRef> get_parser(const String &p_path, ZMScriptParserRef::Status p_status,
 			Error &r_error, const String &p_owner = String());
 	static bool has_parser(const String &p_path);
+	// The hash a cached parse keeps of its text: djb2 (with xor) over binary tokens, else the source's hash.
+	static uint32_t text_hash(const Vector<uint8_t> &p_tokens, const String &p_source);
 	static void remove_parser(const String &p_path);
 	static void move_script(const String &p_from, const String &p_to);
 	static String get_source_code(const String &p_path);

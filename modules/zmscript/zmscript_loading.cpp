@@ -20,18 +20,6 @@
 
 namespace {
 
-// The hash a cached parse is compared with: djb2 over the token bytes, or the text's own hash.
-uint32_t zmscript_loading_text_hash(const Vector<uint8_t> &p_tokens, const String &p_source) {
-	if (p_tokens.is_empty()) {
-		return p_source.hash();
-	}
-	uint32_t hash = 5381;
-	for (int i = 0; i < p_tokens.size(); i++) {
-		hash = (hash * 33) ^ p_tokens[i];
-	}
-	return hash;
-}
-
 void zmscript_loading_script_error(const String &p_path, int p_line, const String &p_message) {
 	const CharString file = (p_path.is_empty() ? String("built-in") : p_path).utf8();
 	const CharString message = p_message.utf8();
@@ -172,7 +160,7 @@ Error ZMScript::reload(bool p_keep_state) {
 			Error cache_error = OK;
 			Ref<ZMScriptParserRef> cached =
 					ZMScriptCache::get_parser(source_path, ZMScriptParserRef::EMPTY, cache_error);
-			if (cached.is_valid() && cached->get_source_hash() != zmscript_loading_text_hash(binary_tokens, source)) {
+			if (cached.is_valid() && cached->get_source_hash() != ZMScriptCache::text_hash(binary_tokens, source)) {
 				ZMScriptCache::remove_parser(source_path);
 			}
 		}
