@@ -13,6 +13,7 @@
 #include <algorithm>
 #include "modules/zmscript/zmscript.h"
 #include "modules/zmscript/zmscript_function.h"
+#include "modules/zmscript/zmscript_vm.h"
 
 #undef ERR_SOURCE_PATH
 #define ERR_SOURCE_PATH "modules/zmscript/zmscript"
@@ -81,6 +82,9 @@ ZMScriptInstance::~ZMScriptInstance() {
 			script->live_instances.remove(&instance_link);
 		}
 	}
+	// Freed by its own running code: the running frames still address the members and run the
+	// script's functions.
+	ZMScriptVM::keep_while_running(members, Variant(script.ptr()));
 	members = Vector<Variant>();
 	script = Ref<ZMScript>();
 }
@@ -338,7 +342,12 @@ void ZMScriptInstance::notification(int p_notification, bool p_reversed) {
 	for (ZMScript *level = script.ptr(); level; level = level->base.ptr()) {
 		levels.push_back(level);
 	}
+	const ObjectID id = owner_id;
 	for (int i = 0; i < levels.size(); i++) {
+		if (i > 0 && !ZMScriptVM::live_instance(this, id)) {
+			// A handler freed the owner, and this instance with it.
+			return;
+		}
 		ZMScript *level = levels[p_reversed ? i : levels.size() - 1 - i];
 		if (ZMScriptFunction *handler = zmscript_instance_level_function(level, language->strings._notification)) {
 			CallableCallError error;

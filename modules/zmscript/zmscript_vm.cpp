@@ -152,6 +152,8 @@ Variant ZMScriptFunction::call(ZMScriptInstance *p_instance, const Variant **p_a
 	}
 	new (&stack[STACK_SLOT_NIL]) Variant();
 
+	// The owner may free itself while this call runs: later uses of the instance check it still lives.
+	const ObjectID owner_id = p_instance ? p_instance->owner_id : ObjectID();
 	Variant *bases[4] = { stack, constant_ptr, p_instance ? ZMScriptVM::instance_members(p_instance) : nullptr,
 		nullptr };
 	int32_t *const code = code_ptr;
@@ -678,7 +680,7 @@ OP_CALL_VALUE_METHOD_DIRECT: {
 OP_CALL_SELF_BASE: {
 	LOAD_INSTRUCTION_ARGS
 	const int32_t argc = code[ip + 1];
-	if (!ZMScriptVM::call_self_base(script, p_instance, global_name_ptr[code[ip + 2]],
+	if (!ZMScriptVM::call_self_base(script, ZMScriptVM::live_instance(p_instance, owner_id), global_name_ptr[code[ip + 2]],
 				const_cast<const Variant **>(instruction_args), argc, *instruction_args[argc])) {
 		goto OP_FAIL;
 	}
@@ -787,7 +789,8 @@ OP_AWAIT: {
 		ZMScriptVM::await_target(value);
 		if (value.get_type() == Variant::SIGNAL) {
 			awaited = true;
-			if (!ZMScriptVM::suspend_call(this, p_instance, value, stack, frame_bytes, ip + 2, line, defarg, p_state,
+			if (!ZMScriptVM::suspend_call(this, ZMScriptVM::live_instance(p_instance, owner_id), value, stack,
+						frame_bytes, ip + 2, line, defarg, p_state,
 						retvalue)) {
 				goto OP_FAIL;
 			}
@@ -823,7 +826,8 @@ OP_MAKE_LAMBDA: {
 OP_MAKE_SELF_LAMBDA: {
 	LOAD_INSTRUCTION_ARGS
 	const int32_t captures = code[ip + 1];
-	if (!p_instance || !ZMScriptVM::make_self_lambda(lambda_ptr[code[ip + 2]], p_instance, instruction_args,
+	ZMScriptInstance *const lambda_instance = ZMScriptVM::live_instance(p_instance, owner_id);
+	if (!lambda_instance || !ZMScriptVM::make_self_lambda(lambda_ptr[code[ip + 2]], lambda_instance, instruction_args,
 							   captures, *instruction_args[captures])) {
 		goto OP_FAIL;
 	}

@@ -29,6 +29,11 @@ constexpr uintptr_t STACK_SAFETY_MARGIN = 256 * 1024;
 // reached or a frame of `p_frame_bytes` would leave less than the safety margin of native stack.
 bool enter_call_level(size_t p_frame_bytes);
 void exit_call_level();
+// Keeps the member values and the script of an instance destroyed while calls run on this thread
+// until the outermost call returns: a frame of the instance may still address them.
+void keep_while_running(const Vector<Variant> &p_members, const Variant &p_value);
+// The call's instance while its owner still lives with it attached, else null.
+ZMScriptInstance *live_instance(ZMScriptInstance *p_instance, ObjectID p_owner_id);
 int32_t get_call_depth();
 
 // Binds one call argument into its (raw) frame slot, converting where the declared type allows;

@@ -4,6 +4,7 @@
 #include "modules/zmscript/zmscript_vm.h"
 
 #include "core/object/class_db.h"
+#include "core/object/object_db.h"
 #include "core/variant/callable.h"
 #include "core/variant/signal.h"
 #include "modules/zmscript/zmscript_instance.h"
@@ -14,6 +15,14 @@
 #include "core/object/method_bind.h"
 
 namespace ZMScriptVM {
+
+ZMScriptInstance *live_instance(ZMScriptInstance *p_instance, ObjectID p_owner_id) {
+	if (!p_instance) {
+		return nullptr;
+	}
+	Object *owner = ObjectDB::get_instance(p_owner_id);
+	return owner && owner->get_script_instance() == p_instance ? p_instance : nullptr;
+}
 
 Object *instance_owner(ZMScriptInstance *p_instance) {
 	return p_instance->owner;
