@@ -11,6 +11,7 @@
 #include "modules/zmscript/zmscript.h"
 #include "modules/zmscript/zmscript_function.h"
 #include "tests/modules/zmscript/zmscript_runtime_test_support.h"
+#include "tests/test_support/engine_thread.h"
 #include "tests/test_support/report_capture.h"
 #include "tests/test_support/temp_dir.h"
 
@@ -110,6 +111,24 @@ TEST_F(ZMScriptLanguageTest, CallStackIsRecordedOnlyWhenTracking) {
 	EXPECT_EQ(capture.count(), 0u) << "no underflow report";
 	language->track_call_stack = false;
 	memdelete(probe);
+}
+
+TEST_F(ZMScriptLanguageTest, RunawayRecursionOnASmallThreadStackEndsWithTheDefault) {
+	Error compile_error = OK;
+	Ref<ZMScript> script = zm_runtime_script(
+			"extends RefCounted\nstatic func forever(n: int) -> int:\n\treturn forever(n + 1) + 1\n", &compile_error);
+	ASSERT_EQ(compile_error, OK);
+	Variant result = -1;
+	// Engine threads have a 1 MB stack: far fewer than 2048 levels fit, and the stack guard stops
+	// the recursion before it overflows.
+	run_on_engine_thread([&]() {
+		const Variant start = 0;
+		const Variant *argument = &start;
+		CallableCallError error;
+		result = script->callp("forever", &argument, 1, error);
+	});
+	EXPECT_EQ(result.get_type(), Variant::INT);
+	EXPECT_GT(int64_t(result), 10) << "each level that ran adds one to the refused call's 0";
 }
 
 TEST_F(ZMScriptLanguageTest, GlobalsAndOrphans) {
