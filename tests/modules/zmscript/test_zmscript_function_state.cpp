@@ -64,6 +64,8 @@ func outer():
 func plain():
 	var value = await 5
 	return value + 1
+func on_completed(result):
+	log.append("completed " + str(result))
 )";
 
 TEST_F(ZMScriptFunctionStateTest, AwaitValueFollowsTheSignalsArguments) {
@@ -98,12 +100,13 @@ TEST_F(ZMScriptFunctionStateTest, ChainCompletesOnceWithTheFinalResult) {
 	ZMScriptFunctionState *outer_state = Object::cast_to<ZMScriptFunctionState>(first_state.get_validated_object());
 	ASSERT_NE(outer_state, nullptr);
 	EXPECT_TRUE(outer_state->is_valid(true));
+	outer_state->connect("completed", Callable(owner.ptr(), "on_completed"));
 	const Variant one = 1, two = 2;
 	const Variant *arg_one = &one, *arg_two = &two;
 	owner->emit_signalp("ping", &arg_one, 1);
 	EXPECT_EQ(text_of("log"), "[]");
 	owner->emit_signalp("ping", &arg_two, 1);
-	EXPECT_EQ(text_of("log"), "[[1, 2], \"outer got 3\"]");
+	EXPECT_EQ(text_of("log"), "[[1, 2], \"outer got 3\", \"completed 3\"]") << "one completed for the chain";
 	EXPECT_FALSE(outer_state->is_valid()) << "a resumed state cannot resume again";
 	ReportCapture capture;
 	EXPECT_EQ(outer_state->resume(0).get_type(), Variant::NIL);
