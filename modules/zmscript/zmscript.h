@@ -317,6 +317,8 @@ public:
 	ScriptInstance *debug_get_stack_level_instance(int32_t p_level) override;
 	void debug_get_globals(List<String> *p_globals, List<Variant> *p_values, int32_t p_max_subitems = -1,
 			int32_t p_max_depth = -1) override;
+	String debug_parse_stack_level_expression(int32_t p_level, const String &p_expression, int32_t p_max_subitems = -1,
+			int32_t p_max_depth = -1) override;
 	Vector<StackInfo> debug_get_current_stack_info() override;
 
 	void reload_tool_script(const Ref<Script> &p_script, bool p_soft_reload) override;

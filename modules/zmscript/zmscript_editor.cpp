@@ -4,10 +4,12 @@
 #include "core/config/engine.h"
 #include "core/core_constants.h"
 #include "core/debugger/engine_debugger.h"
+#include "core/math/expression.h"
 #include "core/object/class_db.h"
 #include "core/object/object_db.h"
 #include "core/os/error_macros.h"
 #include "core/os/thread.h"
+#include "core/variant/array.h"
 #include "core/variant/variant_format.h"
 #include "modules/zmscript/zmscript_function.h"
 #include "modules/zmscript/zmscript_instance.h"
@@ -207,6 +209,31 @@ void ZMScriptLanguage::debug_get_globals(List<String> *p_globals, List<Variant> 
 		p_globals->push_back(name);
 		p_values->push_back(value);
 	}
+}
+
+String ZMScriptLanguage::debug_parse_stack_level_expression(int32_t p_level, const String &p_expression, int32_t,
+		int32_t) {
+	List<String> names;
+	List<Variant> values;
+	debug_get_stack_level_locals(p_level, &names, &values);
+	Vector<String> input_names;
+	for (const String &name : names) {
+		input_names.push_back(name);
+	}
+	Array inputs;
+	for (const Variant &value : values) {
+		inputs.push_back(value);
+	}
+	Ref<Expression> expression;
+	expression.instantiate();
+	if (expression->parse(p_expression, input_names) != OK) {
+		return String();
+	}
+	ScriptInstance *instance = debug_get_stack_level_instance(p_level);
+	if (!instance) {
+		return String();
+	}
+	return expression->execute(inputs, instance->get_owner(), true, false).get_construct_string();
 }
 
 Vector<ScriptLanguage::StackInfo> ZMScriptLanguage::debug_get_current_stack_info() {

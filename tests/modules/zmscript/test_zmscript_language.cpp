@@ -29,6 +29,7 @@ class ZMCallStackProbe : public Object {
 public:
 	std::vector<std::string> frames;
 	int count = -1;
+	std::string evaluated;
 
 	void snapshot() {
 		ZMScriptLanguage *language = ZMScriptLanguage::get_singleton();
@@ -37,6 +38,7 @@ public:
 		for (const ScriptLanguage::StackInfo &info : language->debug_get_current_stack_info()) {
 			frames.push_back(std::string(String(info.func).utf8().get_data()) + ":" + std::to_string(info.line));
 		}
+		evaluated = count > 1 ? language->debug_parse_stack_level_expression(1, "factor * 2").utf8().get_data() : "";
 	}
 
 protected:
@@ -110,6 +112,44 @@ TEST_F(ZMScriptLanguageTest, CallStackIsRecordedOnlyWhenTracking) {
 	EXPECT_EQ(language->debug_get_stack_level_count(), 0);
 	EXPECT_EQ(capture.count(), 0u) << "no underflow report";
 	language->track_call_stack = false;
+	memdelete(probe);
+}
+
+TEST_F(ZMScriptLanguageTest, ExpressionsSeeALevelsLocalsAndNeedAnInstance) {
+	ZMScriptLanguage *language = ZMScriptLanguage::get_singleton();
+	language->track_call_stack = true;
+	language->track_local_variables = true;
+	Error compile_error = OK;
+	Ref<ZMScript> script = zm_runtime_script(R"(extends RefCounted
+func outer(probe):
+	var factor = 21
+	return inner(probe)
+func inner(probe):
+	probe.snapshot()
+	return 0
+static func static_outer(probe):
+	var factor = 4
+	return static_inner(probe)
+static func static_inner(probe):
+	probe.snapshot()
+	return 0
+)",
+			&compile_error);
+	ASSERT_EQ(compile_error, OK);
+	ZMCallStackProbe *probe = memnew<ZMCallStackProbe>();
+	Ref<RefCounted> owner;
+	owner.instantiate();
+	owner->set_script(Variant(script.ptr()));
+	const Variant probe_value = probe;
+	const Variant *argument = &probe_value;
+	CallableCallError error;
+	owner->callp("outer", &argument, 1, error);
+	EXPECT_EQ(probe->evaluated, "42");
+	script->callp("static_outer", &argument, 1, error);
+	EXPECT_EQ(probe->evaluated, "") << "a level without instance evaluates nothing";
+	owner->set_script(Variant());
+	language->track_call_stack = false;
+	language->track_local_variables = false;
 	memdelete(probe);
 }
 
