@@ -1,33 +1,107 @@
-// The script resource record, the native-class wrapper and the language singleton's globals.
+// The script resource record and its lifetime, and the language singleton's state and globals.
 #include "modules/zmscript/zmscript.h"
 
 #include "core/config/engine.h"
 #include "core/config/project_settings.h"
+#include "core/core_constants.h"
+#include "core/string/print_string.h"
+#include "core/variant/array.h"
 #include "core/object/class_db.h"
 #include "core/object/object_db.h"
 #include "core/os/error_macros.h"
 #include "core/variant/variant_format.h"
 #include "modules/zmscript/zmscript_cache.h"
+#include "modules/zmscript/zmscript_function.h"
 
 #include <cmath>
 #include <limits>
 
-ZMScript::ZMScript() {
-	path = vformat("zmscript://%d.zm", int64_t(uint64_t(get_instance_id())));
+ZMScript::ZMScript() :
+		language_link(this) {
+	if (ZMScriptLanguage *language = ZMScriptLanguage::get_singleton()) {
+		MutexLock lock(language->mutex);
+		language->script_list.add_last(&language_link);
+	}
+	path = "zmscript://" + String::num_uint64(uint64_t(get_instance_id())) + ".zm";
 }
 
 ZMScript::~ZMScript() {
-	{
-		// Holders outliving the script see a cleared function.
-		MutexLock lock(updatable_pointers_mutex);
-		for (UpdatableFuncPtr *pointer : updatable_pointers) {
-			pointer->function = nullptr;
-			pointer->script = nullptr;
-			pointer->list_element = nullptr;
+	if (!destruction_started) {
+		destruction_started = true;
+		if (is_verbose_printing_enabled()) {
+			MutexLock lock(updatable_pointers_mutex);
+			if (!updatable_pointers.is_empty()) {
+				print_line(vformat("ZMScript: %d orphaned lambdas becoming invalid at destruction of script '%s'.",
+						int64_t(updatable_pointers.size()), qualified_name));
+			}
 		}
-		updatable_pointers.clear();
+		clear();
+		cancel_suspended_calls();
 	}
-	clear_compiled_data();
+	if (language_link.in_list()) {
+		ZMScriptLanguage *language = ZMScriptLanguage::get_singleton();
+		if (language) {
+			MutexLock lock(language->mutex);
+			language->script_list.remove(&language_link);
+		}
+	}
+	// Holders outliving the script find a null function and touch nothing of it later.
+	MutexLock lock(updatable_pointers_mutex);
+	for (UpdatableFuncPtr *pointer : updatable_pointers) {
+		pointer->function = nullptr;
+		pointer->script = nullptr;
+		pointer->list_element = nullptr;
+	}
+	updatable_pointers.clear();
+}
+
+void ZMScript::keep_orphaned_inner_classes() {
+	struct OrphanCandidate {
+		ObjectID id;
+		String qualified_name;
+	};
+	Vector<OrphanCandidate> candidates;
+	for (KeyValue<StringName, Ref<ZMScript>> &inner : inner_classes) {
+		if (inner.value.is_null()) {
+			continue;
+		}
+		inner.value->outer = nullptr;
+		candidates.push_back({ inner.value->get_instance_id(), inner.value->qualified_name });
+	}
+	inner_classes.clear();
+	constants.clear();
+	ZMScriptLanguage *language = ZMScriptLanguage::get_singleton();
+	if (!language) {
+		return;
+	}
+	for (const OrphanCandidate &candidate : candidates) {
+		if (ObjectDB::get_instance(candidate.id) != nullptr) {
+			language->add_orphan_subclass(candidate.qualified_name, candidate.id);
+		}
+	}
+}
+
+void ZMScript::cancel_suspended_calls() {
+	ZMScriptLanguage *language = ZMScriptLanguage::get_singleton();
+	if (!language) {
+		return;
+	}
+	MutexLock lock(language->mutex);
+	ZMScriptFunctionState::cancel_all(suspended_states);
+}
+
+ZMScript::UpdatableFuncPtr::UpdatableFuncPtr(ZMScriptFunction *p_function) {
+	if (!p_function) {
+		return;
+	}
+	function = p_function;
+	ZMScript *owner = p_function->get_script();
+	ERR_FAIL_NULL_MSG(owner, "Parameter \"script\" is null.");
+	owner->add_updatable_pointer(this);
+}
+
+ZMScript::UpdatableFuncPtr::~UpdatableFuncPtr() {
+	ZMScript::remove_updatable_pointer(this);
 }
 
 void ZMScript::add_updatable_pointer(UpdatableFuncPtr *p_pointer) {
@@ -64,26 +138,36 @@ void ZMScript::replace_function_pointers(const HashMap<ZMScriptFunction *, ZMScr
 	}
 }
 
-void ZMScript::clear_compiled_data() {
+void ZMScript::_take_compiled_functions(Vector<ZMScriptFunction *> &r_doomed) {
 	// The functions are taken out of the table first: a destroyed function unlists itself by name.
-	Vector<ZMScriptFunction *> doomed;
 	for (const KeyValue<StringName, ZMScriptFunction *> &E : methods) {
-		doomed.push_back(E.value);
+		r_doomed.push_back(E.value);
 	}
 	methods.clear();
 	for (ZMScriptFunction *special : { implicit_initializer, implicit_ready_function, static_initializer_function }) {
 		if (special) {
-			doomed.push_back(special);
+			r_doomed.push_back(special);
 		}
 	}
 	init_function = nullptr;
 	implicit_initializer = nullptr;
 	implicit_ready_function = nullptr;
 	static_initializer_function = nullptr;
-	for (ZMScriptFunction *function : doomed) {
+}
+
+void ZMScript::_delete_functions(const Vector<ZMScriptFunction *> &p_doomed) {
+	for (ZMScriptFunction *function : p_doomed) {
 		function->script = nullptr;
 		memdelete(function);
 	}
+}
+
+void ZMScript::clear_compiled_data() {
+	// Calls suspended in the old code cannot resume in the new one.
+	cancel_suspended_calls();
+	Vector<ZMScriptFunction *> doomed;
+	_take_compiled_functions(doomed);
+	_delete_functions(doomed);
 	HashMap<StringName, Variant> old_constants = constants;
 	constants.clear();
 	old_constants.clear();
@@ -94,6 +178,33 @@ void ZMScript::clear_compiled_data() {
 	signals.clear();
 	rpc_config.clear();
 	lambda_captures.clear();
+}
+
+void ZMScript::clear() {
+	if (clear_in_progress) {
+		return;
+	}
+	clear_in_progress = true;
+	{
+		MutexLock lock(updatable_pointers_mutex);
+		for (UpdatableFuncPtr *pointer : updatable_pointers) {
+			pointer->function = nullptr;
+		}
+	}
+	Vector<ZMScriptFunction *> doomed;
+	for (const KeyValue<StringName, ZMScriptFunction *> &E : methods) {
+		doomed.push_back(E.value);
+	}
+	methods.clear();
+	for (KeyValue<StringName, MemberInfo> &member : member_indices) {
+		member.value.data_type.script_class_ref = Ref<Script>();
+	}
+	member_indices.clear();
+	static_values.clear();
+	static_member_indices.clear();
+	_take_compiled_functions(doomed);
+	keep_orphaned_inner_classes();
+	_delete_functions(doomed);
 }
 
 void ZMScript::init_static_defaults() {
@@ -136,9 +247,20 @@ bool ZMScript::inherits_script(const Ref<Script> &p_script) const {
 }
 
 void ZMScript::set_path(const String &p_path, bool p_take_over) {
-	Script::set_path(p_path, p_take_over);
+	if (!outer) {
+		Script::set_path(p_path, p_take_over);
+	}
+	const String old_path = path;
 	path = p_path;
 	path_set = true;
+	const String old_source = canonicalize_path(old_path);
+	const String new_source = canonicalize_path(p_path);
+	if (!old_source.is_empty() && qualified_name.begins_with(old_source)) {
+		qualified_name = new_source + qualified_name.substr(old_source.length());
+	}
+	if (!outer) {
+		ZMScriptCache::move_script(old_path, p_path);
+	}
 	for (KeyValue<StringName, Ref<ZMScript>> &inner : inner_classes) {
 		if (inner.value.is_valid()) {
 			inner.value->set_path(p_path, p_take_over);
@@ -147,6 +269,9 @@ void ZMScript::set_path(const String &p_path, bool p_take_over) {
 }
 
 void ZMScript::set_path_cache(const String &p_path) {
+	if (!outer) {
+		Script::set_path_cache(p_path);
+	}
 	path = p_path;
 	path_set = true;
 	for (KeyValue<StringName, Ref<ZMScript>> &inner : inner_classes) {
@@ -217,11 +342,14 @@ ZMScriptLanguage::ZMScriptLanguage() {
 	strings._property_can_revert = StringName("_property_can_revert");
 	strings._property_get_revert = StringName("_property_get_revert");
 	strings._script_source = StringName("script/source");
+	reset_thread_parse_error();
 	if (ProjectSettings::get_singleton() == nullptr) {
 		max_call_stack = 1024;
 		return;
 	}
-	max_call_stack = int(global_def("debug/settings/zmscript/max_call_stack", 1024, true));
+	max_call_stack = int(global_def_with_info(PropertyInfo(Variant::INT, "debug/settings/zmscript/max_call_stack",
+														PROPERTY_HINT_RANGE, "512," + String::num_int64(2047) + ",1"),
+			1024, true));
 	track_call_stack = bool(global_def("debug/settings/zmscript/always_track_call_stacks", false, true));
 	track_local_variables = bool(global_def("debug/settings/zmscript/always_track_local_variables", false, true));
 }
@@ -230,6 +358,20 @@ ZMScriptLanguage::~ZMScriptLanguage() {
 	if (singleton == this) {
 		singleton = nullptr;
 	}
+	// Normally empty after finish; a language destroyed without it must not leave scripts and
+	// functions pointing into freed lists.
+	while (SelfList<ZMScript> *left = script_list.first()) {
+		script_list.remove(left);
+	}
+	while (SelfList<ZMScriptFunction> *left = function_list.first()) {
+		function_list.remove(left);
+	}
+}
+
+void ZMScriptLanguage::reload_tool_script(const Ref<Script> &p_script, bool p_soft_reload) {
+	Array scripts;
+	scripts.push_back(p_script);
+	reload_scripts(scripts, p_soft_reload);
 }
 
 void ZMScriptLanguage::_add_global(const StringName &p_name, const Variant &p_value) {
@@ -243,6 +385,10 @@ void ZMScriptLanguage::_add_global(const StringName &p_name, const Variant &p_va
 }
 
 void ZMScriptLanguage::init() {
+	for (int32_t i = 0; i < CoreConstants::get_global_constant_count(); i++) {
+		_add_global(StringName(CoreConstants::get_global_constant_name(i)),
+				Variant(CoreConstants::get_global_constant_value(i)));
+	}
 	_add_global(StringName("PI"), 3.141592653589793);
 	_add_global(StringName("TAU"), 6.283185307179586);
 	_add_global(StringName("INF"), std::numeric_limits<double>::infinity());
@@ -274,6 +420,33 @@ void ZMScriptLanguage::finish() {
 	}
 	finishing = true;
 	ZMScriptCache::clear();
+	// Typed arguments, returns and members can tie scripts into cycles: cut every reference first.
+	SelfList<ZMScript> *element = script_list.first();
+	while (element) {
+		Ref<ZMScript> script(element->self());
+		if (script.is_null()) {
+			element = element->next();
+			continue;
+		}
+		for (KeyValue<StringName, ZMScriptFunction *> &E : script->methods) {
+			for (int i = 0; i < E.value->argument_types.size(); i++) {
+				E.value->argument_types.write[i].script_class_ref = Ref<Script>();
+			}
+			E.value->return_type.script_class_ref = Ref<Script>();
+		}
+		for (KeyValue<StringName, ZMScript::MemberInfo> &E : script->member_indices) {
+			E.value.data_type.script_class_ref = Ref<Script>();
+		}
+		script->clear();
+		element = element->next();
+		script = Ref<ZMScript>();
+	}
+	while (SelfList<ZMScript> *left = script_list.first()) {
+		script_list.remove(left);
+	}
+	while (SelfList<ZMScriptFunction> *left = function_list.first()) {
+		function_list.remove(left);
+	}
 	finishing = false;
 }
 
@@ -309,7 +482,7 @@ Ref<ZMScript> ZMScriptLanguage::get_orphan_subclass(const String &p_qualified_na
 	if (id == nullptr) {
 		return Ref<ZMScript>();
 	}
-	Object *object = ObjectDB::get_instance(*id);
+	const ObjectID id_copy = *id;
 	orphan_subclasses.erase(p_qualified_name);
-	return Ref<ZMScript>(Object::cast_to<ZMScript>(object));
+	return Ref<ZMScript>(Object::cast_to<ZMScript>(ObjectDB::get_instance(id_copy)));
 }

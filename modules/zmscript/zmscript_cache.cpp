@@ -1,6 +1,8 @@
 // The script cache: parser references raised step by step, shallow scripts and dependency edges.
 #include "modules/zmscript/zmscript_cache.h"
 
+#include "core/io/resource_loader.h"
+
 #include "core/io/file_access.h"
 #include "core/object/object_db.h"
 #include "core/os/error_macros.h"
@@ -48,12 +50,14 @@ Error ZMScriptParserRef::raise_status(Status p_new_status) {
 			case EMPTY: {
 				get_parser()->clear();
 				status = PARSED;
-				if (path.get_extension().to_lower() == "zmc") {
-					const Vector<uint8_t> tokens = ZMScriptCache::get_binary_tokens(path);
+				// A packed project keeps ".zmc" tokens behind the source path's ".remap".
+				const String remapped = ResourceLoader::path_remap(path);
+				if (remapped.get_extension().to_lower() == "zmc") {
+					const Vector<uint8_t> tokens = ZMScriptCache::get_binary_tokens(remapped);
 					source_hash = zmscript_cache_djb2_xor(tokens);
 					result = parser->parse_token_buffer(tokens, path);
 				} else {
-					const String source = ZMScriptCache::get_source_code(path);
+					const String source = ZMScriptCache::get_source_code(remapped);
 					source_hash = source.hash();
 					result = parser->parse_source_text(source, path, false, true);
 				}
@@ -162,6 +166,10 @@ Ref<ZMScriptParserRef> ZMScriptCache::get_parser(const String &p_path, ZMScriptP
 	return ref;
 }
 
+uint32_t ZMScriptCache::text_hash(const Vector<uint8_t> &p_tokens, const String &p_source) {
+	return p_tokens.is_empty() ? p_source.hash() : zmscript_cache_djb2_xor(p_tokens);
+}
+
 bool ZMScriptCache::has_parser(const String &p_path) {
 	ERR_FAIL_NULL_V(singleton, false);
 	MutexLock lock(mutex);
@@ -248,15 +256,7 @@ Ref<ZMScript> ZMScriptCache::get_shallow_script(const String &p_path, Error &r_e
 	script.instantiate();
 	script->set_path_cache(p_path);
 	script->qualified_name = p_path;
-	if (p_path.get_extension().to_lower() == "zmc") {
-		script->binary_tokens = get_binary_tokens(p_path);
-		r_error = script->binary_tokens.is_empty() ? ERR_FILE_CANT_READ : OK;
-	} else {
-		r_error = FileAccess::exists(p_path) ? OK : ERR_FILE_NOT_FOUND;
-		if (r_error == OK) {
-			script->source = get_source_code(p_path);
-		}
-	}
+	r_error = _read_script_file(script.ptr(), ResourceLoader::path_remap(p_path));
 	if (r_error != OK) {
 		return Ref<ZMScript>();
 	}
@@ -270,6 +270,54 @@ Ref<ZMScript> ZMScriptCache::get_shallow_script(const String &p_path, Error &r_e
 	return script;
 }
 
+Error ZMScriptCache::_read_script_file(ZMScript *p_script, const String &p_remapped_path) {
+	if (p_remapped_path.get_extension().to_lower() == "zmc") {
+		const Vector<uint8_t> tokens = get_binary_tokens(p_remapped_path);
+		if (tokens.is_empty()) {
+			return ERR_FILE_CANT_READ;
+		}
+		p_script->set_binary_tokens(tokens);
+		return OK;
+	}
+	return p_script->load_source_code(p_remapped_path);
+}
+
+Ref<ZMScript> ZMScriptCache::get_full_script(const String &p_path, Error &r_error, const String &p_owner,
+		bool p_update_from_disk) {
+	ERR_FAIL_NULL_V(singleton, Ref<ZMScript>());
+	MutexLock lock(mutex);
+	if (!p_owner.is_empty() && p_owner != p_path) {
+		singleton->dependencies[p_owner][p_path] = true;
+	}
+	r_error = OK;
+	Ref<ZMScript> script;
+	if (Ref<ZMScript> *full = singleton->full_scripts.getptr(p_path)) {
+		script = *full;
+		if (!p_update_from_disk) {
+			return script;
+		}
+	}
+	if (script.is_null()) {
+		script = get_shallow_script(p_path, r_error);
+		if (script.is_null()) {
+			return script;
+		}
+	}
+	bool compile = true;
+	if (p_update_from_disk) {
+		r_error = _read_script_file(script.ptr(), ResourceLoader::path_remap(p_path));
+		compile = r_error == OK;
+	}
+	if (compile) {
+		r_error = script->reload(true);
+	}
+	singleton->full_scripts[p_path] = script;
+	singleton->shallow_scripts.erase(p_path);
+	script->set_path_cache(String());
+	script->set_path(p_path, true);
+	return script;
+}
+
 Ref<ZMScript> ZMScriptCache::get_cached_script(const String &p_path) {
 	ERR_FAIL_NULL_V(singleton, Ref<ZMScript>());
 	MutexLock lock(mutex);
@@ -280,6 +328,14 @@ Ref<ZMScript> ZMScriptCache::get_cached_script(const String &p_path) {
 		return *shallow;
 	}
 	return Ref<ZMScript>();
+}
+
+void ZMScriptCache::add_shallow_script(const String &p_path, const Ref<ZMScript> &p_script) {
+	if (singleton == nullptr) {
+		return;
+	}
+	MutexLock lock(mutex);
+	singleton->shallow_scripts[p_path] = p_script;
 }
 
 void ZMScriptCache::add_static_script(const Ref<ZMScript> &p_script) {

@@ -71,6 +71,8 @@ class ZMScriptCache {
 	static Mutex mutex;
 
 	static void _add_dependency(const String &p_path, const String &p_owner);
+	// Gives the script the file's source text or, for a ".zmc" path, its binary tokens.
+	static Error _read_script_file(ZMScript *p_script, const String &p_remapped_path);
 
 public:
 	static ZMScriptCache *get_singleton() { return singleton; }
@@ -78,12 +80,18 @@ public:
 	static Ref<ZMScriptParserRef> get_parser(const String &p_path, ZMScriptParserRef::Status p_status,
 			Error &r_error, const String &p_owner = String());
 	static bool has_parser(const String &p_path);
+	// The hash a cached parse keeps of its text: djb2 (with xor) over binary tokens, else the source's hash.
+	static uint32_t text_hash(const Vector<uint8_t> &p_tokens, const String &p_source);
 	static void remove_parser(const String &p_path);
 	static void move_script(const String &p_from, const String &p_to);
 	static String get_source_code(const String &p_path);
 	static Vector<uint8_t> get_binary_tokens(const String &p_path);
 	static Ref<ZMScript> get_shallow_script(const String &p_path, Error &r_error, const String &p_owner = String());
+	static Ref<ZMScript> get_full_script(const String &p_path, Error &r_error, const String &p_owner = String(),
+			bool p_update_from_disk = false);
 	static Ref<ZMScript> get_cached_script(const String &p_path);
+	// Records a script that reloads itself under its own path before the cache made it.
+	static void add_shallow_script(const String &p_path, const Ref<ZMScript> &p_script);
 	static void add_static_script(const Ref<ZMScript> &p_script);
 	static void clear();
 

@@ -60,6 +60,13 @@ ZMScriptDataType ZMScriptCompiler::_runtime_type_from_datatype(const ZMScriptPar
 			if (!script && p_type.script_type.is_valid()) {
 				script = p_type.script_type.ptr();
 			}
+			if (!script && !p_type.script_path.is_empty() && p_type.class_type) {
+				// A class of another file: that file's one script object, from the cache.
+				Error error = OK;
+				Ref<ZMScript> root = ZMScriptCache::get_shallow_script(p_type.script_path, error,
+						p_owner ? p_owner->get_script_path() : String());
+				script = root.is_valid() ? root->find_class(p_type.class_type->fqcn) : nullptr;
+			}
 			if (!script) {
 				// A class of another file not known here: checked by the analyzer only.
 				return ZMScriptDataType::make_native(p_type.native_type);
@@ -130,7 +137,16 @@ Error ZMScriptCompiler::_prepare_base(ZMScript *p_script, const ClassNode *p_cla
 				if (error != OK) {
 					return error;
 				}
-			} else if (!base->is_valid()) {
+			} else if (!base->is_valid() && !base->reload_in_progress) {
+				// A base in another file is compiled before the class that extends it.
+				ZMScript *base_root = base;
+				while (base_root->outer) {
+					base_root = base_root->outer;
+				}
+				Error error = OK;
+				ZMScriptCache::get_full_script(base_root->get_script_path(), error, main_script->get_script_path());
+			}
+			if (!main_script->contains_class(base) && !base->is_valid()) {
 				_record_error(vformat("Could not populate class members of base class \"%s\" in \"%s\".",
 									  base->qualified_name, base->get_script_path()),
 						nullptr);

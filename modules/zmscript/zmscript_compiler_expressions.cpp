@@ -2,6 +2,8 @@
 // subscripts, casts, type tests, awaits and lambdas.
 #include "modules/zmscript/zmscript_compiler.h"
 
+#include "core/object/class_db.h"
+
 #include "core/string/node_path.h"
 #include "modules/zmscript/zmscript.h"
 
@@ -51,6 +53,25 @@ ZMScriptCodeGenerator::Address ZMScriptCompiler::_static_variable_class(CodeCont
 	r_index = -1;
 	return Address();
 }
+
+namespace {
+
+// Whether the engine class under the script answers the name itself (the self-property read goes
+// through the class registry alone).
+bool zmscript_compiler_is_engine_member(const ZMScript *p_script, const StringName &p_name) {
+	const ZMScript *top = p_script;
+	while (top->base.is_valid()) {
+		top = top->base.ptr();
+	}
+	if (top->native.is_null()) {
+		return true;
+	}
+	const StringName &native = top->native->get_name();
+	return ClassDB::has_property(native, p_name) || ClassDB::has_method(native, p_name) ||
+			ClassDB::has_signal(native, p_name) || ClassDB::has_integer_constant(native, p_name);
+}
+
+} // namespace
 
 ZMScriptCodeGenerator::Address ZMScriptCompiler::_parse_identifier(CodeContext &p_context, Error &r_error,
 		const ZMScriptParser::IdentifierNode *p_identifier) {
@@ -115,7 +136,12 @@ ZMScriptCodeGenerator::Address ZMScriptCompiler::_parse_identifier(CodeContext &
 	(void)r_error;
 	const ZMScriptDataType type = _runtime_type_from_datatype(p_identifier->get_datatype(), p_context.script);
 	const Address result(Address::TEMPORARY, gen->add_temporary(type), type);
-	gen->write_get_member(result, name);
+	if (zmscript_compiler_is_engine_member(p_context.script, name)) {
+		gen->write_get_member(result, name);
+	} else {
+		// A signal or function of the script chain: only the script instance knows it by name.
+		gen->write_get_named(result, name, Address(Address::SELF));
+	}
 	return result;
 }
 

@@ -424,3 +424,19 @@ String ZMScriptParser::export_type_error_message(const StringName &p_annotation,
 	return vformat("\"%s\" annotation requires a variable of type %s, but type \"%s\" was given instead.", p_annotation,
 			joined, p_given.to_string());
 }
+
+bool ZMScriptDataType::fit_value(Variant &r_value) const {
+	if (is_type(r_value, false)) {
+		return true;
+	}
+	const Variant source = r_value;
+	const Variant *argument = &source;
+	CallableCallError error;
+	Variant constructed;
+	Variant::construct(builtin_type, constructed, &argument, 1, error);
+	if (error.error != CallableCallError::CALL_OK || !is_type(constructed, false)) {
+		return false;
+	}
+	r_value = constructed;
+	return true;
+}

@@ -203,9 +203,19 @@ Variant _get_default_variant_for_data_type(const ZMScriptDataType &p_type) {
 }
 
 ZMScriptFunction::ZMScriptFunction() :
-		name("<anonymous>"), function_list_link(this) {}
+		name("<anonymous>"), function_list_link(this) {
+	if (ZMScriptLanguage *language = ZMScriptLanguage::get_singleton()) {
+		MutexLock lock(language->mutex);
+		language->function_list.add_last(&function_list_link);
+	}
+}
 
 ZMScriptFunction::~ZMScriptFunction() {
+	ZMScriptLanguage *language = ZMScriptLanguage::get_singleton();
+	if (language && function_list_link.in_list()) {
+		MutexLock lock(language->mutex);
+		language->function_list.remove(&function_list_link);
+	}
 	if (script) {
 		script->methods.erase(name);
 	}

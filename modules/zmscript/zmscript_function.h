@@ -52,6 +52,9 @@ struct ZMScriptDataType {
 	ZMScriptDataType get_element_type(int p_index) const;
 
 	bool is_type(const Variant &p_value, bool p_allow_implicit_conversion = false) const;
+	// Makes a value assigned to a typed variable fit: unchanged when it passes, else constructed
+	// from it; false when no fitting value can be made.
+	bool fit_value(Variant &r_value) const;
 	// Whether a value of this type may hold an object reference (decides which temporaries need
 	// clearing after a statement).
 	static bool can_contain_object(const ZMScriptDataType &p_type);
@@ -190,4 +193,34 @@ public:
 	int get_initial_line() const { return initial_line; }
 	const ZMScriptDataType &get_return_type() const { return return_type; }
 	const Vector<ZMScriptDataType> &get_argument_types() const { return argument_types; }
+};
+
+// A call suspended by `await`: its saved frame, resumed when the awaited signal fires.
+class ZMScriptFunctionState : public RefCounted {
+	ZMCLASS(ZMScriptFunctionState, RefCounted);
+
+	friend class ZMScriptFunction;
+	friend class ZMScriptInstance;
+	friend class ZMScript;
+
+public:
+	ZMScriptFunction *function = nullptr;
+	ZMScriptFunction::CallState state;
+	SelfList<ZMScriptFunctionState> scripts_list;
+	SelfList<ZMScriptFunctionState> instances_list;
+
+protected:
+	static void _bind_methods();
+
+public:
+	Variant _signal_callback(const Variant **p_args, int p_argcount, CallableCallError &r_error);
+	Variant resume(const Variant &p_arg = Variant());
+	bool is_valid(bool p_extended_check = false) const;
+	void _clear_stack();
+	void _clear_connections();
+	// Cancels every state of a script's or an instance's list; the caller holds the language mutex.
+	static void cancel_all(SelfList<ZMScriptFunctionState>::List &p_list);
+
+	ZMScriptFunctionState();
+	~ZMScriptFunctionState() override;
 };

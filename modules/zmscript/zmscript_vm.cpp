@@ -1,4 +1,5 @@
 // The bytecode interpreter: call entry, frame, one indirect jump per instruction, exit.
+#include "modules/zmscript/zmscript.h"
 #include "modules/zmscript/zmscript_function.h"
 #include "modules/zmscript/zmscript_opcodes.h"
 #include "modules/zmscript/zmscript_vm.h"
@@ -62,9 +63,8 @@ Variant ZMScriptFunction::call(ZMScriptInstance *p_instance, const Variant **p_a
 		return zmscript_vm_default_return(this);
 	}
 	r_error.error = CallableCallError::CALL_OK;
-	const size_t frame_bytes = p_state ? 0 : size_t(stack_size) * sizeof(Variant) +
-					size_t(instruction_args_size + 3) * sizeof(Variant *);
-	if (!ZMScriptVM::enter_call_level(frame_bytes)) {
+	const size_t frame_bytes = size_t(stack_size) * sizeof(Variant) + size_t(instruction_args_size + 3) * sizeof(Variant *);
+	if (!ZMScriptVM::enter_call_level(p_state ? 0 : frame_bytes)) {
 		return zmscript_vm_default_return(this);
 	}
 
@@ -152,13 +152,20 @@ Variant ZMScriptFunction::call(ZMScriptInstance *p_instance, const Variant **p_a
 	}
 	new (&stack[STACK_SLOT_NIL]) Variant();
 
+	// The owner may free itself while this call runs: later uses of the instance check it still lives.
+	const ObjectID owner_id = p_instance ? p_instance->owner_id : ObjectID();
 	Variant *bases[4] = { stack, constant_ptr, p_instance ? ZMScriptVM::instance_members(p_instance) : nullptr,
 		nullptr };
 	int32_t *const code = code_ptr;
 	int32_t ip = p_state ? p_state->ip : 0;
 	int32_t line = p_state ? p_state->line : initial_line;
-	(void)line;
 	Variant retvalue;
+	ZMScriptLanguage::CallLevel call_level;
+	ZMScriptLanguage *const tracking_language = ZMScriptVM::call_stack_language();
+	const bool tracked = tracking_language &&
+			tracking_language->enter_function(&call_level, p_instance, this, stack, &ip, &line);
+	// Set once this call suspended: its caller gets the state, and the chain completes later.
+	bool awaited = false;
 
 	static const void *const dispatch_table[OP_MAX] = {
 #define ZMSCRIPT_VM_LABEL(m_name) &&m_name,
@@ -673,7 +680,7 @@ OP_CALL_VALUE_METHOD_DIRECT: {
 OP_CALL_SELF_BASE: {
 	LOAD_INSTRUCTION_ARGS
 	const int32_t argc = code[ip + 1];
-	if (!ZMScriptVM::call_self_base(script, p_instance, global_name_ptr[code[ip + 2]],
+	if (!ZMScriptVM::call_self_base(script, ZMScriptVM::live_instance(p_instance, owner_id), global_name_ptr[code[ip + 2]],
 				const_cast<const Variant **>(instruction_args), argc, *instruction_args[argc])) {
 		goto OP_FAIL;
 	}
@@ -769,9 +776,9 @@ OP_CALL_NATIVE_DIRECT: {
 
 OP_AWAIT: {
 	{
-		GET_VARIANT_PTR(awaited, 1);
+		GET_VARIANT_PTR(awaited_value, 1);
 		GET_VARIANT_PTR(dst, 3);
-		Variant value = *awaited;
+		Variant value = *awaited_value;
 		if (value.get_type() == Variant::OBJECT) {
 			bool was_freed = false;
 			value.get_validated_object_with_check(was_freed);
@@ -779,9 +786,15 @@ OP_AWAIT: {
 				goto OP_FAIL;
 			}
 		}
+		ZMScriptVM::await_target(value);
 		if (value.get_type() == Variant::SIGNAL) {
-			// Suspending needs the function state record, which this build does not have yet.
-			goto OP_FAIL;
+			awaited = true;
+			if (!ZMScriptVM::suspend_call(this, ZMScriptVM::live_instance(p_instance, owner_id), value, stack,
+						frame_bytes, ip + 2, line, defarg, p_state,
+						retvalue)) {
+				goto OP_FAIL;
+			}
+			goto OP_EXIT;
 		}
 		*dst = value;
 	}
@@ -813,7 +826,8 @@ OP_MAKE_LAMBDA: {
 OP_MAKE_SELF_LAMBDA: {
 	LOAD_INSTRUCTION_ARGS
 	const int32_t captures = code[ip + 1];
-	if (!p_instance || !ZMScriptVM::make_self_lambda(lambda_ptr[code[ip + 2]], p_instance, instruction_args,
+	ZMScriptInstance *const lambda_instance = ZMScriptVM::live_instance(p_instance, owner_id);
+	if (!lambda_instance || !ZMScriptVM::make_self_lambda(lambda_ptr[code[ip + 2]], lambda_instance, instruction_args,
 							   captures, *instruction_args[captures])) {
 		goto OP_FAIL;
 	}
@@ -998,9 +1012,12 @@ OP_EXIT:
 #undef LOAD_INSTRUCTION_ARGS
 #undef GET_VARIANT_PTR
 
-	if (p_state && p_state->completed.get_object_id().is_valid()) {
+	if (p_state && !awaited && p_state->completed.get_object_id().is_valid()) {
 		const Variant *argument = &retvalue;
 		p_state->completed.emit(&argument, 1);
+	}
+	if (tracked) {
+		tracking_language->exit_function();
 	}
 	stack[STACK_SLOT_SELF].~Variant();
 	stack[STACK_SLOT_NIL].~Variant();

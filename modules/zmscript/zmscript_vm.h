@@ -4,6 +4,7 @@
 #include "core/string/string_name.h"
 #include "core/variant/call_error.h"
 #include "core/variant/variant.h"
+#include "modules/zmscript/zmscript_function.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -13,6 +14,7 @@ class MethodBind;
 class ZMScript;
 class ZMScriptFunction;
 class ZMScriptInstance;
+class ZMScriptLanguage;
 struct ZMScriptDataType;
 
 namespace ZMScriptVM {
@@ -27,6 +29,11 @@ constexpr uintptr_t STACK_SAFETY_MARGIN = 256 * 1024;
 // reached or a frame of `p_frame_bytes` would leave less than the safety margin of native stack.
 bool enter_call_level(size_t p_frame_bytes);
 void exit_call_level();
+// Keeps the member values and the script of an instance destroyed while calls run on this thread
+// until the outermost call returns: a frame of the instance may still address them.
+void keep_while_running(const Vector<Variant> &p_members, const Variant &p_value);
+// The call's instance while its owner still lives with it attached, else null.
+ZMScriptInstance *live_instance(ZMScriptInstance *p_instance, ObjectID p_owner_id);
 int32_t get_call_depth();
 
 // Binds one call argument into its (raw) frame slot, converting where the declared type allows;
@@ -80,11 +87,21 @@ Variant *class_static_values(const Variant &p_class, bool p_make_unique, int32_t
 bool call_self_base(ZMScript *p_script, ZMScriptInstance *p_instance, const StringName &p_method,
 		const Variant **p_args, int p_argcount, Variant &r_dst);
 const Variant *global_values();
+// The language while it records call stacks, else null.
+ZMScriptLanguage *call_stack_language();
 bool named_global(const StringName &p_name, Variant &r_value);
 // The lambda instructions: false fails the instruction.
 bool make_lambda(ZMScriptFunction *p_lambda, const Variant &p_class, Variant **p_captures, int p_capture_count,
 		Variant &r_dst);
 bool make_self_lambda(ZMScriptFunction *p_lambda, ZMScriptInstance *p_instance, Variant **p_captures,
 		int p_capture_count, Variant &r_dst);
+
+// The await on a signal: saves the frame into a new function state, connects the signal to it and
+// makes the state the call's return value; false when the signal cannot be connected.
+bool suspend_call(ZMScriptFunction *p_function, ZMScriptInstance *p_instance, const Signal &p_signal,
+		Variant *p_stack, size_t p_frame_bytes, int32_t p_resume_ip, int32_t p_line, int32_t p_defarg,
+		ZMScriptFunction::CallState *p_entered_state, Variant &r_ret);
+// A function state awaited becomes its `completed` signal; anything else stays as it is.
+void await_target(Variant &r_value);
 
 } // namespace ZMScriptVM

@@ -1,5 +1,6 @@
 // The runtime records analysis relies on: the language's utility functions, its global table and
 // the script cache's bookkeeping.
+#include "core/core_constants.h"
 #include "core/variant/array.h"
 #include "drivers/unix/file_access_unix.h"
 #include "modules/zmscript/zmscript.h"
@@ -95,8 +96,11 @@ TEST(ZMScriptLanguageGlobals, IndexedAndNamedGlobals) {
 	EXPECT_NE(Object::cast_to<ZMScriptNativeClass>(language->get_global_array()[index].get_validated_object()), nullptr);
 	language->add_named_global_constant("ANSWER", 42);
 	EXPECT_EQ(int(language->get_any_global_constant("ANSWER")), 42);
+	// The engine's global constants come first, then PI.
+	const int pi_index = language->get_global_map()["PI"];
+	EXPECT_EQ(pi_index, CoreConstants::get_global_constant_count());
 	language->_add_global("PI", 3);
-	EXPECT_EQ(language->get_global_map()["PI"], 0) << "a global keeps its index when replaced";
+	EXPECT_EQ(language->get_global_map()["PI"], pi_index) << "a global keeps its index when replaced";
 	EXPECT_EQ(int(language->get_any_global_constant("PI")), 3);
 	ReportCapture capture;
 	EXPECT_EQ(language->get_any_global_constant("NOTHING").get_type(), Variant::NIL);

@@ -25,6 +25,9 @@ ZMScriptAnalysisEnvironment::ZMScriptAnalysisEnvironment() {
 
 ZMScriptAnalysisEnvironment::~ZMScriptAnalysisEnvironment() {
 	ZMScriptUtilityFunctions::unregister_functions();
+	// As at engine shutdown: scripts that refer to themselves (a class naming itself in its own
+	// code) are freed only once the language breaks the cycles.
+	language->finish();
 	memdelete(cache);
 	memdelete(language);
 }
