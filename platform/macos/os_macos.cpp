@@ -5,6 +5,7 @@
 #include "core/io/logger.h"
 #include "core/os/main_loop.h"
 #include "core/os/memory.h"
+#include "core/variant/variant_format.h"
 #include "drivers/apple/os_log_logger.h"
 #include "drivers/sdl/joypad_sdl.h"
 #include "drivers/unix/unix_terminal_logger.h"

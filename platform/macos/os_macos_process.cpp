@@ -59,9 +59,10 @@ bool os_macos_is_fragment_character(uint8_t p_byte) {
 String os_macos_percent_encode_fragment(const String &p_text) {
 	static const char hex_digits[] = "0123456789ABCDEF";
 	const CharString utf8 = p_text.utf8();
+	const char *bytes = utf8.get_data();
 	String encoded;
 	for (int i = 0; i < utf8.length(); i++) {
-		const uint8_t byte = uint8_t(utf8[i]);
+		const uint8_t byte = uint8_t(bytes[i]);
 		if (os_macos_is_fragment_character(byte)) {
 			encoded += char32_t(byte);
 			continue;
@@ -153,6 +154,9 @@ Error OS_MacOS::open_dynamic_library(const String &p_path, void *&r_library_hand
 	if (!FileAccess::exists(candidate)) {
 		// The system's own library search applies to the name as given.
 		candidate = resolve_bundle_executable(p_path);
+	} else if (candidate.is_relative_path() && candidate.find_char('/') == -1) {
+		// A bare name found in the working directory must not send the loader through its search path.
+		candidate = "./" + candidate;
 	}
 
 	r_library_handle = dlopen(candidate.utf8().get_data(), RTLD_NOW);
