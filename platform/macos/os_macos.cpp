@@ -9,6 +9,7 @@
 #include "drivers/apple/os_log_logger.h"
 #include "drivers/sdl/joypad_sdl.h"
 #include "drivers/unix/unix_terminal_logger.h"
+#include "main/main.h"
 #include "platform/macos/display_server_macos.h"
 
 #include <cstdio>
@@ -49,6 +50,7 @@ OSMacOSVersionNumbers os_macos_system_version() {
 
 OS_MacOS::OS_MacOS(const char *p_execpath, int p_argc, char **p_argv) :
 		execpath(p_execpath), argc(p_argc), argv(p_argv) {
+	engine_steps = { &Main::setup, &Main::start, &Main::iteration, &Main::cleanup };
 	// There is no application bundle identifier here: the log's own fallback subsystem names the runtime.
 	Vector<Logger *> loggers;
 	loggers.push_back(memnew<OsLogLogger>(nullptr));
@@ -229,4 +231,32 @@ String OS_MacOS::get_platform_string(int32_t p_id) const {
 		default:
 			return OS::get_platform_string(p_id);
 	}
+}
+
+void OS_MacOS::handle_interrupt_signal(int p_signal) {
+	if (p_signal == SIGINT) {
+		interrupt_requested = 1;
+	}
+}
+
+void OS_MacOS::install_interrupt_handler() {
+	struct sigaction action = {};
+	action.sa_handler = &OS_MacOS::handle_interrupt_signal;
+	sigemptyset(&action.sa_mask);
+	action.sa_flags = 0;
+	sigaction(SIGINT, &action, nullptr);
+}
+
+// No window-snapping utility runs beside the stand-in, so only the need to serve events asks for a timer.
+void OS_MacOS::add_frame_delay(bool p_can_draw, bool p_wake_for_events) {
+	if (!p_wake_for_events) {
+		OS::add_frame_delay(p_can_draw);
+		return;
+	}
+	const uint64_t delay = get_frame_delay(p_can_draw);
+	if (delay == 0) {
+		return;
+	}
+	// A newer timer replaces a pending one.
+	frame_delay_timer = get_ticks_usec() + delay;
 }

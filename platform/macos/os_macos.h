@@ -3,7 +3,17 @@
 
 #include "drivers/unix/os_unix.h"
 
+#include <csignal>
+
 class JoypadSDL;
+
+// The engine's steps as the run loops call them; tests put their own in to follow a loop alone.
+struct MacOSEngineSteps {
+	Error (*setup)(const char *p_execpath, int p_argc, char *p_argv[], bool p_second_phase) = nullptr;
+	int (*start)() = nullptr;
+	bool (*iteration)() = nullptr;
+	void (*cleanup)(bool p_force) = nullptr;
+};
 
 class OS_MacOS : public OS_Unix {
 	struct CrashHandler {
@@ -22,6 +32,7 @@ protected:
 	MainLoop *main_loop = nullptr;
 	// Microseconds of the engine clock at which the pending frame-delay timer fires; 0 while none is pending.
 	uint64_t frame_delay_timer = 0;
+	MacOSEngineSteps engine_steps;
 
 public:
 	OS_MacOS(const char *p_execpath, int p_argc, char **p_argv);
@@ -68,7 +79,19 @@ public:
 	String get_unique_id() const override;
 	String get_platform_string(int32_t p_id) const override;
 
+	// Set by the SIGINT handler, which does nothing else; the run loops turn it into an orderly quit.
+	static inline volatile sig_atomic_t interrupt_requested = 0;
+	static void handle_interrupt_signal(int p_signal);
+	static void install_interrupt_handler();
+
+	// The frame delay of the run loops: the plain sleep of the OS base, or, when events must stay
+	// served, a one-shot timer that the windowed loop waits for.
+	void add_frame_delay(bool p_can_draw) override { add_frame_delay(p_can_draw, false); }
+	void add_frame_delay(bool p_can_draw, bool p_wake_for_events);
+	bool has_frame_delay_timer() const { return frame_delay_timer != 0; }
+
 	void set_launch_arguments(const List<String> &p_arguments);
+	void set_engine_steps(const MacOSEngineSteps &p_steps) { engine_steps = p_steps; }
 	// Runs the variant's loop until the process ends or the engine quits.
 	virtual void run() = 0;
 
@@ -81,5 +104,5 @@ public:
 	// Sets the variables of a login shell's `env` listing that a child of this program should inherit.
 	void import_shell_environment(const String &p_env_listing) const;
 	// Whether one of the arguments selects the headless variant of the process entry.
-	static bool selects_headless(const String &p_argument);
+	static bool selects_headless(const char *p_argument);
 };

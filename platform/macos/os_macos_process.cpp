@@ -5,6 +5,7 @@
 #include "core/io/file_access.h"
 #include "core/variant/variant_format.h"
 
+#include <cstring>
 #include <dlfcn.h>
 
 namespace {
@@ -118,9 +119,9 @@ bool os_macos_is_skipped_shell_variable(const String &p_name) {
 
 } // namespace
 
-bool OS_MacOS::selects_headless(const String &p_argument) {
+bool OS_MacOS::selects_headless(const char *p_argument) {
 	for (const char *option : os_macos_headless_options) {
-		if (p_argument == option) {
+		if (strcmp(p_argument, option) == 0) {
 			return true;
 		}
 	}
@@ -191,7 +192,7 @@ Error OS_MacOS::create_process(const String &p_path, const List<String> &p_argum
 
 Error OS_MacOS::create_instance(const List<String> &p_arguments, int32_t *r_child_id) {
 	for (const String &argument : p_arguments) {
-		if (selects_headless(argument)) {
+		if (selects_headless(argument.utf8().get_data())) {
 			return OS_Unix::create_process(get_executable_path(), p_arguments, r_child_id, false);
 		}
 	}
