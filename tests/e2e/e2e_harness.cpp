@@ -229,6 +229,11 @@ E2ERun E2EProject::run(const std::vector<std::string> &p_arguments, int p_timeou
 	return result;
 }
 
+std::string read_whole_file(const std::string &p_path) {
+	std::ifstream in(p_path, std::ios::binary);
+	return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
 std::string describe_run(const E2ERun &p_run) {
 	std::string text = "exit code " + std::to_string(p_run.exit_code);
 	if (p_run.timed_out) {

@@ -55,5 +55,8 @@ public:
 			const std::string &p_working_dir = "", const std::string &p_runtime = "zemlo") const;
 };
 
+// The bytes of a file, empty when it cannot be read.
+std::string read_whole_file(const std::string &p_path);
+
 // The runtime's exit, output and error streams, for assertion messages.
 std::string describe_run(const E2ERun &p_run);
