@@ -35,4 +35,8 @@ public:
 	static void release_display_servers();
 	// Handed to the debugger: lets the process that launched this one take the focus.
 	static void steal_focus_callback();
+
+	// The engine's and the OS's fields that only start-up writes; for main/ alone
+	// (main/main_core_access.h).
+	struct CoreAccess;
 };

@@ -106,6 +106,11 @@ protected:
 	String _benchmark_file;
 	HasServerFeatureCallback has_server_feature_callback = nullptr;
 	bool _separate_thread_render = false;
+	// Set by "--wid": the engine runs inside another program's window.
+	bool _embedded_in_window = false;
+	// Where the rendering driver came from: 0 nowhere yet, 1 the project, 2 the command line.
+	int32_t _rendering_driver_source = 0;
+	bool _rendering_method_from_project = false;
 	// Behind set_platform_flag and get_platform_flag; nothing gives it a meaning.
 	bool _platform_flag = false;
 
@@ -144,6 +149,11 @@ public:
 	String get_current_rendering_driver_name() const { return _current_rendering_driver_name; }
 	String get_current_rendering_method() const { return _current_rendering_method; }
 	bool is_separate_thread_rendering_enabled() const { return _separate_thread_render; }
+	int32_t get_rendering_driver_source() const { return _rendering_driver_source; }
+	bool is_rendering_method_from_project() const { return _rendering_method_from_project; }
+	bool is_embedded_in_window() const { return _embedded_in_window; }
+	bool is_writing_movie() const { return _writing_movie; }
+	bool is_stdout_debug_enabled() const { return _debug_stdout; }
 
 	bool has_feature(const String &p_feature);
 	String get_locale_language() const;
@@ -228,6 +238,8 @@ public:
 	virtual List<String> get_cmdline_args() const { return _cmdline; }
 	virtual List<String> get_cmdline_user_args() const { return _user_args; }
 	virtual List<String> get_cmdline_platform_args() const { return List<String>(); }
+	// The files and addresses the system handed over at launch; start-up appends them to the arguments.
+	virtual List<String> get_launch_arguments() const { return List<String>(); }
 	virtual String get_model_name() const { return "GenericDevice"; }
 	virtual MainLoop *get_main_loop() const = 0;
 	virtual void yield_to_system() {}
