@@ -63,7 +63,7 @@ public:
 	String get_distribution_name() const override { return get_name(); }
 	String get_version() const override;
 	String get_version_alias() const override;
-	List<String> get_launch_arguments() const { return launch_arguments; }
+	List<String> get_launch_arguments() const override { return launch_arguments; }
 	String get_model_name() const override;
 	MainLoop *get_main_loop() const override { return main_loop; }
 

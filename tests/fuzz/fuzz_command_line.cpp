@@ -1,15 +1,17 @@
-// Fuzz target for the command line as the process entry and the first set-up step scan it: any
-// argument list must end in the usage text, a refusal or a stop at the missing project, never a crash.
+// Fuzz target for the command line: the process entry's filter, the test-runner check and the first
+// set-up step's option scan must take any argument list to a result, never to a crash or a leak.
 // Built on demand (tools/fuzz command_line): the input is the argument list, split at 0 bytes.
 #include "tests/fuzz/fuzz_support.h"
 
+#include "core/config/engine.h"
 #include "core/os/memory.h"
 #include "main/main.h"
+#include "main/main_command_line.h"
+#include "main/main_state.h"
 #include "platform/macos/os_macos_headless.h"
 #include "platform/macos/process_entry_macos.h"
 
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -34,18 +36,23 @@ std::vector<std::string> fuzz_command_line_arguments(const uint8_t *p_data, size
 	return arguments;
 }
 
+// The OS and the engine the scan writes its results into, made once; the usage text and refusals it
+// prints stay off the fuzzer's output.
+bool fuzz_command_line_set_up() {
+	fuzz_set_up_core();
+	CoreGlobals::print_to_stdout = false;
+	static char execpath[] = "/nonexistent/zemlo";
+	memnew<OS_MacOS_Headless>(execpath, 0, nullptr)->initialize();
+	memnew<Engine>();
+	return true;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *p_data, size_t p_size) {
+	static const bool ready = fuzz_command_line_set_up();
+	(void)ready;
 	if (p_size > 4096) {
-		return 0;
-	}
-	// An empty directory: no project is ever found, so a run ends once the options are scanned.
-	static const bool in_empty_directory = [] {
-		char directory[] = "/tmp/zemlo-fuzz-command-line-XXXXXX";
-		return mkdtemp(directory) != nullptr && chdir(directory) == 0;
-	}();
-	if (!in_empty_directory) {
 		return 0;
 	}
 	std::vector<std::string> arguments = fuzz_command_line_arguments(p_data, p_size);
@@ -54,19 +61,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *p_data, size_t p_size) {
 		argv.push_back(argument.data());
 	}
 	argv.push_back(nullptr);
-	const int argc = int(arguments.size());
 
-	ProcessEntryArguments filtered = filter_process_arguments(argc, argv.data());
+	ProcessEntryArguments filtered = filter_process_arguments(int(arguments.size()), argv.data());
 	bool tests_requested = false;
-	Main::test_entrypoint(argc, argv.data(), tests_requested);
-	if (filtered.embedded || tests_requested) {
-		return 0;
-	}
-	OS_MacOS_Headless *os =
-			memnew<OS_MacOS_Headless>(filtered.execpath(), filtered.argument_count(), filtered.arguments());
-	if (Main::setup(filtered.execpath(), filtered.argument_count(), filtered.arguments(), false) == OK) {
-		Main::cleanup(false);
-	}
-	memdelete(os);
+	Main::test_entrypoint(int(arguments.size()), argv.data(), tests_requested);
+
+	MainState::reset();
+	MainCommandLine command_line;
+	command_line.args =
+			main_build_argument_list(filtered.argument_count(), filtered.arguments(), List<String>());
+	main_scan_command_line(command_line);
 	return 0;
 }
