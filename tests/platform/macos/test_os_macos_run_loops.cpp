@@ -142,4 +142,36 @@ TEST(OSMacOSRunLoops, TheInterruptHandlerOnlyStoresTheRequest) {
 	signal(SIGINT, SIG_DFL);
 }
 
+TEST(OSMacOSRunLoops, AFrameDelayThatMustServeEventsSetsATimerInsteadOfSleeping) {
+	char execpath[] = "/opt/zemlo";
+	OS_MacOS_NSApp *os = memnew<OS_MacOS_NSApp>(execpath, 0, nullptr);
+	os->initialize();
+	signal(SIGINT, SIG_DFL);
+	// Nothing to wait for: no timer.
+	os->add_frame_delay(true, true);
+	EXPECT_FALSE(os->has_frame_delay_timer());
+
+	os->set_low_processor_usage_mode(true);
+	os->set_low_processor_usage_mode_sleep_usec(200000);
+	const uint64_t before = os->get_ticks_usec();
+	os->add_frame_delay(true, true);
+	EXPECT_TRUE(os->has_frame_delay_timer());
+	EXPECT_LT(os->get_ticks_usec() - before, 100000u) << "the delay slept instead of setting a timer";
+
+	// Without events to serve the same delay sleeps, as the OS base does.
+	OS_MacOS_NSApp *sleeper = memnew<OS_MacOS_NSApp>(execpath, 0, nullptr);
+	sleeper->initialize();
+	signal(SIGINT, SIG_DFL);
+	sleeper->set_low_processor_usage_mode(true);
+	sleeper->set_low_processor_usage_mode_sleep_usec(20000);
+	const uint64_t sleep_start = sleeper->get_ticks_usec();
+	sleeper->add_frame_delay(true, false);
+	EXPECT_FALSE(sleeper->has_frame_delay_timer());
+	EXPECT_GE(sleeper->get_ticks_usec() - sleep_start, 19000u);
+	sleeper->finalize();
+	memdelete(sleeper);
+	os->finalize();
+	memdelete(os);
+}
+
 } // namespace
