@@ -116,6 +116,10 @@ public:
 	void load_extensions() {}
 	void initialize_extensions(int32_t) {}
 	void deinitialize_extensions(int32_t) {}
+	// Each loaded extension's start-up, frame and shutdown callback; none is loaded.
+	void run_startup_callbacks() {}
+	void run_frame_callbacks() {}
+	void run_shutdown_callbacks() {}
 };
 
 // Registered in IP's slot; no platform implementation exists, so no IP object is ever made.

@@ -7,3 +7,7 @@ enum ModuleInitializationLevel {
 	MODULE_INITIALIZATION_LEVEL_SCENE,
 	MODULE_INITIALIZATION_LEVEL_EDITOR,
 };
+
+// Calls every built-in module's initializer (or uninitializer) for one level, in the list order.
+void initialize_all_modules(ModuleInitializationLevel p_level);
+void uninitialize_all_modules(ModuleInitializationLevel p_level);

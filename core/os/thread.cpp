@@ -117,6 +117,10 @@ Thread::ID Thread::get_caller_id() {
 	return caller_id;
 }
 
+void Thread::make_caller_main_thread() {
+	caller_id = 1;
+}
+
 Error Thread::set_name(const String &p_name) {
 	// Linux refuses names longer than 15 bytes, so the name is cut there, never inside a UTF-8
 	// sequence.

@@ -53,6 +53,8 @@ public:
 	// Assigned on first use; start-up asks on the main thread first, so the main thread is 1.
 	static ID get_caller_id();
 	static bool is_main_thread() { return get_caller_id() == 1; }
+	// Start-up makes the calling thread the main thread, whatever id it was handed before.
+	static void make_caller_main_thread();
 	// The platform can only name the calling thread.
 	static Error set_name(const String &p_name);
 };

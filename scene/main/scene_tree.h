@@ -65,6 +65,8 @@ private:
 	static inline bool physics_interpolation = false;
 	static inline IdleCallback idle_callback_table[MAX_IDLE_CALLBACKS] = {};
 	static inline int idle_callback_count = 0;
+	// 0 auto, 1 always, 2 disabled; chosen once at start-up.
+	static inline int32_t accessibility_mode = 0;
 
 	mutable std::recursive_mutex tree_lock;
 	LocalVector<ProcessGroup *> process_groups;
@@ -243,6 +245,8 @@ public:
 	// Screen-reader support comes from the display server; without one there is none.
 	bool is_accessibility_supported() const;
 	bool is_accessibility_enabled() const;
+	static void set_accessibility_mode(int32_t p_mode) { accessibility_mode = p_mode; }
+	static int32_t get_accessibility_mode() { return accessibility_mode; }
 	void request_accessibility_update() { accessibility_update_requested = true; }
 	void mark_accessibility_changed(Node *p_node, bool p_remove = false);
 	void update_accessibility();

@@ -15,7 +15,7 @@ bool SceneTree::is_accessibility_supported() const {
 }
 
 bool SceneTree::is_accessibility_enabled() const {
-	return is_accessibility_supported();
+	return accessibility_mode != 2 && is_accessibility_supported();
 }
 
 void SceneTree::mark_accessibility_changed(Node *p_node, bool p_remove) {

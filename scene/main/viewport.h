@@ -34,6 +34,12 @@ public:
 private:
 	bool input_handled = false;
 	RenderSettings render_settings;
+	bool embedding_subwindows = false;
+	bool snap_controls_to_pixels = true;
+	int drag_threshold = 10;
+	bool use_oversampling = true;
+	int default_canvas_item_texture_filter = 1;
+	int default_canvas_item_texture_repeat = 0;
 
 protected:
 	static void _bind_methods();
@@ -65,4 +71,23 @@ public:
 	void set_positional_shadow_atlas_quadrant_subdiv(int p_quadrant, int p_subdiv);
 	// Stored only; the rendering server's VRS mode follows once that server exists.
 	void apply_vrs_mode(int p_mode) { render_settings.vrs_mode = p_mode; }
+
+	// Settings start-up applies to the root; stored until the gui and canvas layers read them.
+	void set_embedding_subwindows(bool p_enable) { embedding_subwindows = p_enable; }
+	bool is_embedding_subwindows() const { return embedding_subwindows; }
+	void set_snap_controls_to_pixels(bool p_enable) { snap_controls_to_pixels = p_enable; }
+	bool is_snap_controls_to_pixels_enabled() const { return snap_controls_to_pixels; }
+	void set_drag_threshold(int p_threshold) { drag_threshold = p_threshold; }
+	int get_drag_threshold() const { return drag_threshold; }
+	void set_use_oversampling(bool p_oversampling) { use_oversampling = p_oversampling; }
+	bool is_using_oversampling() const { return use_oversampling; }
+	void set_default_canvas_item_texture_filter(int p_filter) { default_canvas_item_texture_filter = p_filter; }
+	int get_default_canvas_item_texture_filter() const { return default_canvas_item_texture_filter; }
+	void set_default_canvas_item_texture_repeat(int p_repeat) { default_canvas_item_texture_repeat = p_repeat; }
+	int get_default_canvas_item_texture_repeat() const { return default_canvas_item_texture_repeat; }
+};
+
+// A viewport that renders off screen inside the scene; its rendering settings arrive with the viewport's own work.
+class SubViewport : public Viewport {
+	ZMCLASS(SubViewport, Viewport);
 };
