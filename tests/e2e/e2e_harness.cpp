@@ -13,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/wait.h>
@@ -60,7 +61,7 @@ std::vector<char *> e2e_pointers_of(std::vector<std::string> &p_texts) {
 
 // Reads both streams of the child until they close or the deadline passes; false on the deadline.
 bool e2e_drain_streams(int p_out, int p_err, std::string &r_out, std::string &r_err,
-		std::chrono::steady_clock::time_point p_deadline) {
+		std::chrono::steady_clock::time_point p_deadline, const std::function<void()> &p_on_output) {
 	pollfd fds[2] = { { p_out, POLLIN, 0 }, { p_err, POLLIN, 0 } };
 	std::string *sinks[2] = { &r_out, &r_err };
 	int open_streams = 2;
@@ -82,6 +83,7 @@ bool e2e_drain_streams(int p_out, int p_err, std::string &r_out, std::string &r_
 			const ssize_t got = read(fds[i].fd, buffer, sizeof(buffer));
 			if (got > 0) {
 				sinks[i]->append(buffer, size_t(got));
+				p_on_output();
 				continue;
 			}
 			fds[i].fd = -1;
@@ -176,7 +178,8 @@ Error E2EProject::append_pack_to_runtime(const std::string &p_name) const {
 }
 
 E2ERun E2EProject::run(const std::vector<std::string> &p_arguments, int p_timeout_seconds,
-		const std::string &p_working_dir, const std::string &p_runtime) const {
+		const std::string &p_working_dir, const std::string &p_runtime,
+		const std::string &p_interrupt_when_printed) const {
 	E2ERun result;
 	int out_pipe[2];
 	int err_pipe[2];
@@ -204,7 +207,15 @@ E2ERun E2EProject::run(const std::vector<std::string> &p_arguments, int p_timeou
 	close(out_pipe[1]);
 	close(err_pipe[1]);
 	const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(p_timeout_seconds);
-	if (!e2e_drain_streams(out_pipe[0], err_pipe[0], result.out, result.err, deadline)) {
+	bool interrupted = false;
+	const auto interrupt_when_printed = [&]() {
+		if (!interrupted && !p_interrupt_when_printed.empty() &&
+				result.out.find(p_interrupt_when_printed) != std::string::npos) {
+			kill(pid, SIGINT);
+			interrupted = true;
+		}
+	};
+	if (!e2e_drain_streams(out_pipe[0], err_pipe[0], result.out, result.err, deadline, interrupt_when_printed)) {
 		kill(pid, SIGKILL);
 		result.timed_out = true;
 	}

@@ -50,9 +50,11 @@ public:
 	Error append_pack_to_runtime(const std::string &p_name = "zemlo") const;
 
 	// Runs the installed runtime with the arguments from `p_working_dir` (relative to the project
-	// directory), killing it after `p_timeout_seconds`.
+	// directory), killing it after `p_timeout_seconds`. With `p_interrupt_when_printed`, the run gets
+	// SIGINT once its standard output holds that text, as from Ctrl-C in a terminal.
 	E2ERun run(const std::vector<std::string> &p_arguments, int p_timeout_seconds = 60,
-			const std::string &p_working_dir = "", const std::string &p_runtime = "zemlo") const;
+			const std::string &p_working_dir = "", const std::string &p_runtime = "zemlo",
+			const std::string &p_interrupt_when_printed = "") const;
 };
 
 // The bytes of a file, empty when it cannot be read.

@@ -89,6 +89,16 @@ TEST_F(E2EGameRunTest, DISABLED_QuitCodesTimeScaleAndUserArguments) {
 	}
 }
 
+TEST_F(E2EGameRunTest, DISABLED_AnInterruptEndsTheRunLikeAQuitRequest) {
+	project.add_main_scene_with_script("Node",
+			"extends Node\n\nfunc _ready():\n\tprint(\"ready\")\n\n"
+			"func _notification(what):\n\tif what == NOTIFICATION_PREDELETE:\n\t\tprint(\"freed\")\n");
+	ASSERT_EQ(project.write_pack(), OK);
+	const E2ERun run = project.run({ "--headless", "--no-header", "--fixed-fps", "60" }, 60, "", "zemlo", "ready\n");
+	EXPECT_RUN_EXIT(run, 0);
+	EXPECT_EQ(run.out, "ready\nfreed\n") << describe_run(run);
+}
+
 TEST_F(E2EGameRunTest, DISABLED_TheLogFileHoldsThePrintedLines) {
 	project.add_main_scene_with_script("Node", e2e_counting_script);
 	ASSERT_EQ(project.write_pack(), OK);

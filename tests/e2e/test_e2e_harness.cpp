@@ -41,6 +41,15 @@ TEST_F(E2EHarnessTest, StreamsExitCodesAndCrashesArriveApart) {
 	EXPECT_FALSE(crashed.timed_out);
 }
 
+TEST_F(E2EHarnessTest, AnInterruptArrivesOnceTheTextIsPrinted) {
+	e2e_write_program(project, "waiter.sh",
+			"trap 'echo interrupted; exit 0' INT\necho waiting\nwhile true; do sleep 0.01; done\n");
+	const E2ERun run = project.run({}, 30, "", "waiter.sh", "waiting");
+	EXPECT_FALSE(run.timed_out) << describe_run(run);
+	EXPECT_EQ(run.exit_code, 0);
+	EXPECT_EQ(run.out, "waiting\ninterrupted\n");
+}
+
 TEST_F(E2EHarnessTest, RunsSeeTheProjectsHomeAndStartInTheRequestedDirectory) {
 	std::filesystem::create_directories(project.path("sub"));
 	e2e_write_program(project, "where.sh", "echo \"$HOME\"\necho \"$XDG_DATA_HOME\"\npwd\n");
