@@ -78,6 +78,8 @@ public:
 	String get_processor_name() const override;
 	String get_unique_id() const override;
 	String get_platform_string(int32_t p_id) const override;
+	String get_system_ca_certificates() override;
+	Error move_to_trash(const String &p_path) override;
 
 	// Set by the SIGINT handler, which does nothing else; the run loops turn it into an orderly quit.
 	static inline volatile sig_atomic_t interrupt_requested = 0;
@@ -101,6 +103,8 @@ public:
 	static String resolve_bundle_executable(const String &p_path);
 	// The file URL that shell_open and the file manager are given for a path or URI.
 	static String file_url_of(const String &p_path);
+	// Every certificate of a PEM bundle as a block whose Base64 text stands on one line.
+	static String pem_certificates_on_single_lines(const String &p_bundle);
 	// Sets the variables of a login shell's `env` listing that a child of this program should inherit.
 	void import_shell_environment(const String &p_env_listing) const;
 	// Whether one of the arguments selects the headless variant of the process entry.

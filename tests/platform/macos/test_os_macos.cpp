@@ -319,4 +319,41 @@ TEST_F(OSMacOSTest, AProgramStartedFromATerminalImportsNothingAndSetsNoMarker) {
 	EXPECT_FALSE(os->has_environment("__ZEMLO_SHELL_ENV_SET"));
 }
 
+TEST(OSMacOSCertificates, EachCertificateBecomesOneBlockWithItsBase64OnOneLine) {
+	const String bundle = "# a comment before\n"
+						  "-----BEGIN CERTIFICATE-----\nAAAA\nBBBB\r\nCC==\n-----END CERTIFICATE-----\n"
+						  "text between\n"
+						  "-----BEGIN CERTIFICATE-----\n  DDDD\n-----END CERTIFICATE-----\n"
+						  "-----BEGIN CERTIFICATE-----\nEEEE\n";
+	EXPECT_EQ(text_of(OS_MacOS::pem_certificates_on_single_lines(bundle)),
+			"-----BEGIN CERTIFICATE-----\nAAAABBBBCC==\n-----END CERTIFICATE-----\n"
+			"-----BEGIN CERTIFICATE-----\nDDDD\n-----END CERTIFICATE-----\n");
+
+	ReportCapture capture;
+	EXPECT_EQ(text_of(OS_MacOS::pem_certificates_on_single_lines(
+					  "-----BEGIN CERTIFICATE-----\n\n-----END CERTIFICATE-----\n"
+					  "-----BEGIN CERTIFICATE-----\nFFFF\n-----END CERTIFICATE-----\n")),
+			"-----BEGIN CERTIFICATE-----\nFFFF\n-----END CERTIFICATE-----\n");
+	EXPECT_EQ(capture.count(), 1u);
+}
+
+TEST_F(OSMacOSTest, TrashedFilesKeepTheirOriginAndNamesStayUnique) {
+	TempDir dir;
+	ScopedEnvironment data("XDG_DATA_HOME", dir.path("data").c_str());
+	dir.write("work/notes.txt", "first");
+	ASSERT_EQ(os->move_to_trash(dir.str("work/notes.txt")), OK);
+	dir.write("work/notes.txt", "second");
+	ASSERT_EQ(os->move_to_trash(dir.str("work/notes.txt")), OK);
+	EXPECT_FALSE(dir.exists("work/notes.txt"));
+	EXPECT_EQ(dir.read("data/Trash/files/notes.txt"), "first");
+	EXPECT_EQ(dir.read("data/Trash/files/notes.txt 2"), "second");
+	const std::string info = dir.read("data/Trash/info/notes.txt 2.trashinfo");
+	EXPECT_EQ(info.rfind("[Trash Info]\nPath=" + dir.path("work/notes.txt") + "\nDeletionDate=", 0), 0u) << info;
+
+	ReportCapture capture;
+	EXPECT_EQ(os->move_to_trash(dir.str("work/missing.txt")), FAILED);
+	EXPECT_EQ(capture.only().message.rfind("trashItemAtURL error: ", 0), 0u) << capture.only().message;
+	EXPECT_FALSE(dir.exists("data/Trash/info/missing.txt.trashinfo"));
+}
+
 } // namespace
