@@ -16,6 +16,7 @@
 #include "core/os/os.h"
 #include "core/register_core_types.h"
 #include "core/string/translation_server.h"
+#include "drivers/register_driver_types.h"
 #include "main/main_state.h"
 #include "main/performance.h"
 #include "modules/register_module_types.h"
@@ -155,6 +156,7 @@ void Main::cleanup(bool p_force) {
 	}
 	cleanup_delete(message_queue_instance);
 
+	unregister_core_driver_types();
 	unregister_core_extensions();
 	uninitialize_all_modules(MODULE_INITIALIZATION_LEVEL_CORE);
 	cleanup_delete(engine_instance);

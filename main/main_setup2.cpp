@@ -21,6 +21,7 @@
 #include "scene/register_scene_types.h"
 #include "scene/resources/texture.h"
 #include "scene/theme/theme_db.h"
+#include "servers/audio/audio_driver_registry.h"
 #include "servers/audio/audio_server.h"
 #include "servers/camera/camera_server.h"
 #include "servers/display/accessibility_server.h"

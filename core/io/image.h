@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/io/resource.h"
+#include "core/math/vector2i.h"
 #include "core/templates/vector.h"
 
 #include <cstdint>
@@ -61,6 +62,24 @@ public:
 		FORMAT_MAX
 	};
 
+	enum Interpolation : int32_t {
+		INTERPOLATE_NEAREST,
+		INTERPOLATE_BILINEAR,
+		INTERPOLATE_CUBIC,
+		INTERPOLATE_TRILINEAR,
+		INTERPOLATE_LANCZOS,
+	};
+
+	static constexpr int32_t MAX_WIDTH = 1 << 24;
+	static constexpr int32_t MAX_HEIGHT = 1 << 24;
+	static constexpr int64_t MAX_PIXELS = int64_t(1) << 28;
+
+	// Encoders installed by the drivers and modules that own them; null while none is.
+	using SavePNGBufferFunc = Vector<uint8_t> (*)(const Image &p_image);
+	using SaveJPGBufferFunc = Vector<uint8_t> (*)(const Image &p_image, float p_quality);
+	static inline SavePNGBufferFunc save_png_buffer_func = nullptr;
+	static inline SaveJPGBufferFunc save_jpg_buffer_func = nullptr;
+
 private:
 	Format format = FORMAT_L8;
 	Vector<uint8_t> data;
@@ -79,4 +98,24 @@ public:
 	Format get_format() const { return format; }
 	Vector<uint8_t> get_data() const { return data; }
 	bool is_empty() const { return width == 0 || height == 0; }
+	Vector2i get_size() const { return Vector2i(width, height); }
+
+	// Bytes per pixel of an uncompressed format; 0 for the block-compressed ones.
+	static int32_t get_format_pixel_size(Format p_format);
+	static bool is_format_compressed(Format p_format);
+	bool is_compressed() const { return is_format_compressed(format); }
+
+	// Zero-filled pixels of an uncompressed format, without mipmaps.
+	void initialize_data(int32_t p_width, int32_t p_height, bool p_mipmaps, Format p_format);
+	// The rectangle must lie inside the image; mipmaps are dropped.
+	void crop_from_point(int32_t p_x, int32_t p_y, int32_t p_width, int32_t p_height);
+	// Rescales formats of 8-bit channels; mipmaps are dropped.
+	void resize(int32_t p_width, int32_t p_height, Interpolation p_interpolation = INTERPOLATE_BILINEAR);
+	// Between the 8-bit and the float and half-float formats of one to four channels.
+	void convert(Format p_new_format);
+	// Colour channels of RGB8 and RGBA8 from linear to sRGB; alpha stays.
+	void linear_to_srgb();
+
+	Vector<uint8_t> save_png_to_buffer() const;
+	Vector<uint8_t> save_jpg_to_buffer(float p_quality = 0.75f) const;
 };
