@@ -11,7 +11,7 @@ TEST_F(E2ECommandLineTest, HelpAndVersionExitWithZero) {
 		EXPECT_RUN_EXIT(run, 0);
 		EXPECT_NE(run.out.find("Option legend (this build = release export template)"), std::string::npos)
 				<< option << "\n" << describe_run(run);
-		EXPECT_NE(run.out.find("--fixed-fps <fps>"), std::string::npos) << option;
+		EXPECT_NE(run.out.find("Force a fixed number of frames per second."), std::string::npos) << option;
 	}
 
 	const E2ERun version = project.run({ "--version" });
@@ -81,6 +81,9 @@ TEST_F(E2ECommandLineTest, RefusedOptionsExitWithOneAndTheirMessage) {
 		{ { "--headless", "--fixed-fps", "-5" }, "Invalid fixed FPS '-5', it must be above 0.", "" },
 		{ { "--headless", "--frame-delay", "-1" }, "Invalid frame delay '-1', it must be 0 or above.", "" },
 	};
+	// A game beside the runtime: the rendering choice is only checked once the project has loaded.
+	project.set_setting("application/run/main_scene", "res://main.tscn");
+	ASSERT_EQ(project.write_pack(), OK);
 	for (const Case &c : cases) {
 		const E2ERun run = project.run(c.arguments);
 		SCOPED_TRACE(testing::PrintToString(c.arguments));
