@@ -1,6 +1,7 @@
-// Fuzz target for the command line: the process entry's filter, the test-runner check and the first
-// set-up step's option scan must take any argument list to a result, never to a crash or a leak.
-// Built on demand (tools/fuzz command_line): the input is the argument list, split at 0 bytes.
+// Fuzz target for the command line as the process entry hands it on: the entry's filter, the
+// test-runner check and the option scan over the filtered list, with the platform's OS object, must
+// take any argument list to a result, never to a crash or a leak.
+// Built on demand (tools/fuzz process_entry): the input is the argument list, split at 0 bytes.
 #include "tests/fuzz/fuzz_support.h"
 
 #include "core/config/engine.h"
@@ -17,12 +18,12 @@
 namespace {
 
 // Arguments beyond this add nothing the scan has not seen.
-constexpr size_t FUZZ_COMMAND_LINE_MAX_ARGUMENTS = 64;
+constexpr size_t FUZZ_PROCESS_ENTRY_MAX_ARGUMENTS = 64;
 
-std::vector<std::string> fuzz_command_line_arguments(const uint8_t *p_data, size_t p_size) {
+std::vector<std::string> fuzz_process_entry_arguments(const uint8_t *p_data, size_t p_size) {
 	std::vector<std::string> arguments = { "/nonexistent/zemlo" };
 	std::string current;
-	for (size_t i = 0; i < p_size && arguments.size() < FUZZ_COMMAND_LINE_MAX_ARGUMENTS; i++) {
+	for (size_t i = 0; i < p_size && arguments.size() < FUZZ_PROCESS_ENTRY_MAX_ARGUMENTS; i++) {
 		if (p_data[i] == 0) {
 			arguments.push_back(current);
 			current.clear();
@@ -30,7 +31,7 @@ std::vector<std::string> fuzz_command_line_arguments(const uint8_t *p_data, size
 		}
 		current += char(p_data[i]);
 	}
-	if (!current.empty() && arguments.size() < FUZZ_COMMAND_LINE_MAX_ARGUMENTS) {
+	if (!current.empty() && arguments.size() < FUZZ_PROCESS_ENTRY_MAX_ARGUMENTS) {
 		arguments.push_back(current);
 	}
 	return arguments;
@@ -38,7 +39,7 @@ std::vector<std::string> fuzz_command_line_arguments(const uint8_t *p_data, size
 
 // The OS and the engine the scan writes its results into, made once; the usage text and refusals it
 // prints stay off the fuzzer's output.
-bool fuzz_command_line_set_up() {
+bool fuzz_process_entry_set_up() {
 	fuzz_set_up_core();
 	CoreGlobals::print_to_stdout = false;
 	static char execpath[] = "/nonexistent/zemlo";
@@ -50,12 +51,12 @@ bool fuzz_command_line_set_up() {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *p_data, size_t p_size) {
-	static const bool ready = fuzz_command_line_set_up();
+	static const bool ready = fuzz_process_entry_set_up();
 	(void)ready;
 	if (p_size > 4096) {
 		return 0;
 	}
-	std::vector<std::string> arguments = fuzz_command_line_arguments(p_data, p_size);
+	std::vector<std::string> arguments = fuzz_process_entry_arguments(p_data, p_size);
 	std::vector<char *> argv;
 	for (std::string &argument : arguments) {
 		argv.push_back(argument.data());
