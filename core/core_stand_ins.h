@@ -104,10 +104,14 @@ CORE_STAND_IN(ZMExtension, Resource);
 CORE_STAND_IN(ZemloInstance, Object);
 CORE_STAND_IN(EngineProfiler, RefCounted);
 
-// The extension manager loads nothing until native extensions exist.
+// The extension manager loads nothing until native extensions exist: with no extension loaded,
+// the callbacks have nobody to call and only the manager's own state moves.
 class ZMExtensionManager : public Object {
 	ZMCLASS(ZMExtensionManager, Object);
 	static inline ZMExtensionManager *singleton = nullptr;
+
+	bool startup_callbacks_run = false;
+	bool shutdown_callbacks_run = false;
 
 public:
 	static ZMExtensionManager *get_singleton() { return singleton; }
@@ -116,10 +120,10 @@ public:
 	void load_extensions() {}
 	void initialize_extensions(int32_t) {}
 	void deinitialize_extensions(int32_t) {}
-	// Each loaded extension's start-up, frame and shutdown callback; none is loaded.
-	void run_startup_callbacks() {}
+	void run_startup_callbacks() { startup_callbacks_run = true; }
 	void run_frame_callbacks() {}
-	void run_shutdown_callbacks() {}
+	void run_shutdown_callbacks() { shutdown_callbacks_run = true; }
+	bool is_started() const { return startup_callbacks_run && !shutdown_callbacks_run; }
 };
 
 // Registered in IP's slot; no platform implementation exists, so no IP object is ever made.

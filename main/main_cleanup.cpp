@@ -5,6 +5,7 @@
 #include "core/config/project_settings.h"
 #include "core/core_globals.h"
 #include "core/core_stand_ins.h"
+#include "core/debugger/engine_debugger.h"
 #include "core/input/input.h"
 #include "core/input/input_map.h"
 #include "core/io/pack_registry.h"
@@ -134,6 +135,7 @@ void Main::cleanup(bool p_force) {
 	}
 
 	cleanup_scene_and_servers_levels();
+	EngineDebugger::deinitialize();
 	if (audio_server_instance) {
 		audio_server_instance->finish();
 	}

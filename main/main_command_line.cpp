@@ -5,7 +5,7 @@
 #include "core/os/error_macros.h"
 #include "core/os/os.h"
 #include "core/string/print_string.h"
-#include "main/main_audio_drivers.h"
+#include "main/main_neighbours.h"
 #include "main/main_core_access.h"
 #include "main/main_state.h"
 #include "servers/display/display_server.h"

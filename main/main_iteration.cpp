@@ -62,6 +62,12 @@ void iteration_draw(double p_frame_step) {
 	}
 }
 
+bool iteration_print_fps_setting() {
+	const ProjectSettings *settings = ProjectSettings::get_singleton();
+	return settings->has_setting("debug/settings/stdout/print_fps") &&
+			bool(settings->get_setting_with_override("debug/settings/stdout/print_fps"));
+}
+
 // The milliseconds per frame cut (not rounded) to two decimals.
 String iteration_mspf_text(uint32_t p_frames) {
 	const String text = String::num(1000.0 / p_frames);
@@ -75,8 +81,7 @@ String iteration_mspf_text(uint32_t p_frames) {
 void iteration_once_per_second() {
 	if (hide_fps_prints > 0) {
 		hide_fps_prints--;
-	} else if (print_fps_requested ||
-			bool(ProjectSettings::get_singleton()->get_setting_with_override("debug/settings/stdout/print_fps"))) {
+	} else if (print_fps_requested || iteration_print_fps_setting()) {
 		print_line(vformat("Project FPS: %d (%s mspf)", frames_this_second, iteration_mspf_text(frames_this_second)));
 	}
 	if (performance_instance) {

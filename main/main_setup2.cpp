@@ -15,6 +15,7 @@
 #include "core/variant/variant_format.h"
 #include "core/string/translation_server.h"
 #include "main/main_state.h"
+#include "main/main_text_driver.h"
 #include "main/text_server_dummy.h"
 #include "modules/register_module_types.h"
 #include "scene/main/scene_tree.h"
@@ -39,12 +40,19 @@ constexpr int32_t SETUP2_ACCESSIBILITY_DISABLED = 2;
 // What the second step passes the display server as the creation context (the engine's own window).
 constexpr int32_t SETUP2_DISPLAY_CONTEXT = 2;
 
+// The first step defines these keys; a project that lacks one reads as its empty default.
+Variant setup2_setting(const char *p_key) {
+	const ProjectSettings *settings = ProjectSettings::get_singleton();
+	return settings->has_setting(p_key) ? settings->get_setting_with_override(p_key) : Variant();
+}
+
 String setup2_setting_string(const char *p_key) {
-	return String(ProjectSettings::get_singleton()->get_setting_with_override(p_key));
+	const Variant value = setup2_setting(p_key);
+	return value.get_type() == Variant::NIL ? String() : String(value);
 }
 
 bool setup2_setting_bool(const char *p_key) {
-	return bool(ProjectSettings::get_singleton()->get_setting_with_override(p_key));
+	return bool(setup2_setting(p_key));
 }
 
 void setup2_extensions(int32_t p_level, bool p_initialize) {
@@ -74,8 +82,7 @@ int32_t setup2_display_driver_index(const String &p_name) {
 
 void setup2_create_accessibility_server() {
 	if (!accessibility_mode_requested) {
-		accessibility_mode = int32_t(ProjectSettings::get_singleton()->get_setting_with_override(
-				"accessibility/general/accessibility_support"));
+		accessibility_mode = int32_t(setup2_setting("accessibility/general/accessibility_support"));
 	}
 	if (accessibility_driver_name.is_empty()) {
 		accessibility_driver_name = setup2_setting_string("accessibility/general/accessibility_driver");
@@ -287,53 +294,6 @@ void setup2_load_translations() {
 	ResourceLoader::read_translation_remaps();
 }
 
-// The first interface of the driver's name, else the one with the most features (the later on a tie).
-Error setup2_choose_text_server() {
-	String hint;
-	for (int32_t i = 0; i < text_server_manager_instance->get_interface_count(); i++) {
-		const String name = text_server_manager_instance->get_interface(i)->get_name();
-		if (name == "Dummy") {
-			continue;
-		}
-		hint += hint.is_empty() ? name : "," + name;
-	}
-	global_def("internationalization/rendering/text_driver", String(), true);
-	ProjectSettings::get_singleton()->set_custom_property_info(
-			PropertyInfo(Variant::STRING, "internationalization/rendering/text_driver", PROPERTY_HINT_ENUM, hint));
-	if (text_driver_name.is_empty()) {
-		text_driver_name = setup2_setting_string("internationalization/rendering/text_driver");
-	}
-	const int32_t count = text_server_manager_instance->get_interface_count();
-	if (!text_driver_name.is_empty()) {
-		for (int32_t i = 0; i < count; i++) {
-			if (text_server_manager_instance->get_interface(i)->get_name() == text_driver_name) {
-				text_driver_index = i;
-				break;
-			}
-		}
-	}
-	if (text_driver_index < 0) {
-		int32_t most_features = -1;
-		for (int32_t i = 0; i < count; i++) {
-			const int32_t features =
-					__builtin_popcountll(uint64_t(text_server_manager_instance->get_interface(i)->get_features()));
-			if (features >= most_features) {
-				most_features = features;
-				text_driver_index = i;
-			}
-		}
-	}
-	if (text_driver_index < 0) {
-		ERR_FAIL_V_MSG(ERR_CANT_CREATE, "TextServer: Unable to create TextServer interface.");
-	}
-	const Ref<TextServer> primary = text_server_manager_instance->get_interface(text_driver_index);
-	text_server_manager_instance->set_primary_interface(primary);
-	if (primary->has_feature(TextServer::FEATURE_USE_SUPPORT_DATA)) {
-		primary->load_support_data("res://" + primary->get_support_data_filename());
-	}
-	return OK;
-}
-
 void setup2_find_movie_writer() {
 	Engine *engine = Engine::get_singleton();
 	const String path = engine->get_write_movie_path();
@@ -396,7 +356,7 @@ void setup2_finalize() {
 } // namespace
 
 Error Main::setup2(bool p_show_boot_logo) {
-	Thread::make_caller_main_thread();
+	Thread::claim_main_thread_id();
 	OS::set_current_thread_node_safe(true);
 	print_version_line(false);
 
@@ -467,7 +427,7 @@ Error Main::setup2(bool p_show_boot_logo) {
 	setup2_declare_icons();
 	setup2_apply_input_settings();
 	setup2_load_translations();
-	const Error text_error = setup2_choose_text_server();
+	const Error text_error = main_setup_text_server(text_server_manager_instance, text_driver_name, text_driver_index);
 	if (text_error != OK) {
 		return text_error;
 	}

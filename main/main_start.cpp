@@ -3,6 +3,7 @@
 
 #include "core/config/engine.h"
 #include "core/config/project_settings.h"
+#include "core/core_stand_ins.h"
 #include "core/io/dir_access.h"
 #include "core/io/file_access.h"
 #include "core/io/resource_loader.h"
@@ -362,10 +363,12 @@ int Main::start() {
 	if (start_scan_command_line() != 0) {
 		return 1;
 	}
-	const uint64_t minimum_display_time = uint64_t(int64_t(global_def_with_info(
+	const int64_t minimum_display_setting = global_def_with_info(
 			PropertyInfo(Variant::INT, "application/boot_splash/minimum_display_time", PROPERTY_HINT_RANGE,
 					"0,100,1,or_greater,suffix:ms"),
-			0)));
+			0);
+	// A negative time from a damaged project would wrap into an endless hold.
+	const uint64_t minimum_display_time = minimum_display_setting > 0 ? uint64_t(minimum_display_setting) : 0;
 
 	String game_path;
 	if (start_resolve_game_path(game_path) != 0) {
@@ -399,6 +402,9 @@ int Main::start() {
 	}
 	start_set_default_icon(has_icon);
 	start_begin_movie();
+	if (ZMExtensionManager *extensions = ZMExtensionManager::get_singleton()) {
+		extensions->run_startup_callbacks();
+	}
 	start_hold_boot_splash(minimum_display_time);
 	return 0;
 }

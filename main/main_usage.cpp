@@ -6,7 +6,7 @@
 #include "core/config/version_build.gen.h"
 #include "core/os/os.h"
 #include "core/os/time.h"
-#include "main/main_audio_drivers.h"
+#include "main/main_neighbours.h"
 #include "servers/display/display_server.h"
 
 #include <cstdint>

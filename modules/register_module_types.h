@@ -1,4 +1,4 @@
-// The levels at which start-up initialises the modules, lowest first; clean-up runs them in reverse.
+// The levels at which start-up initialises the modules, lowest first, and the calls that raise and lower them.
 #pragma once
 
 enum ModuleInitializationLevel {
@@ -8,6 +8,7 @@ enum ModuleInitializationLevel {
 	MODULE_INITIALIZATION_LEVEL_EDITOR,
 };
 
-// Calls every built-in module's initializer (or uninitializer) for one level, in the list order.
+// Every built-in module's initializer, then uninitializer, in the registry's fixed order (the same
+// order both ways); each acts only at the levels it cares about.
 void initialize_all_modules(ModuleInitializationLevel p_level);
 void uninitialize_all_modules(ModuleInitializationLevel p_level);

@@ -5,7 +5,14 @@
 #include "core/object/class_db.h"
 #include "core/os/os.h"
 #include "core/variant/variant_format.h"
+#include "scene/2d/back_buffer_copy.h"
+#include "scene/2d/canvas_group.h"
+#include "scene/2d/canvas_modulate.h"
+#include "scene/2d/marker_2d.h"
+#include "scene/2d/node_2d.h"
 #include "scene/animation/tween.h"
+#include "scene/main/canvas_item.h"
+#include "scene/main/canvas_layer.h"
 #include "scene/main/instance_placeholder.h"
 #include "scene/main/missing_node.h"
 #include "scene/main/multiplayer_api.h"
@@ -15,6 +22,7 @@
 #include "scene/main/timer.h"
 #include "scene/main/viewport.h"
 #include "scene/main/window.h"
+#include "scene/resources/world_2d.h"
 #include "scene/scene_string_names.h"
 #include "servers/display/display_server.h"
 
@@ -208,10 +216,12 @@ void register_scene_types() {
 	ClassDB::register_class<Node>();
 	ClassDB::register_class<MissingNode>();
 	ClassDB::register_abstract_class<InstancePlaceholder>();
+	ClassDB::register_abstract_class<CanvasItem>();
 	ClassDB::register_abstract_class<Viewport>();
 	ClassDB::register_class<SubViewport>();
 	ClassDB::register_abstract_class<MultiplayerAPI>();
 	ClassDB::register_class<Timer>();
+	ClassDB::register_class<CanvasLayer>();
 	ClassDB::register_class<ResourcePreloader>();
 	ClassDB::register_class<Window>();
 	scene_register_yield();
@@ -224,8 +234,15 @@ void register_scene_types() {
 	ClassDB::register_class<Tween>();
 	scene_register_yield();
 
+	ClassDB::register_class<Node2D>();
+	ClassDB::register_class<CanvasGroup>();
+	ClassDB::register_class<Marker2D>();
+	ClassDB::register_class<BackBufferCopy>();
+	ClassDB::register_class<CanvasModulate>();
 	scene_register_yield();
 	scene_register_yield();
+
+	ClassDB::register_class<World2D>();
 
 	ClassDB::register_class<SceneTree>();
 	ClassDB::register_abstract_class<SceneTreeTimer>();

@@ -117,8 +117,12 @@ Thread::ID Thread::get_caller_id() {
 	return caller_id;
 }
 
-void Thread::make_caller_main_thread() {
+void Thread::claim_main_thread_id() {
 	caller_id = 1;
+}
+
+void Thread::release_main_thread_id() {
+	caller_id = thread_id_counter.fetch_add(1) + 1;
 }
 
 Error Thread::set_name(const String &p_name) {

@@ -53,8 +53,10 @@ public:
 	// Assigned on first use; start-up asks on the main thread first, so the main thread is 1.
 	static ID get_caller_id();
 	static bool is_main_thread() { return get_caller_id() == 1; }
-	// Start-up makes the calling thread the main thread, whatever id it was handed before.
-	static void make_caller_main_thread();
+	// Start-up makes the calling thread the main thread (id 1) for its set-up steps, and gives the
+	// id back between them: the thread then takes the counter's next id.
+	static void claim_main_thread_id();
+	static void release_main_thread_id();
 	// The platform can only name the calling thread.
 	static Error set_name(const String &p_name);
 };

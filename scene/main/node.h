@@ -216,6 +216,8 @@ private:
 	} data;
 
 	friend class SceneTree;
+	// Instantiation names, parents and owns nodes without the checks of the public setters.
+	friend class SceneState;
 
 	// Tree membership passes (node_tree.cpp).
 	void _propagate_enter_tree();
@@ -323,6 +325,9 @@ public:
 	InternalMode get_internal_mode() const { return data.internal_mode; }
 	int get_scene_packing_id() const { return data.scene_packing_id; }
 	void set_scene_packing_id(int p_id) { data.scene_packing_id = p_id; }
+	// 2D nodes whose server item draws in canvas space skip sending their own matrix.
+	bool is_using_identity_transform() const { return data.use_identity_transform; }
+	void _set_use_identity_transform_flag(bool p_enable) { data.use_identity_transform = p_enable; }
 
 	// ---- Tree membership (node_tree.cpp) ----
 	bool is_inside_tree() const { return data.tree != nullptr; }

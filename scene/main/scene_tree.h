@@ -259,6 +259,7 @@ public:
 	// A node with a pending NOTIFICATION_TRANSFORM_CHANGED goes to the end of the list once.
 	void link_transform_change(Node *p_node);
 	void unlink_transform_change(Node *p_node);
+	bool is_transform_change_linked(Node *p_node) const;
 	void flush_transform_changes();
 
 	// Current scene and scene change (scene_tree_scene.cpp).

@@ -54,6 +54,11 @@ void SceneTree::unlink_transform_change(Node *p_node) {
 	transform_change_links.erase(p_node);
 }
 
+bool SceneTree::is_transform_change_linked(Node *p_node) const {
+	std::lock_guard<std::recursive_mutex> lock(tree_lock);
+	return transform_change_links.has(p_node);
+}
+
 void SceneTree::flush_transform_changes() {
 	std::lock_guard<std::recursive_mutex> lock(tree_lock);
 	while (!transform_change_list.is_empty()) {

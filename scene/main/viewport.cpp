@@ -1,13 +1,81 @@
 // Viewport: its base window and the handled flag of the event being routed.
 #include "scene/main/viewport.h"
 
+#include "core/object/callable_mp.h"
 #include "core/object/method_bind_templates.h"
+#include "core/object/object_db.h"
 
+#include "scene/main/canvas_item.h"
+#include "scene/main/canvas_layer.h"
 #include "scene/main/window.h"
+#include "scene/resources/world_2d.h"
+#include "servers/rendering/rendering_server.h"
 
 void Viewport::_bind_methods() {
 	ClassDB::bind_method(D_METHOD("set_input_as_handled"), &Viewport::set_input_as_handled);
 	ClassDB::bind_method(D_METHOD("is_input_handled"), &Viewport::is_input_handled);
+	ClassDB::bind_method(D_METHOD("get_world_2d"), &Viewport::get_world_2d);
+	ClassDB::bind_method(D_METHOD("find_world_2d"), &Viewport::find_world_2d);
+	ClassDB::bind_method(D_METHOD("set_canvas_transform", "xform"), &Viewport::set_canvas_transform);
+	ClassDB::bind_method(D_METHOD("get_canvas_transform"), &Viewport::get_canvas_transform);
+	ClassDB::bind_method(D_METHOD("get_visible_rect"), &Viewport::get_visible_rect);
+	ClassDB::bind_method(D_METHOD("get_mouse_position"), &Viewport::get_mouse_position);
+	ClassDB::bind_method(D_METHOD("get_viewport_rid"), &Viewport::get_viewport_rid);
+	ClassDB::bind_method(D_METHOD("_flush_dirty_canvas_parents"), &Viewport::flush_dirty_canvas_parents);
+}
+
+Viewport::Viewport() = default;
+
+Viewport::~Viewport() {
+	if (world_2d.is_valid()) {
+		world_2d->detach_viewport(this);
+	}
+}
+
+Ref<World2D> Viewport::get_world_2d() const {
+	if (world_2d.is_null() && RenderingServer::get_singleton() != nullptr) {
+		world_2d = Ref<World2D>(memnew<World2D>());
+		world_2d->attach_viewport(const_cast<Viewport *>(this));
+	}
+	return world_2d;
+}
+
+Ref<World2D> Viewport::find_world_2d() const {
+	return get_world_2d();
+}
+
+void Viewport::mark_canvas_parent_dirty(Node *p_node) {
+	ERR_FAIL_NULL(p_node);
+	const ObjectID id = p_node->get_instance_id();
+	for (const ObjectID &known : dirty_canvas_parents) {
+		if (known == id) {
+			return;
+		}
+	}
+	const bool was_empty = dirty_canvas_parents.is_empty();
+	dirty_canvas_parents.push_back(id);
+	if (was_empty) {
+		callable_mp(this, &Viewport::flush_dirty_canvas_parents).call_deferredp(nullptr, 0);
+	}
+}
+
+void Viewport::flush_dirty_canvas_parents() {
+	LocalVector<ObjectID> parents = std::move(dirty_canvas_parents);
+	dirty_canvas_parents.clear();
+	for (const ObjectID &id : parents) {
+		Node *parent = Object::cast_to<Node>(ObjectDB::get_instance(id));
+		if (parent == nullptr) {
+			continue;
+		}
+		for (int index = 0; index < parent->get_child_count(true); index++) {
+			Node *child = parent->get_child(index, true);
+			if (CanvasItem *item = Object::cast_to<CanvasItem>(child)) {
+				item->update_draw_order();
+			} else if (CanvasLayer *layer = Object::cast_to<CanvasLayer>(child)) {
+				layer->update_draw_order();
+			}
+		}
+	}
 }
 
 Window *Viewport::get_base_window() const {

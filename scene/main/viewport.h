@@ -1,9 +1,14 @@
 // Viewport: a node that owns a view of the scene and routes input to its nodes' input groups.
 #pragma once
 
+#include "core/math/rect2.h"
+#include "core/math/transform_2d.h"
+#include "core/object/object_id.h"
+#include "core/templates/local_vector.h"
 #include "scene/main/node.h"
 
 class Window;
+class World2D;
 
 class Viewport : public Node {
 	ZMCLASS(Viewport, Node);
@@ -34,6 +39,14 @@ public:
 private:
 	bool input_handled = false;
 	RenderSettings render_settings;
+	// Made on first use: a world needs the rendering server, which many trees run without.
+	mutable Ref<World2D> world_2d;
+	Transform2D canvas_transform;
+	Vector2 size;
+	Vector2 mouse_position;
+	// Parents whose CanvasItem children re-send their draw order at the next deferred flush.
+	LocalVector<ObjectID> dirty_canvas_parents;
+	int32_t canvas_draw_index = 0;
 	bool embedding_subwindows = false;
 	bool snap_controls_to_pixels = true;
 	int drag_threshold = 10;
@@ -71,6 +84,29 @@ public:
 	void set_positional_shadow_atlas_quadrant_subdiv(int p_quadrant, int p_subdiv);
 	// Stored only; the rendering server's VRS mode follows once that server exists.
 	void apply_vrs_mode(int p_mode) { render_settings.vrs_mode = p_mode; }
+
+	// What 2D items ask of the viewport they draw in.
+	Ref<World2D> get_world_2d() const;
+	Ref<World2D> find_world_2d() const;
+	void set_canvas_transform(const Transform2D &p_transform) { canvas_transform = p_transform; }
+	Transform2D get_canvas_transform() const { return canvas_transform; }
+	// No stretch transform yet: the final transform is the canvas transform's composition with none.
+	Transform2D get_final_transform() const { return Transform2D(); }
+	Transform2D get_screen_base_transform() const { return Transform2D(); }
+	float get_oversampling() const { return 1.0f; }
+	Rect2 get_visible_rect() const { return Rect2(Vector2(), size); }
+	void _set_size(const Vector2 &p_size) { size = p_size; }
+	Vector2 get_mouse_position() const { return mouse_position; }
+	// Where input routing last saw the mouse, in viewport coordinates.
+	void _set_mouse_position(const Vector2 &p_position) { mouse_position = p_position; }
+	RID get_viewport_rid() const { return RID(); }
+	void mark_canvas_parent_dirty(Node *p_node);
+	void flush_dirty_canvas_parents();
+	void reset_canvas_draw_index() { canvas_draw_index = 0; }
+	int32_t take_canvas_draw_index() { return canvas_draw_index++; }
+
+	Viewport();
+	~Viewport() override;
 
 	// Settings start-up applies to the root; stored until the gui and canvas layers read them.
 	void set_embedding_subwindows(bool p_enable) { embedding_subwindows = p_enable; }

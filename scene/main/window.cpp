@@ -9,6 +9,7 @@ void Window::_bind_methods() {
 	ClassDB::bind_method(D_METHOD("set_visible", "visible"), &Window::set_visible);
 	ClassDB::bind_method(D_METHOD("is_visible"), &Window::is_visible);
 	ADD_SIGNAL(MethodInfo("close_requested"));
+	ADD_SIGNAL(MethodInfo("visibility_changed"));
 	ADD_SIGNAL(MethodInfo("go_back_requested"));
 	ADD_SIGNAL(MethodInfo("focus_entered"));
 }
@@ -26,4 +27,13 @@ Window *Window::find_parent_visible_window() const {
 		last = window;
 	}
 	return last;
+}
+
+void Window::set_visible(bool p_visible) {
+	if (visible == p_visible) {
+		return;
+	}
+	visible = p_visible;
+	static const StringName visibility_changed_signal("visibility_changed");
+	emit_signal(visibility_changed_signal);
 }

@@ -23,7 +23,7 @@ protected:
 	static void _bind_methods();
 
 public:
-	void set_visible(bool p_visible) { visible = p_visible; }
+	void set_visible(bool p_visible);
 	bool is_visible() const { return visible; }
 	bool is_embedded() const { return embedded; }
 	bool is_passive_popup() const { return passive_popup; }

@@ -22,6 +22,25 @@ MovieWriter::~MovieWriter() {
 	}
 }
 
+Variant MovieWriter::get_movie_setting(const char *p_name, const Variant &p_default) {
+	ProjectSettings *settings = ProjectSettings::get_singleton();
+	if (settings == nullptr || !settings->has_setting(p_name)) {
+		return p_default;
+	}
+	return settings->get_setting_with_override(p_name);
+}
+
+uint32_t MovieWriter::get_stored_channel_count(AudioServer::SpeakerMode p_mode) {
+	switch (p_mode) {
+		case AudioServer::SPEAKER_SURROUND_31:
+		case AudioServer::SPEAKER_SURROUND_51:
+		case AudioServer::SPEAKER_SURROUND_71:
+			return uint32_t(p_mode) * 2 + 2;
+		default:
+			return 2;
+	}
+}
+
 void MovieWriter::add_writer(MovieWriter *p_writer) {
 	ERR_FAIL_NULL(p_writer);
 	ERR_FAIL_COND(writer_count == MAX_WRITERS);

@@ -57,6 +57,11 @@ class MovieWriter : public Object {
 protected:
 	static void _bind_methods();
 
+	// For the format writers: a movie setting with its feature override, or the built-in value
+	// while the setting is undefined; and the channels they store for a speaker mode (2, 4, 6, 8).
+	static Variant get_movie_setting(const char *p_name, const Variant &p_default);
+	static uint32_t get_stored_channel_count(AudioServer::SpeakerMode p_mode);
+
 	ZMVIRTUAL_CONST_REQUIRED(uint32_t, _get_audio_mix_rate)
 	ZMVIRTUAL_CONST_REQUIRED(AudioServer::SpeakerMode, _get_audio_speaker_mode)
 	ZMVIRTUAL_REQUIRED(Error, _write_begin, Vector2i, uint32_t, String)

@@ -1,34 +1,13 @@
 // MovieWriterPNGWAV: one PNG file per frame beside a WAV file that grows by one block per frame.
 #include "servers/movie_writer/movie_writer_pngwav.h"
 
-#include "core/config/project_settings.h"
 #include "core/io/dir_access.h"
 #include "core/io/image.h"
 #include "core/os/error_macros.h"
 
-// Reads a movie setting with its feature override, keeping the built-in value when it is undefined.
-static Variant movie_writer_pngwav_setting(const char *p_name, const Variant &p_default) {
-	ProjectSettings *settings = ProjectSettings::get_singleton();
-	if (settings == nullptr || !settings->has_setting(p_name)) {
-		return p_default;
-	}
-	return settings->get_setting_with_override(p_name);
-}
-
 MovieWriterPNGWAV::MovieWriterPNGWAV() {
-	mix_rate = uint32_t(int64_t(movie_writer_pngwav_setting("editor/movie_writer/mix_rate", 48000)));
-	speaker_mode = AudioServer::SpeakerMode(int32_t(movie_writer_pngwav_setting("editor/movie_writer/speaker_mode", 0)));
-}
-
-uint32_t MovieWriterPNGWAV::get_channel_count() const {
-	switch (speaker_mode) {
-		case AudioServer::SPEAKER_SURROUND_31:
-		case AudioServer::SPEAKER_SURROUND_51:
-		case AudioServer::SPEAKER_SURROUND_71:
-			return uint32_t(speaker_mode) * 2 + 2;
-		default:
-			return 2;
-	}
+	mix_rate = uint32_t(int64_t(get_movie_setting("editor/movie_writer/mix_rate", 48000)));
+	speaker_mode = AudioServer::SpeakerMode(int32_t(get_movie_setting("editor/movie_writer/speaker_mode", 0)));
 }
 
 String MovieWriterPNGWAV::frame_number_text(uint32_t p_number) {
@@ -73,7 +52,7 @@ Error MovieWriterPNGWAV::write_begin(const Vector2i &p_movie_size, uint32_t p_fp
 	fps = p_fps;
 	size_limit_reached = false;
 
-	const uint32_t channels = get_channel_count();
+	const uint32_t channels = get_stored_channel_count(speaker_mode);
 	f_wav->store_buffer(reinterpret_cast<const uint8_t *>("RIFF"), 4);
 	f_wav->store_32(36);
 	f_wav->store_buffer(reinterpret_cast<const uint8_t *>("WAVE"), 4);

@@ -19,8 +19,6 @@ class MovieWriterPNGWAV : public MovieWriter {
 	// Set once another block would overflow the WAV file's 32-bit sizes; later frames are refused.
 	bool size_limit_reached = false;
 
-	uint32_t get_channel_count() const;
-
 protected:
 	Ref<FileAccess> f_wav;
 

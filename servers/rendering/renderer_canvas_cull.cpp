@@ -55,6 +55,14 @@ CANVAS_CULL_ITEM_SETTER(canvas_item_set_z_index, int, z_index)
 CANVAS_CULL_ITEM_SETTER(canvas_item_set_draw_index, int, draw_index)
 CANVAS_CULL_ITEM_SETTER(canvas_item_set_light_mask, int, light_mask)
 CANVAS_CULL_ITEM_SETTER(canvas_item_set_material, RID, material)
+CANVAS_CULL_ITEM_SETTER(canvas_item_set_visibility_layer, uint32_t, visibility_layer)
+CANVAS_CULL_ITEM_SETTER(canvas_item_set_z_as_relative_to_parent, bool, z_as_relative)
+CANVAS_CULL_ITEM_SETTER(canvas_item_set_draw_behind_parent, bool, draw_behind_parent)
+CANVAS_CULL_ITEM_SETTER(canvas_item_set_sort_children_by_y, bool, sort_children_by_y)
+CANVAS_CULL_ITEM_SETTER(canvas_item_set_use_parent_material, bool, use_parent_material)
+CANVAS_CULL_ITEM_SETTER(canvas_item_set_default_texture_filter, RenderingServerEnums::CanvasItemTextureFilter, texture_filter)
+CANVAS_CULL_ITEM_SETTER(canvas_item_set_default_texture_repeat, RenderingServerEnums::CanvasItemTextureRepeat, texture_repeat)
+CANVAS_CULL_ITEM_SETTER(canvas_item_set_use_identity_transform, bool, use_identity_transform)
 
 #undef CANVAS_CULL_ITEM_SETTER
 
@@ -132,6 +140,65 @@ void RendererCanvasCull::canvas_item_add_polygon(RID p_item, const Vector<Vector
 	command->colors = p_colors;
 	command->uvs = p_uvs;
 	command->texture = p_texture;
+}
+
+void RendererCanvasCull::canvas_item_set_canvas_group_mode(RID p_item, RenderingServerEnums::CanvasGroupMode p_mode,
+		float p_clear_margin, bool p_fit_empty, float p_fit_margin, bool p_blur_mipmaps) {
+	Item *canvas_item = canvas_item_owner.get_or_null(p_item);
+	ERR_FAIL_NULL(canvas_item);
+	canvas_item->canvas_group = CanvasGroup{ p_mode, p_clear_margin, p_fit_empty, p_fit_margin, p_blur_mipmaps };
+}
+
+void RendererCanvasCull::canvas_item_set_copy_to_backbuffer(RID p_item, bool p_enabled, const Rect2 &p_rect) {
+	Item *canvas_item = canvas_item_owner.get_or_null(p_item);
+	ERR_FAIL_NULL(canvas_item);
+	canvas_item->copy_to_backbuffer = p_enabled;
+	canvas_item->backbuffer_rect = p_rect;
+}
+
+void RendererCanvasCull::canvas_item_set_visibility_notifier(RID p_item, bool p_enable, const Rect2 &p_area,
+		const Callable &p_enter_callable, const Callable &p_exit_callable) {
+	Item *canvas_item = canvas_item_owner.get_or_null(p_item);
+	ERR_FAIL_NULL(canvas_item);
+	canvas_item->visibility_notifier = VisibilityNotifier{ p_enable, p_area, p_enter_callable, p_exit_callable };
+}
+
+void RendererCanvasCull::canvas_item_reset_physics_interpolation(RID p_item) {
+	Item *canvas_item = canvas_item_owner.get_or_null(p_item);
+	ERR_FAIL_NULL(canvas_item);
+	canvas_item->physics_interpolation_resets++;
+}
+
+void RendererCanvasCull::canvas_item_add_set_transform(RID p_item, const Transform2D &p_transform) {
+	Command *command = _push_command(p_item, Command::TYPE_TRANSFORM);
+	if (command == nullptr) {
+		return;
+	}
+	command->transform = p_transform;
+}
+
+void RendererCanvasCull::canvas_item_add_polyline(RID p_item, const Vector<Vector2> &p_points,
+		const Vector<Color> &p_colors, float p_width, bool p_antialiased) {
+	Command *command = _push_command(p_item, Command::TYPE_POLYLINE);
+	if (command == nullptr) {
+		return;
+	}
+	command->points = p_points;
+	command->colors = p_colors;
+	command->width = p_width;
+	command->antialiased = p_antialiased;
+}
+
+void RendererCanvasCull::canvas_item_add_multiline(RID p_item, const Vector<Vector2> &p_points,
+		const Vector<Color> &p_colors, float p_width, bool p_antialiased) {
+	Command *command = _push_command(p_item, Command::TYPE_MULTILINE);
+	if (command == nullptr) {
+		return;
+	}
+	command->points = p_points;
+	command->colors = p_colors;
+	command->width = p_width;
+	command->antialiased = p_antialiased;
 }
 
 void RendererCanvasCull::canvas_item_set_debug_redraw(bool p_enabled) {

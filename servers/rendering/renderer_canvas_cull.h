@@ -9,6 +9,8 @@
 #include "core/templates/rid.h"
 #include "core/templates/rid_owner.h"
 #include "core/templates/vector.h"
+#include "core/variant/callable.h"
+#include "servers/rendering/rendering_server_enums.h"
 
 #include <atomic>
 #include <cstdint>
@@ -27,6 +29,9 @@ public:
 			TYPE_ELLIPSE, // from (centre), radii, color, antialiased
 			TYPE_TEXTURE_RECT, // rect, texture, tile, color, transpose
 			TYPE_POLYGON, // points, colors, uvs, texture
+			TYPE_POLYLINE, // points, colors, width, antialiased
+			TYPE_MULTILINE, // points (in pairs), colors, width, antialiased
+			TYPE_TRANSFORM, // transform: the drawing transform of the commands that follow
 		};
 		Type type = TYPE_RECT;
 		Rect2 rect;
@@ -42,6 +47,22 @@ public:
 		Vector<Vector2> points;
 		Vector<Color> colors;
 		Vector<Vector2> uvs;
+		Transform2D transform;
+	};
+
+	struct CanvasGroup {
+		RenderingServerEnums::CanvasGroupMode mode = RenderingServerEnums::CANVAS_GROUP_MODE_DISABLED;
+		float clear_margin = 5.0f;
+		bool fit_empty = false;
+		float fit_margin = 0.0f;
+		bool blur_mipmaps = false;
+	};
+
+	struct VisibilityNotifier {
+		bool enabled = false;
+		Rect2 area;
+		Callable enter_callable;
+		Callable exit_callable;
 	};
 
 	struct Item {
@@ -54,6 +75,19 @@ public:
 		int draw_index = 0;
 		uint32_t light_mask = 1;
 		RID material;
+		uint32_t visibility_layer = 1;
+		bool z_as_relative = true;
+		bool draw_behind_parent = false;
+		bool sort_children_by_y = false;
+		bool use_parent_material = false;
+		bool use_identity_transform = false;
+		RenderingServerEnums::CanvasItemTextureFilter texture_filter = RenderingServerEnums::CANVAS_ITEM_TEXTURE_FILTER_DEFAULT;
+		RenderingServerEnums::CanvasItemTextureRepeat texture_repeat = RenderingServerEnums::CANVAS_ITEM_TEXTURE_REPEAT_DEFAULT;
+		bool copy_to_backbuffer = false;
+		Rect2 backbuffer_rect;
+		uint32_t physics_interpolation_resets = 0;
+		CanvasGroup canvas_group;
+		VisibilityNotifier visibility_notifier;
 		LocalVector<Command> commands;
 	};
 
@@ -84,6 +118,25 @@ public:
 	void canvas_item_set_draw_index(RID p_item, int p_value);
 	void canvas_item_set_light_mask(RID p_item, int p_value);
 	void canvas_item_set_material(RID p_item, RID p_value);
+	void canvas_item_set_visibility_layer(RID p_item, uint32_t p_value);
+	void canvas_item_set_z_as_relative_to_parent(RID p_item, bool p_value);
+	void canvas_item_set_canvas_group_mode(RID p_item, RenderingServerEnums::CanvasGroupMode p_mode, float p_clear_margin,
+			bool p_fit_empty, float p_fit_margin, bool p_blur_mipmaps);
+	void canvas_item_set_sort_children_by_y(RID p_item, bool p_value);
+	void canvas_item_set_use_parent_material(RID p_item, bool p_value);
+	void canvas_item_set_default_texture_filter(RID p_item, RenderingServerEnums::CanvasItemTextureFilter p_value);
+	void canvas_item_set_default_texture_repeat(RID p_item, RenderingServerEnums::CanvasItemTextureRepeat p_value);
+	void canvas_item_set_use_identity_transform(RID p_item, bool p_value);
+	void canvas_item_set_copy_to_backbuffer(RID p_item, bool p_enabled, const Rect2 &p_rect);
+	void canvas_item_set_visibility_notifier(RID p_item, bool p_enable, const Rect2 &p_area,
+			const Callable &p_enter_callable, const Callable &p_exit_callable);
+	void canvas_item_reset_physics_interpolation(RID p_item);
+	void canvas_item_add_set_transform(RID p_item, const Transform2D &p_transform);
+	void canvas_item_set_draw_behind_parent(RID p_item, bool p_value);
+	void canvas_item_add_polyline(RID p_item, const Vector<Vector2> &p_points, const Vector<Color> &p_colors,
+			float p_width, bool p_antialiased);
+	void canvas_item_add_multiline(RID p_item, const Vector<Vector2> &p_points, const Vector<Color> &p_colors,
+			float p_width, bool p_antialiased);
 	void canvas_item_add_line(RID p_item, const Vector2 &p_from, const Vector2 &p_to, const Color &p_color,
 			float p_width, bool p_antialiased);
 	void canvas_item_add_rect(RID p_item, const Rect2 &p_rect, const Color &p_color, bool p_antialiased);

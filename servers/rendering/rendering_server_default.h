@@ -236,6 +236,29 @@ public:
 	void canvas_item_set_draw_index(RID p_item, int p_index) override;
 	void canvas_item_set_light_mask(RID p_item, int p_mask) override;
 	void canvas_item_set_material(RID p_item, RID p_material) override;
+	void canvas_item_set_visibility_layer(RID p_item, uint32_t p_layer) override;
+	void canvas_item_set_canvas_group_mode(RID p_item, RenderingServerEnums::CanvasGroupMode p_mode,
+			float p_clear_margin = 5.0, bool p_fit_empty = false, float p_fit_margin = 0.0,
+			bool p_blur_mipmaps = false) override;
+	void canvas_item_set_sort_children_by_y(RID p_item, bool p_enabled) override;
+	void canvas_item_set_use_parent_material(RID p_item, bool p_enabled) override;
+	void canvas_item_set_default_texture_filter(RID p_item,
+			RenderingServerEnums::CanvasItemTextureFilter p_filter) override;
+	void canvas_item_set_default_texture_repeat(RID p_item,
+			RenderingServerEnums::CanvasItemTextureRepeat p_repeat) override;
+	void canvas_item_set_use_identity_transform(RID p_item, bool p_enabled) override;
+	void canvas_item_set_copy_to_backbuffer(RID p_item, bool p_enabled, const Rect2 &p_rect) override;
+	// The culler calls the enter callable when the area shows on a drawn viewport, the exit one when it stops.
+	void canvas_item_set_visibility_notifier(RID p_item, bool p_enable, const Rect2 &p_area,
+			const Callable &p_enter_callable, const Callable &p_exit_callable) override;
+	void canvas_item_reset_physics_interpolation(RID p_item) override;
+	void canvas_item_add_set_transform(RID p_item, const Transform2D &p_transform) override;
+	void canvas_item_set_z_as_relative_to_parent(RID p_item, bool p_enabled) override;
+	void canvas_item_set_draw_behind_parent(RID p_item, bool p_enabled) override;
+	void canvas_item_add_polyline(RID p_item, const Vector<Vector2> &p_points, const Vector<Color> &p_colors,
+			float p_width = -1.0, bool p_antialiased = false) override;
+	void canvas_item_add_multiline(RID p_item, const Vector<Vector2> &p_points, const Vector<Color> &p_colors,
+			float p_width = -1.0, bool p_antialiased = false) override;
 	void canvas_item_add_line(RID p_item, const Vector2 &p_from, const Vector2 &p_to, const Color &p_color,
 			float p_width = -1.0, bool p_antialiased = false) override;
 	void canvas_item_add_rect(RID p_item, const Rect2 &p_rect, const Color &p_color, bool p_antialiased) override;

@@ -58,6 +58,37 @@ SERVER_CANVAS_ITEM_CALL(canvas_item_add_polygon,
 		(RID p_item, const Vector<Vector2> &p_points, const Vector<Color> &p_colors, const Vector<Vector2> &p_uvs,
 				RID p_texture),
 		p_item, p_points, p_colors, p_uvs, p_texture)
+SERVER_CANVAS_ITEM_CALL(canvas_item_set_visibility_layer, (RID p_item, uint32_t p_layer), p_item, p_layer)
+SERVER_CANVAS_ITEM_CALL(canvas_item_set_canvas_group_mode,
+		(RID p_item, RenderingServerEnums::CanvasGroupMode p_mode, float p_clear_margin, bool p_fit_empty,
+				float p_fit_margin, bool p_blur_mipmaps),
+		p_item, p_mode, p_clear_margin, p_fit_empty, p_fit_margin, p_blur_mipmaps)
+SERVER_CANVAS_ITEM_CALL(canvas_item_set_sort_children_by_y, (RID p_item, bool p_enabled), p_item, p_enabled)
+SERVER_CANVAS_ITEM_CALL(canvas_item_set_use_parent_material, (RID p_item, bool p_enabled), p_item, p_enabled)
+SERVER_CANVAS_ITEM_CALL(canvas_item_set_default_texture_filter,
+		(RID p_item, RenderingServerEnums::CanvasItemTextureFilter p_filter), p_item, p_filter)
+SERVER_CANVAS_ITEM_CALL(canvas_item_set_default_texture_repeat,
+		(RID p_item, RenderingServerEnums::CanvasItemTextureRepeat p_repeat), p_item, p_repeat)
+SERVER_CANVAS_ITEM_CALL(canvas_item_set_use_identity_transform, (RID p_item, bool p_enabled), p_item, p_enabled)
+SERVER_CANVAS_ITEM_CALL(canvas_item_set_copy_to_backbuffer, (RID p_item, bool p_enabled, const Rect2 &p_rect), p_item,
+		p_enabled, p_rect)
+SERVER_CANVAS_ITEM_CALL(canvas_item_set_visibility_notifier,
+		(RID p_item, bool p_enable, const Rect2 &p_area, const Callable &p_enter_callable,
+				const Callable &p_exit_callable),
+		p_item, p_enable, p_area, p_enter_callable, p_exit_callable)
+SERVER_CANVAS_ITEM_CALL(canvas_item_reset_physics_interpolation, (RID p_item), p_item)
+SERVER_CANVAS_ITEM_CALL(canvas_item_add_set_transform, (RID p_item, const Transform2D &p_transform), p_item,
+		p_transform)
+SERVER_CANVAS_ITEM_CALL(canvas_item_set_z_as_relative_to_parent, (RID p_item, bool p_enabled), p_item, p_enabled)
+SERVER_CANVAS_ITEM_CALL(canvas_item_set_draw_behind_parent, (RID p_item, bool p_enabled), p_item, p_enabled)
+SERVER_CANVAS_ITEM_CALL(canvas_item_add_polyline,
+		(RID p_item, const Vector<Vector2> &p_points, const Vector<Color> &p_colors, float p_width,
+				bool p_antialiased),
+		p_item, p_points, p_colors, p_width, p_antialiased)
+SERVER_CANVAS_ITEM_CALL(canvas_item_add_multiline,
+		(RID p_item, const Vector<Vector2> &p_points, const Vector<Color> &p_colors, float p_width,
+				bool p_antialiased),
+		p_item, p_points, p_colors, p_width, p_antialiased)
 SERVER_CANVAS_ITEM_CALL(canvas_item_clear, (RID p_item), p_item)
 SERVER_CANVAS_ITEM_CALL(canvas_item_set_debug_redraw, (bool p_enabled), p_enabled)
 

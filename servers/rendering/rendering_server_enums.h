@@ -5,6 +5,9 @@
 
 namespace RenderingServerEnums {
 
+inline constexpr int CANVAS_ITEM_Z_MIN = -4096;
+inline constexpr int CANVAS_ITEM_Z_MAX = 4096;
+
 enum RenderingInfo : int32_t {
 	RENDERING_INFO_TOTAL_OBJECTS_IN_FRAME,
 	RENDERING_INFO_TOTAL_PRIMITIVES_IN_FRAME,
@@ -34,6 +37,13 @@ enum SplashStretchMode : int32_t {
 	SPLASH_STRETCH_MODE_KEEP_HEIGHT,
 	SPLASH_STRETCH_MODE_COVER,
 	SPLASH_STRETCH_MODE_IGNORE,
+};
+
+enum CanvasGroupMode : int32_t {
+	CANVAS_GROUP_MODE_DISABLED,
+	CANVAS_GROUP_MODE_CLIP_ONLY,
+	CANVAS_GROUP_MODE_CLIP_AND_DRAW,
+	CANVAS_GROUP_MODE_TRANSPARENT,
 };
 
 enum CanvasItemTextureFilter : int32_t {

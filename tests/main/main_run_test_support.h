@@ -15,7 +15,6 @@
 #include "main/main.h"
 #include "main/main_state.h"
 #include "main/main_timer.h"
-#include "tests/main/main_test_neighbours.h"
 #include "tests/test_support/test_os.h"
 
 #include <gtest/gtest.h>
@@ -41,7 +40,6 @@ public:
 inline MainRunTestOS *main_run_first_step() {
 	MainState::reset();
 	MainState::main_frame_timer = MainFrameTimer();
-	MainTestNeighbours::calls.clear();
 	MainRunTestOS *os = memnew<MainRunTestOS>();
 	MainState::engine_instance = memnew<Engine>();
 	MainState::project_settings_instance = memnew<ProjectSettings>();

@@ -1,12 +1,18 @@
 // Tests of the later start-up steps, the frame function and clean-up, each run in a child process.
+#include "core/io/resource_loader.h"
+#include "core/io/resource_saver.h"
 #include "core/object/class_db.h"
+#include "scene/resources/packed_scene.h"
+#include "scene/resources/resource_format_text.h"
 #include "scene/main/scene_tree.h"
 #include "scene/main/window.h"
 #include "servers/display/display_server.h"
+#include "servers/display/display_server_headless.h"
 #include "servers/rendering/rendering_server.h"
 #include "servers/text/text_server.h"
 #include "servers/text/text_server_manager.h"
 #include "tests/main/main_run_test_support.h"
+#include "scene/theme/theme_db.h"
 #include "servers/audio/audio_server.h"
 #include "tests/test_support/report_capture.h"
 #include "tests/test_support/temp_dir.h"
@@ -15,56 +21,61 @@
 
 namespace {
 
-bool main_run_has_call(const std::string &p_call) {
-	const std::vector<std::string> &calls = MainTestNeighbours::calls;
-	return std::find(calls.begin(), calls.end(), p_call) != calls.end();
-}
-
-size_t main_run_call_index(const std::string &p_call) {
-	const std::vector<std::string> &calls = MainTestNeighbours::calls;
-	return size_t(std::find(calls.begin(), calls.end(), p_call) - calls.begin());
-}
-
+// The first three once-a-second lines are held back; the fourth is printed, its mspf cut (not
+// rounded) to two decimals.
 TEST(MainRunDeathTest, FixedRateFramesPrintTheFourthSecondAndCleanUpLeavesNothing) {
 	GTEST_FLAG_SET(death_test_style, "threadsafe");
-	EXPECT_EXIT(
-			{
-				MainRunTestOS *os = main_run_first_step();
-				MainState::cmdline_fixed_fps = 60;
-				MainState::print_fps_requested = true;
-				if (Main::setup2() != OK || Main::start() != 0) {
-					main_run_verdict(false, "start-up failed");
-				}
-				int audio_updates = 0;
-				AudioServer::get_singleton()->add_update_callback(
-						[](void *p_count) { ++*static_cast<int *>(p_count); }, &audio_updates);
-				std::string before_fourth;
-				std::string fourth;
-				testing::internal::CaptureStdout();
-				main_run_frames(os, 240, 16667, [&](int p_frame) {
-					if (p_frame == 239) {
-						before_fourth = testing::internal::GetCapturedStdout();
-						testing::internal::CaptureStdout();
+	struct Case {
+		int32_t fps;
+		uint64_t frame_usec;
+		const char *line;
+	};
+	const Case cases[] = {
+		{ 60, 16667, "Project FPS: 60 (16.66 mspf)\n" },
+		{ 7, 142858, "Project FPS: 7 (142.85 mspf)\n" },
+		{ 1, 1000001, "Project FPS: 1 (1000.00 mspf)\n" },
+	};
+	for (const Case &c : cases) {
+		EXPECT_EXIT(
+				{
+					MainRunTestOS *os = main_run_first_step();
+					MainState::cmdline_fixed_fps = c.fps;
+					MainState::print_fps_requested = true;
+					if (Main::setup2() != OK || Main::start() != 0) {
+						main_run_verdict(false, "start-up failed");
 					}
-				});
-				fourth = testing::internal::GetCapturedStdout();
-				const Engine *engine = Engine::get_singleton();
-				const bool frames_ok = engine->get_process_frames() == 240 && engine->get_physics_frames() == 240 &&
-						audio_updates == 240;
-				Main::cleanup();
-				const bool order_ok = main_run_call_index("modules down 2") < main_run_call_index("modules down 1") &&
-						main_run_call_index("modules down 1") < main_run_call_index("modules down 0") &&
-						AudioServer::get_singleton() == nullptr;
-				const uint32_t objects_left = ObjectDB::get_object_count();
-				memdelete(os);
-				main_run_verdict(before_fourth.find("Project FPS") == std::string::npos &&
-								fourth == "Project FPS: 60 (16.66 mspf)\n" && frames_ok && order_ok &&
-								objects_left == 0,
-						"before: [" + before_fourth + "] fourth: [" + fourth + "] frames " +
-								std::to_string(frames_ok) + " order " + std::to_string(order_ok) + " objects " +
-								std::to_string(objects_left));
-			},
-			testing::ExitedWithCode(0), "verdict: ok");
+					int audio_updates = 0;
+					AudioServer::get_singleton()->add_update_callback(
+							[](void *p_count) { ++*static_cast<int *>(p_count); }, &audio_updates);
+					const int frames = 4 * c.fps;
+					std::string before_fourth;
+					testing::internal::CaptureStdout();
+					main_run_frames(os, frames, c.frame_usec, [&](int p_frame) {
+						if (p_frame == frames - 1) {
+							before_fourth = testing::internal::GetCapturedStdout();
+							testing::internal::CaptureStdout();
+						}
+					});
+					const std::string fourth = testing::internal::GetCapturedStdout();
+					const Engine *engine = Engine::get_singleton();
+					// Four seconds of 60 physics ticks, give or take the step still pending.
+					const int64_t physics = int64_t(engine->get_physics_frames());
+					const bool frames_ok = engine->get_process_frames() == uint64_t(frames) && physics >= 239 &&
+							physics <= 240 && audio_updates == frames;
+					Main::cleanup();
+					const bool order_ok = AudioServer::get_singleton() == nullptr &&
+							TextServerManager::get_singleton() == nullptr && ThemeDB::get_singleton() == nullptr;
+					const uint32_t objects_left = ObjectDB::get_object_count();
+					memdelete(os);
+					main_run_verdict(before_fourth.find("Project FPS") == std::string::npos && fourth == c.line &&
+									frames_ok && order_ok && objects_left == 0,
+							"before: [" + before_fourth + "] fourth: [" + fourth + "] frames " +
+									std::to_string(frames_ok) + " order " + std::to_string(order_ok) + " objects " +
+									std::to_string(objects_left));
+				},
+				testing::ExitedWithCode(0), "verdict: ok")
+				<< c.fps;
+	}
 }
 
 TEST(MainRunDeathTest, QuitAfterEndsOnTheCountedFrame) {
@@ -317,47 +328,11 @@ TEST(MainRunDeathTest, FailingDisplayDriverIsNotReplacedByHeadless) {
 						reports.find("falling back") == std::string::npos &&
 						reports.find("Condition \"!_start_success\" is true.") != std::string::npos;
 				(void)os;
-				main_run_verdict(error == ERR_UNAVAILABLE && freed && reported && main_run_has_call("modules down 1"),
+				main_run_verdict(error == ERR_UNAVAILABLE && freed && reported,
 						"error " + std::to_string(int(error)) + " freed " + std::to_string(freed) + " reports " +
 								reports);
 			},
 			testing::ExitedWithCode(0), "verdict: ok");
-}
-
-TEST(MainRunDeathTest, PrimaryTextServerIsTheOneWithMostFeaturesUnlessNamed) {
-	GTEST_FLAG_SET(death_test_style, "threadsafe");
-	struct Case {
-		const char *driver;
-		const char *primary;
-	};
-	const Case cases[] = { { "", "Featured" }, { "Dummy", "Dummy" }, { "NoSuchServer", "Featured" } };
-	for (const Case &c : cases) {
-		EXPECT_EXIT(
-				{
-					MainRunTestOS *os = main_run_first_step();
-					MainTestNeighbours::add_featured_text_server = true;
-					MainState::text_driver_name = c.driver;
-					if (Main::setup2() != OK) {
-						main_run_verdict(false, "setup2 failed");
-					}
-					const std::string primary =
-							main_run_text(TextServerManager::get_singleton()->get_primary_interface()->get_name());
-					List<PropertyInfo> properties;
-					ProjectSettings::get_singleton()->get_property_list(&properties);
-					std::string hint;
-					for (const PropertyInfo &info : properties) {
-						if (info.name == StringName("internationalization/rendering/text_driver")) {
-							hint = main_run_text(info.hint_string);
-						}
-					}
-					Main::cleanup();
-					memdelete(os);
-					main_run_verdict(primary == c.primary && hint == "Featured",
-							"primary " + primary + " hint " + hint);
-				},
-				testing::ExitedWithCode(0), "verdict: ok")
-				<< c.driver;
-	}
 }
 
 TEST(MainRunDeathTest, BootSplashFallsBackToTheDefaultAndEndsOnTheProjectClearColour) {
@@ -381,6 +356,91 @@ TEST(MainRunDeathTest, BootSplashFallsBackToTheDefaultAndEndsOnTheProjectClearCo
 			"default splash.");
 }
 
+// The boot splash stays up for its minimum time in 100 µs waits; a negative time holds nothing.
+TEST(MainRunDeathTest, BootSplashHoldsForItsMinimumDisplayTime) {
+	GTEST_FLAG_SET(death_test_style, "threadsafe");
+	struct Case {
+		int64_t msec;
+		size_t waits;
+	};
+	const Case cases[] = { { 0, 0 }, { 5, 50 }, { -1, 0 } };
+	for (const Case &c : cases) {
+		EXPECT_EXIT(
+				{
+					MainRunTestOS *os = main_run_first_step();
+					ProjectSettings::get_singleton()->set_setting("application/boot_splash/minimum_display_time",
+							c.msec);
+					if (Main::setup2() != OK) {
+						main_run_verdict(false, "setup2 failed");
+					}
+					os->sleeps.clear();
+					const int code = Main::start();
+					const size_t waits = os->sleeps.size();
+					const bool all_short = std::all_of(os->sleeps.begin(), os->sleeps.end(),
+							[](uint32_t p_usec) { return p_usec == 100; });
+					Main::cleanup();
+					memdelete(os);
+					main_run_verdict(code == 0 && waits == c.waits && all_short, "waits " + std::to_string(waits));
+				},
+				testing::ExitedWithCode(0), "verdict: ok")
+				<< c.msec;
+	}
+}
+
+// A headless display whose window can draw, so frames reach the renderer.
+class MainRunDrawableDisplay : public DisplayServerHeadless {
+public:
+	static DisplayServer *create(const String &p_driver, WindowMode p_mode, VSyncMode p_vsync, uint32_t p_flags,
+			const Vector2i *p_position, const Vector2i &p_size, int32_t p_screen, int32_t p_context, int64_t p_parent,
+			Error &r_error) {
+		memdelete(DisplayServerHeadless::create_func(p_driver, p_mode, p_vsync, p_flags, p_position, p_size, p_screen,
+				p_context, p_parent, r_error));
+		return memnew<MainRunDrawableDisplay>();
+	}
+	bool window_can_draw(WindowID) const override { return true; }
+	bool can_any_window_draw() const override { return true; }
+};
+
+// Every frame draws; in low-processor mode only a change or a redraw request does, and a request
+// is used up by the one frame it draws.
+TEST(MainRunDeathTest, LowProcessorModeDrawsOnceForARedrawRequest) {
+	GTEST_FLAG_SET(death_test_style, "threadsafe");
+	EXPECT_EXIT(
+			{
+				MainRunTestOS *os = main_run_first_step();
+				DisplayServer::register_create_function("drawable", &MainRunDrawableDisplay::create,
+						&DisplayServerHeadless::get_rendering_drivers_func);
+				MainState::display_driver_name = "drawable";
+				MainState::cmdline_fixed_fps = 60;
+				if (Main::setup2() != OK || Main::start() != 0) {
+					main_run_verdict(false, "start-up failed");
+				}
+				const Engine *engine = Engine::get_singleton();
+				MainLoop *main_loop = os->get_main_loop();
+				main_loop->initialize();
+				std::string drawn;
+				const auto frame = [&]() {
+					const uint64_t before = engine->get_frames_drawn();
+					os->ticks_usec += 16667;
+					Main::iteration();
+					drawn += std::to_string(engine->get_frames_drawn() - before);
+				};
+				frame();
+				frame();
+				os->set_low_processor_usage_mode(true);
+				frame();
+				frame();
+				Main::request_redraw();
+				frame();
+				frame();
+				main_loop->finalize();
+				Main::cleanup();
+				memdelete(os);
+				main_run_verdict(drawn == "110010", "drawn per frame: " + drawn);
+			},
+			testing::ExitedWithCode(0), "verdict: ok");
+}
+
 TEST(MainRun, StartAndCleanupRefuseWithoutASuccessfulSetup) {
 	MainState::reset();
 	ReportCapture capture;
@@ -389,6 +449,76 @@ TEST(MainRun, StartAndCleanupRefuseWithoutASuccessfulSetup) {
 	ASSERT_EQ(capture.count(), 2u);
 	EXPECT_EQ(capture.reports()[0].error, "Condition \"!_start_success\" is true. Returning: 1");
 	EXPECT_EQ(capture.reports()[1].error, "Condition \"!_start_success\" is true.");
+}
+
+// Saves a scene of one node of the given name with the engine's own text saver.
+void main_run_save_scene(const String &p_path, const char *p_root_name) {
+	Node *root = memnew<Node>();
+	root->set_name(p_root_name);
+	Ref<PackedScene> scene;
+	scene.instantiate();
+	scene->pack(root);
+	memdelete(root);
+	ResourceSaver::save(scene, p_path);
+}
+
+// A project directory written by the engine's own writers: settings with a main scene and three
+// autoloads (one missing), each autoload and the main scene a one-node text scene.
+TEST(MainRunDeathTest, ProjectDirectoryLoadsAutoloadsBeforeTheMainScene) {
+	GTEST_FLAG_SET(death_test_style, "threadsafe");
+	EXPECT_EXIT(
+			{
+				TempDir dir;
+				MainRunTestOS *os = main_run_first_step();
+				os->kernel_entropy = true;
+				ClassDB::register_class<Node>();
+				ClassDB::register_class<SceneState>();
+				ClassDB::register_class<PackedScene>();
+				ClassDB::register_class<ResourceFormatLoaderText>();
+				ClassDB::register_class<ResourceFormatSaverText>();
+				Ref<ResourceFormatLoaderText> loader;
+				loader.instantiate();
+				Ref<ResourceFormatSaverText> saver;
+				saver.instantiate();
+				ResourceLoader::add_resource_format_loader(loader, true);
+				ResourceSaver::add_resource_format_saver(saver, true);
+
+				ProjectSettings *settings = ProjectSettings::get_singleton();
+				settings->set_setting("application/run/main_scene", "res://main.tscn");
+				settings->set_setting("autoload/First", "*res://first.tscn");
+				settings->set_setting("autoload/Missing", "res://missing.tscn");
+				settings->set_setting("autoload/Second", "res://second.tscn");
+				settings->save_custom(dir.str("project.zemlo"));
+				if (settings->load_project(dir.str()) != OK) {
+					main_run_verdict(false, "project did not load");
+				}
+				main_run_save_scene("res://main.tscn", "Main");
+				main_run_save_scene("res://first.tscn", "FirstRoot");
+				main_run_save_scene("res://second.tscn", "SecondRoot");
+
+				if (Main::setup2() != OK || Main::start() != 0) {
+					main_run_verdict(false, "start-up failed");
+				}
+				const SceneTree *tree = SceneTree::get_singleton();
+				const Window *root = tree->get_root();
+				std::string children;
+				for (int i = 0; i < root->get_child_count(); i++) {
+					children += main_run_text(String(root->get_child(i)->get_name())) + " ";
+				}
+				const bool current = tree->get_current_scene() && tree->get_current_scene()->get_name() == "Main";
+				main_run_frames(os, 2, 16667);
+				ResourceLoader::remove_resource_format_loader(loader);
+				ResourceSaver::remove_resource_format_saver(saver);
+				loader.unref();
+				saver.unref();
+				Main::cleanup();
+				memdelete(os);
+				std::filesystem::remove_all(dir.path());
+				main_run_verdict(children == "First Second Main " && current, "children: " + children);
+			},
+			testing::ExitedWithCode(0),
+			"Failed to instantiate an autoload, path is not pointing to a scene or a script: "
+			"res://missing.tscn.(.|\n)*verdict: ok");
 }
 
 } // namespace

@@ -1,9 +1,11 @@
 // Tests of the fallback text service and of the text server manager that holds it.
 #include "main/text_server_dummy.h"
 
+#include "core/config/project_settings.h"
 #include "core/io/image.h"
 #include "core/object/class_db.h"
 #include "core/os/main_loop.h"
+#include "main/main_text_driver.h"
 #include "servers/text/text_server_manager.h"
 #include "tests/test_support/report_capture.h"
 #include "tests/test_support/test_os.h"
@@ -162,6 +164,79 @@ TEST_F(TestOSFixture, TextServerManagerPrimaryChangeNotifiesTheMainLoop) {
 	EXPECT_EQ(loop->notes[0], int(MainLoop::NOTIFICATION_TEXT_SERVER_CHANGED));
 	os->set_main_loop(nullptr);
 	memdelete(loop);
+}
+
+// The start-up choice among the registered services: by name, else by feature count (the later on
+// a tie); the fallback is never offered as a setting choice.
+TEST_F(TestOSFixture, TextServerStartUpChoiceByNameElseByFeatures) {
+	struct Service {
+		const char *name;
+		int64_t features;
+	};
+	struct Case {
+		const char *label;
+		std::vector<Service> extra;
+		const char *driver;
+		const char *setting;
+		const char *primary;
+		const char *hint;
+	};
+	const Case cases[] = {
+		{ "only the fallback", {}, "", "", "Dummy", "" },
+		{ "most features wins", { { "Small", 1 }, { "Big", 1 | 2 | 8 } }, "", "", "Big", "Small,Big" },
+		{ "a tie goes to the later", { { "First", 3 }, { "Second", 5 } }, "", "", "Second", "First,Second" },
+		{ "named on the command line", { { "Big", 15 } }, "Dummy", "", "Dummy", "Big" },
+		{ "named by the project", { { "Small", 1 }, { "Big", 15 } }, "", "Small", "Small", "Small,Big" },
+		{ "unknown name falls back", { { "Big", 15 } }, "Nope", "", "Big", "Big" },
+		{ "names are case-sensitive", { { "Big", 15 } }, "dummy", "", "Big", "Big" },
+	};
+	for (const Case &c : cases) {
+		ProjectSettings *settings = memnew<ProjectSettings>();
+		settings->set_setting("internationalization/rendering/text_driver", c.setting);
+		TextServerManager manager;
+		Ref<TextServerDummy> dummy;
+		dummy.instantiate();
+		manager.add_interface(dummy);
+		for (const Service &service : c.extra) {
+			Ref<TextServerDummyWithFeatures> extra;
+			extra.instantiate();
+			extra->name = service.name;
+			extra->features = service.features;
+			manager.add_interface(extra);
+		}
+		String driver = c.driver;
+		int32_t index = -1;
+		EXPECT_EQ(main_setup_text_server(&manager, driver, index), OK) << c.label;
+		ASSERT_TRUE(manager.get_primary_interface().is_valid()) << c.label;
+		EXPECT_EQ(manager.get_primary_interface()->get_name(), String(c.primary)) << c.label;
+		EXPECT_EQ(manager.get_interface(index), manager.get_primary_interface()) << c.label;
+		List<PropertyInfo> properties;
+		settings->get_property_list(&properties);
+		String hint = "(not declared)";
+		for (const PropertyInfo &info : properties) {
+			if (info.name == StringName("internationalization/rendering/text_driver")) {
+				hint = info.hint_string;
+			}
+		}
+		EXPECT_EQ(hint, String(c.hint)) << c.label;
+		manager.set_primary_interface(Ref<TextServer>());
+		memdelete(settings);
+	}
+}
+
+TEST_F(TestOSFixture, TextServerStartUpChoiceFailsWithoutServices) {
+	ProjectSettings *settings = memnew<ProjectSettings>();
+	TextServerManager manager;
+	String driver;
+	int32_t index = -1;
+	{
+		ReportCapture capture;
+		EXPECT_EQ(main_setup_text_server(&manager, driver, index), ERR_CANT_CREATE);
+		EXPECT_EQ(capture.only().error, "Method/function failed. Returning: ERR_CANT_CREATE");
+		EXPECT_EQ(capture.only().message, "TextServer: Unable to create TextServer interface.");
+	}
+	EXPECT_TRUE(manager.get_primary_interface().is_null());
+	memdelete(settings);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "scene/register_scene_types.h"
 #include "scene/scene_string_names.h"
 #include "servers/display/display_server_headless.h"
+#include "tests/scene/main/canvas_item_test_support.h"
 #include "tests/test_support/report_capture.h"
 
 #include <gtest/gtest.h>
@@ -303,12 +304,17 @@ std::string register_test_text(const String &p_text) {
 	return std::string(p_text.utf8().get_data());
 }
 
-class SceneRegistrationTest : public testing::Test {
+// Scene classes own server items, so the registration runs beside a rendering server, as at start-up.
+class SceneRegistrationTest : public CanvasTreeFixture {
 protected:
-	ProjectSettings settings;
-
-	void SetUp() override { register_scene_types(); }
-	void TearDown() override { unregister_scene_types(); }
+	void SetUp() override {
+		CanvasTreeFixture::SetUp();
+		register_scene_types();
+	}
+	void TearDown() override {
+		unregister_scene_types();
+		CanvasTreeFixture::TearDown();
+	}
 };
 
 TEST(SceneStringNamesLifetime, ExistsOnlyBetweenRegistrationAndUnregistration) {
@@ -367,7 +373,15 @@ TEST_F(SceneRegistrationTest, CreationByNameFollowsKindAndRenames) {
 	EXPECT_EQ(ClassDB::get_compatibility_remapped_class("AnimationTreePlayer"), StringName("AnimationTree"));
 	EXPECT_EQ(ClassDB::get_compatibility_remapped_class("VisualShaderNodeFloatUniform"),
 			StringName("VisualShaderNodeFloatParameter"));
-	EXPECT_EQ(ClassDB::get_compatibility_remapped_class("Position2D"), StringName("Marker2D"));
+	Object *marker = ClassDB::instantiate("Position2D");
+	ASSERT_NE(marker, nullptr);
+	EXPECT_EQ(marker->get_class_name(), StringName("Marker2D"));
+	memdelete(marker);
+	{
+		ReportCapture capture;
+		EXPECT_EQ(ClassDB::instantiate("CanvasItem"), nullptr);
+		EXPECT_EQ(capture.only().message, "Class 'CanvasItem' or its base class cannot be instantiated.");
+	}
 	// A registered class is never remapped, although Viewport has a rename.
 	EXPECT_EQ(ClassDB::get_compatibility_remapped_class("Viewport"), StringName("Viewport"));
 }
@@ -391,17 +405,17 @@ TEST_F(SceneRegistrationTest, LayerNameSettingsCoverTheirLayersOnly) {
 		{ "layer_names/avoidance/layer_0", false },
 	};
 	for (const LayerCase &layer : cases) {
-		EXPECT_EQ(settings.has_setting(layer.key), layer.defined) << layer.key;
+		EXPECT_EQ(settings->has_setting(layer.key), layer.defined) << layer.key;
 		if (layer.defined) {
-			EXPECT_EQ(settings.get_setting(layer.key), Variant(String())) << layer.key;
+			EXPECT_EQ(settings->get_setting(layer.key), Variant(String())) << layer.key;
 		}
 	}
 	// Render layers come before physics ones in the built-in order, 2D before 3D per layer.
-	EXPECT_LT(settings.get_order("layer_names/2d_render/layer_1"), settings.get_order("layer_names/3d_render/layer_1"));
-	EXPECT_LT(settings.get_order("layer_names/3d_render/layer_1"), settings.get_order("layer_names/2d_render/layer_2"));
-	EXPECT_LT(settings.get_order("layer_names/3d_render/layer_20"), settings.get_order("layer_names/2d_physics/layer_1"));
-	EXPECT_LT(settings.get_order("layer_names/3d_physics/layer_32"), settings.get_order("layer_names/avoidance/layer_1"));
-	EXPECT_EQ(settings.get_setting("gui/common/swap_cancel_ok"), Variant(0));
+	EXPECT_LT(settings->get_order("layer_names/2d_render/layer_1"), settings->get_order("layer_names/3d_render/layer_1"));
+	EXPECT_LT(settings->get_order("layer_names/3d_render/layer_1"), settings->get_order("layer_names/2d_render/layer_2"));
+	EXPECT_LT(settings->get_order("layer_names/3d_render/layer_20"), settings->get_order("layer_names/2d_physics/layer_1"));
+	EXPECT_LT(settings->get_order("layer_names/3d_physics/layer_32"), settings->get_order("layer_names/avoidance/layer_1"));
+	EXPECT_EQ(settings->get_setting("gui/common/swap_cancel_ok"), Variant(0));
 }
 
 TEST(SceneRegistrationSettings, StoredLayerNameSurvivesTheDefinition) {

@@ -1,6 +1,7 @@
 // Test support: a small OS of the tests' own, with the POSIX file backends and a clock the test drives.
 #pragma once
 
+#include "core/core_globals.h"
 #include "core/os/os.h"
 #include "core/os/time.h"
 #include "core/variant/dictionary.h"
