@@ -1,6 +1,6 @@
 // Games running end to end: frames, quitting, time scale, user arguments, the log file and the demo.
-// They need the text scene format and the script runtime in the runtime, so they stay disabled until
-// both are part of it.
+// They need the text scene loader registered in the runtime (and, for the user arguments, the OS
+// singleton visible to scripts), so they stay disabled until those are part of it.
 #include "tests/e2e/e2e_fixture.h"
 
 
@@ -59,7 +59,7 @@ TEST_F(E2EGameRunTest, DISABLED_TheHeaderComesFirstUnlessItIsSwitchedOff) {
 	EXPECT_NE(run.out.find("\nready\nprocess 1\n"), std::string::npos) << describe_run(run);
 }
 
-TEST_F(E2EGameRunTest, DISABLED_QuitCodesTimeScaleAndUserArguments) {
+TEST_F(E2EGameRunTest, DISABLED_QuitCodesAndTimeScale) {
 	struct Case {
 		const char *name;
 		const char *script;
@@ -71,9 +71,6 @@ TEST_F(E2EGameRunTest, DISABLED_QuitCodesTimeScaleAndUserArguments) {
 		{ "quit with a code", "extends Node\n\nfunc _ready():\n\tget_tree().quit(3)\n", {}, "", 3 },
 		{ "time scale 2", "extends Node\n\nfunc _process(delta):\n\tprint(delta == 2.0 / 60.0)\n",
 				{ "--time-scale", "2" }, "true\ntrue\ntrue\n", 0 },
-		{ "user arguments",
-				"extends Node\n\nfunc _ready():\n\tfor argument in OS.get_cmdline_user_args():\n\t\tprint(argument)\n",
-				{ "--", "one", "--help" }, "one\n--help\n", 0 },
 	};
 	for (const Case &c : cases) {
 		SCOPED_TRACE(c.name);
@@ -89,10 +86,23 @@ TEST_F(E2EGameRunTest, DISABLED_QuitCodesTimeScaleAndUserArguments) {
 	}
 }
 
+TEST_F(E2EGameRunTest, DISABLED_UserArgumentsReachScripts) {
+	project.add_main_scene_with_script("Node",
+			"extends Node\n\nfunc _ready():\n\tfor argument in OS.get_cmdline_user_args():\n\t\tprint(argument)\n");
+	ASSERT_EQ(project.write_pack(), OK);
+	std::vector<std::string> arguments = e2e_three_frames;
+	arguments.insert(arguments.end(), { "--", "one", "--help" });
+	const E2ERun run = project.run(arguments);
+	EXPECT_RUN_EXIT(run, 0);
+	EXPECT_EQ(run.out, "one\n--help\n") << describe_run(run);
+}
+
 TEST_F(E2EGameRunTest, DISABLED_AnInterruptEndsTheRunLikeAQuitRequest) {
 	project.add_main_scene_with_script("Node",
 			"extends Node\n\nfunc _ready():\n\tprint(\"ready\")\n\n"
 			"func _notification(what):\n\tif what == NOTIFICATION_PREDELETE:\n\t\tprint(\"freed\")\n");
+	// A pipe is block-buffered: without flushing, "ready" would reach the harness only at exit.
+	project.set_setting("application/run/flush_stdout_on_print", true);
 	ASSERT_EQ(project.write_pack(), OK);
 	const E2ERun run = project.run({ "--headless", "--no-header", "--fixed-fps", "60" }, 60, "", "zemlo", "ready\n");
 	EXPECT_RUN_EXIT(run, 0);
