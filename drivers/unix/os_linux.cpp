@@ -25,29 +25,14 @@ bool OS_Linux::_check_internal_feature_support(const String &p_feature) {
 	return p_feature == "pc";
 }
 
-String OS_Linux::xdg_dir(const char *p_variable, const char *p_home_fallback) const {
-	const String configured = get_environment(p_variable);
-	// A relative value is ignored, as XDG directories must be absolute.
-	if (!configured.is_empty() && configured.is_absolute_path()) {
-		return configured;
-	}
-	const String home = get_environment("HOME");
-	return home.is_empty() ? String(".") : home.path_join(p_home_fallback);
-}
-
 String OS_Linux::get_data_dir() const {
-	return xdg_dir("XDG_DATA_HOME", ".local/share");
+	return xdg_base_dir("XDG_DATA_HOME", ".local/share");
 }
 
 String OS_Linux::get_config_dir() const {
-	return xdg_dir("XDG_CONFIG_HOME", ".config");
+	return xdg_base_dir("XDG_CONFIG_HOME", ".config");
 }
 
 String OS_Linux::get_cache_dir() const {
-	return xdg_dir("XDG_CACHE_HOME", ".cache");
-}
-
-String OS_Linux::get_temp_dir() const {
-	const String configured = get_environment("TMPDIR");
-	return configured.is_empty() ? String("/tmp") : configured;
+	return xdg_base_dir("XDG_CACHE_HOME", ".cache");
 }

@@ -6,9 +6,6 @@
 class OS_Linux : public OS_Unix {
 	MainLoop *main_loop = nullptr;
 
-	// An XDG base directory from the environment, else the fallback under the home directory.
-	String xdg_dir(const char *p_variable, const char *p_home_fallback) const;
-
 public:
 	OS_Linux();
 
@@ -30,5 +27,4 @@ public:
 	String get_data_dir() const override;
 	String get_config_dir() const override;
 	String get_cache_dir() const override;
-	String get_temp_dir() const override;
 };

@@ -350,6 +350,21 @@ String OS_Unix::get_locale() const {
 	return dot == -1 ? locale : locale.substr(0, dot);
 }
 
+String OS_Unix::xdg_base_dir(const char *p_variable, const char *p_home_fallback) const {
+	const String configured = get_environment(p_variable);
+	// A relative value is ignored, as XDG directories must be absolute.
+	if (!configured.is_empty() && configured.is_absolute_path()) {
+		return configured;
+	}
+	const String home = get_environment("HOME");
+	return home.is_empty() ? String(".") : home.path_join(p_home_fallback);
+}
+
+String OS_Unix::get_temp_dir() const {
+	const String configured = get_environment("TMPDIR");
+	return configured.is_empty() ? String("/tmp") : configured;
+}
+
 String OS_Unix::get_user_data_dir(const String &p_user_dir) const {
 	return get_data_dir().path_join(p_user_dir);
 }

@@ -25,6 +25,8 @@ private:
 
 protected:
 	void _setup_clock();
+	// An XDG base directory from the environment, else the fallback under the home directory.
+	String xdg_base_dir(const char *p_variable, const char *p_home_fallback) const;
 
 public:
 	OS_Unix();
@@ -77,7 +79,8 @@ public:
 	PackedByteArray string_to_multibyte(const String &p_encoding, const String &p_string) const override;
 	Dictionary get_memory_info() const override;
 	String get_locale() const override;
-	String get_temp_dir() const override { return "/tmp"; }
+	// $TMPDIR, else /tmp.
+	String get_temp_dir() const override;
 	String get_user_data_dir(const String &p_user_dir) const override;
 	using OS::get_user_data_dir;
 	String expand_user_path(const String &p_path) const override;
