@@ -90,9 +90,14 @@ public:                                                                         
 		initialized.store(true, std::memory_order_release);                                             \
 	}                                                                                                   \
 	/* A template so that abstract classes, which have no creation function, still compile. */          \
+	/* A failed allocation (already reported by the allocator) constructs nothing and gives null. */    \
 	template <typename T = m_class>                                                                     \
 	static Object *create_object(bool p_notify_postinitialize) {                                        \
-		return _finish_created_object(new (::Memory::alloc_static(sizeof(T))) T, p_notify_postinitialize); \
+		void *memory = ::Memory::alloc_static(sizeof(T));                                               \
+		if (memory == nullptr) {                                                                        \
+			return nullptr;                                                                             \
+		}                                                                                               \
+		return _finish_created_object(new (memory) T, p_notify_postinitialize);                         \
 	}                                                                                                   \
 	ZMType *get_class_zmtype() const override { return get_zmtype_static(); }                          \
 	void ensure_class_initialized() override { ensure_class_initialized_static(); }                     \

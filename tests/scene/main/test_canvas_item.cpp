@@ -664,3 +664,50 @@ TEST_F(CanvasItemTest, ReparentKeepsTheGlobalTransformWhenAsked) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CanvasItemTest, CanvasLayerFinalTransformAndCustomViewports) {
+	CanvasLayer *layer = memnew<CanvasLayer>();
+	root()->add_child(layer);
+	root()->set_canvas_transform(Transform2D(0, Vector2(5, 0)));
+	layer->set_offset(Vector2(1, 2));
+	struct FollowCase {
+		bool follow;
+		float scale;
+		Vector2 point_maps_to;
+	};
+	// The point (1, 1) through the layer, the uniform follow scale and the viewport's canvas transform.
+	const FollowCase cases[] = {
+		{ false, 1.0f, Vector2(2, 3) },
+		{ true, 1.0f, Vector2(7, 3) },
+		{ true, 2.0f, Vector2(9, 6) },
+	};
+	for (const FollowCase &follow : cases) {
+		layer->set_follow_viewport(follow.follow);
+		layer->set_follow_viewport_scale(follow.scale);
+		EXPECT_EQ(layer->get_final_transform().xform(Vector2(1, 1)), follow.point_maps_to)
+				<< follow.follow << " " << follow.scale;
+	}
+
+	// A node that is not a viewport clears the custom viewport without a report; a freed one counts as none.
+	SubViewport *custom = memnew<SubViewport>();
+	layer->set_custom_viewport(custom);
+	EXPECT_EQ(layer->get_custom_viewport(), custom);
+	CanvasLogItem *not_a_viewport = make_item("plain");
+	{
+		ReportCapture capture;
+		layer->set_custom_viewport(not_a_viewport);
+		EXPECT_EQ(capture.count(), 0u);
+	}
+	EXPECT_EQ(layer->get_custom_viewport(), nullptr);
+	layer->set_custom_viewport(custom);
+	memdelete(custom);
+	EXPECT_EQ(layer->get_custom_viewport(), nullptr);
+	memdelete(not_a_viewport);
+	ReportCapture capture;
+	EXPECT_EQ(layer->get_viewport_size(), Vector2(1, 1));
+	EXPECT_EQ(capture.only().message, "Viewport is not initialized.");
+}
+
+} // namespace
