@@ -160,6 +160,8 @@ void Main::cleanup(bool p_force) {
 	}
 	cleanup_delete(message_queue_instance);
 
+	// Reports go straight to standard error by now; the log file must not count as a leaked object.
+	os->close_log_files();
 	unregister_core_driver_types();
 	unregister_core_extensions();
 	uninitialize_all_modules(MODULE_INITIALIZATION_LEVEL_CORE);

@@ -2,6 +2,8 @@
 #include "scene/register_scene_types.h"
 
 #include "core/config/project_settings.h"
+#include "core/io/resource_loader.h"
+#include "core/io/resource_saver.h"
 #include "core/object/class_db.h"
 #include "core/os/os.h"
 #include "core/variant/variant_format.h"
@@ -28,11 +30,31 @@
 #include "scene/main/window.h"
 #include "scene/resources/atlas_texture.h"
 #include "scene/resources/curve.h"
+#include "scene/resources/packed_scene.h"
+#include "scene/resources/resource_format_text.h"
 #include "scene/resources/world_2d.h"
 #include "scene/scene_string_names.h"
 #include "servers/display/display_server.h"
 
 namespace {
+
+// The scene's formats, kept so unregistration can take them out of the lists again.
+Ref<ResourceFormatSaverText> scene_text_saver;
+Ref<ResourceFormatLoaderText> scene_text_loader;
+
+void scene_add_formats() {
+	scene_text_saver.instantiate();
+	ResourceSaver::add_resource_format_saver(scene_text_saver, true);
+	scene_text_loader.instantiate();
+	ResourceLoader::add_resource_format_loader(scene_text_loader, true);
+}
+
+void scene_remove_formats() {
+	ResourceSaver::remove_resource_format_saver(scene_text_saver);
+	scene_text_saver.unref();
+	ResourceLoader::remove_resource_format_loader(scene_text_loader);
+	scene_text_loader.unref();
+}
 
 struct SceneRename {
 	const char *old_class;
@@ -217,6 +239,7 @@ void register_scene_types() {
 	scene_measure(true, "Register Types");
 	SceneStringNames::create();
 	scene_register_yield();
+	scene_add_formats();
 
 	scene_register_yield();
 	ClassDB::register_class<Node>();
@@ -260,6 +283,8 @@ void register_scene_types() {
 	ClassDB::register_class<Curve2D>();
 	ClassDB::register_class<Path2D>();
 	ClassDB::register_class<PathFollow2D>();
+	ClassDB::register_abstract_class<SceneState>();
+	ClassDB::register_class<PackedScene>();
 
 	ClassDB::register_class<SceneTree>();
 	ClassDB::register_abstract_class<SceneTreeTimer>();
@@ -282,6 +307,7 @@ void register_scene_singletons() {
 
 void unregister_scene_types() {
 	scene_measure(true, "Unregister Types");
+	scene_remove_formats();
 	SceneStringNames::free();
 	scene_measure(false, "Unregister Types");
 }

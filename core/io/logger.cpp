@@ -147,6 +147,11 @@ void RotatedFileLogger::rotate_file() {
 	file = FileAccess::open(base_path, FileAccess::WRITE);
 }
 
+void RotatedFileLogger::close_files() {
+	file.unref();
+	strip_regex.unref();
+}
+
 void RotatedFileLogger::logv(const char *p_format, va_list p_list, bool p_err) {
 	if (!should_log(p_err) || file.is_null()) {
 		return;
@@ -224,4 +229,10 @@ void CompositeLogger::log_error(const char *p_function, const char *p_file, int 
 
 void CompositeLogger::add_logger(Logger *p_logger) {
 	loggers.push_back(p_logger);
+}
+
+void CompositeLogger::close_files() {
+	for (Logger *logger : loggers) {
+		logger->close_files();
+	}
 }

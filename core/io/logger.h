@@ -22,6 +22,9 @@ public:
 			const char *p_rationale, bool p_editor_notify, ErrorType p_type,
 			const Vector<Ref<ScriptBacktrace>> &p_script_backtraces);
 	virtual ~Logger() = default;
+	// Gives up the files and objects the logger holds, before the object database is checked at
+	// exit; later lines are dropped by such a logger.
+	virtual void close_files() {}
 
 	void logf_error(const char *p_format, ...) __attribute__((format(printf, 2, 3)));
 };
@@ -48,6 +51,7 @@ public:
 	explicit RotatedFileLogger(const String &p_base_path, int p_max_files = 10);
 	~RotatedFileLogger() override;
 
+	void close_files() override;
 	void logv(const char *p_format, va_list p_list, bool p_err) override __attribute__((format(printf, 2, 0)));
 };
 
@@ -63,6 +67,8 @@ public:
 	void log_error(const char *p_function, const char *p_file, int p_line, const char *p_code,
 			const char *p_rationale, bool p_editor_notify, ErrorType p_type,
 			const Vector<Ref<ScriptBacktrace>> &p_script_backtraces) override;
+
+	void close_files() override;
 
 	// The composite owns the logger from now on.
 	void add_logger(Logger *p_logger);

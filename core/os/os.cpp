@@ -91,6 +91,12 @@ void OS::print_error(const char *p_function, const char *p_file, int p_line, con
 	_logger->log_error(p_function, p_file, p_line, p_code, p_rationale, p_editor_notify, p_type, p_script_backtraces);
 }
 
+void OS::close_log_files() {
+	if (_logger) {
+		_logger->close_files();
+	}
+}
+
 void OS::set_logger(CompositeLogger *p_logger) {
 	if (_logger) {
 		memdelete(_logger);

@@ -131,6 +131,8 @@ public:
 	// Takes ownership of the composite; the previous one is deleted with its loggers.
 	void set_logger(CompositeLogger *p_logger);
 	void add_logger(Logger *p_logger);
+	// Clean-up closes the log files before the object database's leak check.
+	void close_log_files();
 	bool is_stdout_verbose() const { return _verbose_stdout; }
 
 	uint64_t get_ticks_msec() const;

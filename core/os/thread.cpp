@@ -119,6 +119,9 @@ Thread::ID Thread::get_caller_id() {
 
 void Thread::make_caller_main_thread() {
 	caller_id = 1;
+	// Id 1 stands for the main thread alone: the counter must not hand it out to a started thread.
+	ID unused = 0;
+	thread_id_counter.compare_exchange_strong(unused, 1);
 }
 
 Error Thread::set_name(const String &p_name) {

@@ -1,6 +1,7 @@
 // The bytecode interpreter: call entry, frame, one indirect jump per instruction, exit.
 #include "modules/zmscript/zmscript.h"
 #include "modules/zmscript/zmscript_function.h"
+#include "modules/zmscript/zmscript_instance.h"
 #include "modules/zmscript/zmscript_opcodes.h"
 #include "modules/zmscript/zmscript_vm.h"
 

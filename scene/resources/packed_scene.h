@@ -227,6 +227,8 @@ protected:
 	static void _bind_methods();
 
 public:
+	static void register_res_extension() { register_base_extension("scn", get_class_name_static()); }
+
 	enum GenEditState : int32_t {
 		GEN_EDIT_STATE_DISABLED,
 		GEN_EDIT_STATE_INSTANCE,

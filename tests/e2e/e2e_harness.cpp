@@ -97,6 +97,8 @@ bool e2e_drain_streams(int p_out, int p_err, std::string &r_out, std::string &r_
 
 E2EProject::E2EProject() {
 	std::filesystem::create_directories(dir.path("home/.local/share"));
+	// An exported game always carries its list of global script classes, empty or not.
+	add_file("res://.zemlo/global_script_class_cache.cfg", "list=[]\n");
 }
 
 void E2EProject::add_main_scene_with_script(const std::string &p_root_type, const std::string &p_script_source) {

@@ -1,6 +1,4 @@
 // Games running end to end: frames, quitting, time scale, user arguments, the log file and the demo.
-// They need the text scene loader registered in the runtime (and, for the user arguments, the OS
-// singleton visible to scripts), so they stay disabled until those are part of it.
 #include "tests/e2e/e2e_fixture.h"
 
 
@@ -22,7 +20,7 @@ const char *const e2e_counting_script = "extends Node\n"
 const std::vector<std::string> e2e_three_frames = { "--headless", "--no-header", "--fixed-fps", "60", "--quit-after",
 	"3" };
 
-TEST_F(E2EGameRunTest, DISABLED_ThreeFramesFromEveryKindOfProject) {
+TEST_F(E2EGameRunTest, ThreeFramesFromEveryKindOfProject) {
 	project.add_main_scene_with_script("Node", e2e_counting_script);
 	struct Case {
 		const char *name;
@@ -42,15 +40,18 @@ TEST_F(E2EGameRunTest, DISABLED_ThreeFramesFromEveryKindOfProject) {
 		const E2ERun run = fresh.run(e2e_three_frames);
 		EXPECT_RUN_EXIT(run, 0);
 		EXPECT_EQ(run.out, "ready\nprocess 1\nprocess 2\nprocess 3\n") << describe_run(run);
+		// A clean run reports nothing: no missing class list, no thread or leak report at exit.
+		EXPECT_EQ(run.err, "") << describe_run(run);
 	}
 
 	ASSERT_EQ(project.write_loose(), OK);
 	const E2ERun loose = project.run(e2e_three_frames);
 	EXPECT_RUN_EXIT(loose, 0);
 	EXPECT_EQ(loose.out, "ready\nprocess 1\nprocess 2\nprocess 3\n") << describe_run(loose);
+	EXPECT_EQ(loose.err, "") << describe_run(loose);
 }
 
-TEST_F(E2EGameRunTest, DISABLED_TheHeaderComesFirstUnlessItIsSwitchedOff) {
+TEST_F(E2EGameRunTest, TheHeaderComesFirstUnlessItIsSwitchedOff) {
 	project.add_main_scene_with_script("Node", e2e_counting_script);
 	ASSERT_EQ(project.write_pack(), OK);
 	const E2ERun run = project.run({ "--headless", "--fixed-fps", "60", "--quit-after", "1" });
@@ -59,7 +60,7 @@ TEST_F(E2EGameRunTest, DISABLED_TheHeaderComesFirstUnlessItIsSwitchedOff) {
 	EXPECT_NE(run.out.find("\nready\nprocess 1\n"), std::string::npos) << describe_run(run);
 }
 
-TEST_F(E2EGameRunTest, DISABLED_QuitCodesAndTimeScale) {
+TEST_F(E2EGameRunTest, QuitCodesAndTimeScale) {
 	struct Case {
 		const char *name;
 		const char *script;
@@ -86,6 +87,7 @@ TEST_F(E2EGameRunTest, DISABLED_QuitCodesAndTimeScale) {
 	}
 }
 
+// Waits for the script-facing OS singleton (OS.get_cmdline_user_args).
 TEST_F(E2EGameRunTest, DISABLED_UserArgumentsReachScripts) {
 	project.add_main_scene_with_script("Node",
 			"extends Node\n\nfunc _ready():\n\tfor argument in OS.get_cmdline_user_args():\n\t\tprint(argument)\n");
@@ -97,7 +99,7 @@ TEST_F(E2EGameRunTest, DISABLED_UserArgumentsReachScripts) {
 	EXPECT_EQ(run.out, "one\n--help\n") << describe_run(run);
 }
 
-TEST_F(E2EGameRunTest, DISABLED_AnInterruptEndsTheRunLikeAQuitRequest) {
+TEST_F(E2EGameRunTest, AnInterruptEndsTheRunLikeAQuitRequest) {
 	project.add_main_scene_with_script("Node",
 			"extends Node\n\nfunc _ready():\n\tprint(\"ready\")\n\n"
 			"func _notification(what):\n\tif what == NOTIFICATION_PREDELETE:\n\t\tprint(\"freed\")\n");
@@ -109,7 +111,7 @@ TEST_F(E2EGameRunTest, DISABLED_AnInterruptEndsTheRunLikeAQuitRequest) {
 	EXPECT_EQ(run.out, "ready\nfreed\n") << describe_run(run);
 }
 
-TEST_F(E2EGameRunTest, DISABLED_TheLogFileHoldsThePrintedLines) {
+TEST_F(E2EGameRunTest, TheLogFileHoldsThePrintedLines) {
 	project.add_main_scene_with_script("Node", e2e_counting_script);
 	ASSERT_EQ(project.write_pack(), OK);
 	std::vector<std::string> arguments = e2e_three_frames;
@@ -121,7 +123,7 @@ TEST_F(E2EGameRunTest, DISABLED_TheLogFileHoldsThePrintedLines) {
 	EXPECT_NE(log.find("ready\nprocess 1\nprocess 2\nprocess 3\n"), std::string::npos) << log;
 }
 
-TEST_F(E2EGameRunTest, DISABLED_TheBundledDemoPrintsItsTranscript) {
+TEST_F(E2EGameRunTest, TheBundledDemoPrintsItsTranscript) {
 	for (const char *file : { "main.tscn", "ball.zm" }) {
 		project.add_file(std::string("res://") + file, read_whole_file(std::string(ZEMLO_TESTS_DIR) + "/../demo/" + file));
 	}

@@ -2,6 +2,9 @@
 #include "packed_scene_test_support.h"
 
 #include "core/config/project_settings.h"
+#include "scene/2d/node_2d.h"
+#include "servers/rendering/dummy/rasterizer_dummy.h"
+#include "servers/rendering/rendering_server_default.h"
 
 void SceneTestItem::_bind_methods() {
 	ClassDB::bind_method(D_METHOD("set_value", "value"), &SceneTestItem::set_value);
@@ -78,9 +81,9 @@ void PackedSceneFixture::SetUp() {
 	// Packing draws node ids from the engine's random source.
 	os->kernel_entropy = true;
 	ClassDB::register_class<Node>();
-	ClassDB::register_class<InstancePlaceholder>();
+	ClassDB::register_abstract_class<InstancePlaceholder>();
 	ClassDB::register_class<Resource>();
-	ClassDB::register_class<SceneState>();
+	ClassDB::register_abstract_class<SceneState>();
 	ClassDB::register_class<PackedScene>();
 	ClassDB::register_class<ResourceFormatLoader>();
 	ClassDB::register_class<ResourceFormatSaver>();
@@ -92,9 +95,8 @@ void PackedSceneFixture::SetUp() {
 	if (!ClassDB::class_exists("Control")) {
 		ClassDB::register_class<packed_scene_test::Control>();
 	}
-	if (!ClassDB::class_exists("Node2D")) {
-		ClassDB::register_class<packed_scene_test::Node2D>();
-	}
+	ClassDB::register_abstract_class<CanvasItem>();
+	ClassDB::register_class<Node2D>();
 	Resource::register_res_extension();
 	if (!ProjectSettings::get_singleton()) {
 		dir.write("project.zemlo", "config_version=5\n");
@@ -132,4 +134,15 @@ String PackedSceneFixture::write_file(const std::string &p_name, const std::stri
 Ref<PackedScene> PackedSceneFixture::load_scene(const String &p_path, Error *r_error) {
 	const Ref<Resource> loaded = ResourceLoader::load(p_path, "", ResourceFormatLoader::CACHE_MODE_IGNORE, r_error);
 	return Ref<PackedScene>(Object::cast_to<PackedScene>(loaded.ptr()));
+}
+
+PackedSceneDummyRenderingServer::PackedSceneDummyRenderingServer() {
+	RasterizerDummy::make_current();
+	server = memnew<RenderingServerDefault>(false);
+	server->init();
+}
+
+PackedSceneDummyRenderingServer::~PackedSceneDummyRenderingServer() {
+	server->finish();
+	memdelete(server);
 }

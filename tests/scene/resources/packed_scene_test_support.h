@@ -87,8 +87,10 @@ public:
 	void record_two(const Variant &p_a, const Variant &p_b) { received = Array{ p_a, p_b }; }
 };
 
-// Stand-ins named as the GUI and 2D base classes, for the substitute rule, which looks the classes up by
-// name. They are registered only while no real class of that name is (see PackedSceneFixture).
+// A stand-in named as the GUI base class, for the substitute rule, which looks the classes up by name.
+// It is registered only while no real class of that name is (see PackedSceneFixture).
+class RenderingServerDefault;
+
 namespace packed_scene_test {
 
 class Control : public Node {
@@ -98,14 +100,16 @@ protected:
 	static void _bind_methods() {}
 };
 
-class Node2D : public Node {
-	ZMCLASS(Node2D, Node);
-
-protected:
-	static void _bind_methods() {}
-};
-
 } // namespace packed_scene_test
+
+// A rendering server on the dummy back end for the lifetime of the object, for tests that make 2D nodes.
+class PackedSceneDummyRenderingServer {
+	RenderingServerDefault *server = nullptr;
+
+public:
+	PackedSceneDummyRenderingServer();
+	~PackedSceneDummyRenderingServer();
+};
 
 std::string scene_fixture_path(const std::string &p_name);
 std::string scene_fixture_bytes(const std::string &p_name);

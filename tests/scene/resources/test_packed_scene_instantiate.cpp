@@ -208,6 +208,8 @@ TEST_F(PackedSceneInstantiateTest, DeferredDictionariesAndPlaceholdersKeepWhatIs
 }
 
 TEST_F(PackedSceneInstantiateTest, UnknownClassesGetSubstitutesOfTheirParentsFamily) {
+	// The 2D nodes own server canvas items.
+	PackedSceneDummyRenderingServer rendering_server;
 	InstantiateHandBuiltScene built;
 	built.node(-1, "Node", "Root");
 	const int gui = built.node(0, "Control", "Gui", 0);
