@@ -105,8 +105,10 @@ void MovieWriter::begin(const Vector2i &p_movie_size, uint32_t p_fps, const Stri
 Ref<Image> MovieWriter::capture_frame() const {
 	RenderingServer *rendering = RenderingServer::get_singleton();
 	Ref<Image> frame;
-	if (rendering != nullptr) {
-		const RID viewport = rendering->viewport_find_attached_to_screen(0);
+	// Without a window (headless) no viewport is attached to the screen: asking for its picture
+	// would only report a missing viewport every frame.
+	const RID viewport = rendering == nullptr ? RID() : rendering->viewport_find_attached_to_screen(0);
+	if (viewport.is_valid()) {
 		frame = rendering->texture_2d_get(rendering->viewport_get_texture(viewport));
 		if (frame.is_valid() && !frame->is_empty()) {
 			if (frame->get_size() != movie_size) {
@@ -161,8 +163,8 @@ void MovieWriter::add_frame() {
 	Ref<Image> frame = capture_frame();
 
 	RenderingServer *rendering = RenderingServer::get_singleton();
-	if (rendering != nullptr) {
-		const RID viewport = rendering->viewport_find_attached_to_screen(0);
+	const RID viewport = rendering == nullptr ? RID() : rendering->viewport_find_attached_to_screen(0);
+	if (viewport.is_valid()) {
 		rendering->viewport_set_measure_render_time(viewport, true);
 		cpu_time = float(double(cpu_time) + rendering->viewport_get_measured_render_time_cpu(viewport));
 		cpu_time = float(double(cpu_time) + rendering->get_frame_setup_time_cpu());
