@@ -71,15 +71,36 @@ TEST_F(E2EMovieTest, MotionJpegAviOfTwoFramesDecodesCleanly) {
 	EXPECT_EQ(command_output("ffmpeg -nostdin -v error -i '" + movie + "' -f null - 2>&1"), "");
 }
 
-TEST_F(E2EMovieTest, AnUnknownMovieFormatIsReportedAndTheGameRunsOn) {
-	project.add_main_scene_with_script("Node", "extends Node\n\nfunc _process(_delta):\n\tprint(\"frame\")\n");
-	ASSERT_EQ(project.write_pack(), OK);
-	const E2ERun run = project.run({ "--headless", "--no-header", "--write-movie", "out.mp4", "--quit-after", "2" });
-	EXPECT_RUN_EXIT(run, 0);
-	EXPECT_NE(run.err.find("Can't find movie writer for file type, aborting: out.mp4"), std::string::npos)
-			<< describe_run(run);
-	EXPECT_EQ(run.out, "frame\nframe\n") << describe_run(run);
-	EXPECT_FALSE(project.directory().exists("out.mp4"));
+// A movie that cannot be recorded is reported; the game itself still runs its frames.
+TEST_F(E2EMovieTest, AMovieThatCannotBeRecordedIsReportedAndTheGameRunsOn) {
+	struct Case {
+		const char *name;
+		std::string movie;
+		int viewport_size;
+		std::string error;
+		std::string absent_file;
+	};
+	const Case cases[] = {
+		{ "an unknown format", "out.mp4", 0, "Can't find movie writer for file type, aborting: out.mp4", "out.mp4" },
+		{ "a size past the image limit", "clip.png", 20000, "Movie size 20000x20000 is outside the image size limit.",
+				"clip00000000.png" },
+	};
+	for (const Case &c : cases) {
+		SCOPED_TRACE(c.name);
+		E2EProject game;
+		ASSERT_TRUE(game.install_runtime());
+		game.add_main_scene_with_script("Node", "extends Node\n\nfunc _process(_delta):\n\tprint(\"frame\")\n");
+		if (c.viewport_size > 0) {
+			game.set_setting("display/window/size/viewport_width", c.viewport_size);
+			game.set_setting("display/window/size/viewport_height", c.viewport_size);
+		}
+		ASSERT_EQ(game.write_pack(), OK);
+		const E2ERun run = game.run({ "--headless", "--no-header", "--write-movie", c.movie, "--quit-after", "2" });
+		EXPECT_RUN_EXIT(run, 0);
+		EXPECT_NE(run.err.find(c.error), std::string::npos) << describe_run(run);
+		EXPECT_EQ(run.out, "frame\nframe\n") << describe_run(run);
+		EXPECT_FALSE(game.directory().exists(c.absent_file));
+	}
 }
 
 } // namespace
