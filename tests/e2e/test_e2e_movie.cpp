@@ -71,6 +71,23 @@ TEST_F(E2EMovieTest, MotionJpegAviOfTwoFramesDecodesCleanly) {
 	EXPECT_EQ(command_output("ffmpeg -nostdin -v error -i '" + movie + "' -f null - 2>&1"), "");
 }
 
+// Ctrl-C ends a recording like a quit request: the AVI gets its index and sizes and decodes cleanly.
+TEST_F(E2EMovieTest, AnInterruptedRecordingIsCompleted) {
+	ASSERT_TRUE(tool_available("ffprobe") && tool_available("ffmpeg")) << "the ffmpeg package is needed";
+	project.add_main_scene_with_script("Node", "extends Node\n\nfunc _process(_delta):\n\tprint(\"frame\")\n");
+	// A pipe is block-buffered: without flushing, the first frame would reach the harness only at exit.
+	project.set_setting("application/run/flush_stdout_on_print", true);
+	ASSERT_EQ(project.write_pack(), OK);
+	const std::string movie = project.path("clip.avi");
+	const E2ERun run =
+			project.run({ "--headless", "--no-header", "--write-movie", movie }, 60, "", "zemlo", "frame\n");
+	EXPECT_RUN_EXIT(run, 0);
+	EXPECT_NE(run.out.find("Done recording movie at path: " + movie + "\n"), std::string::npos) << describe_run(run);
+	EXPECT_EQ(command_output("ffprobe -v error -show_entries stream=codec_name -of compact '" + movie + "' 2>&1"),
+			"stream|codec_name=mjpeg\nstream|codec_name=pcm_s16le\n");
+	EXPECT_EQ(command_output("ffmpeg -nostdin -v error -i '" + movie + "' -f null - 2>&1"), "");
+}
+
 // A movie that cannot be recorded is reported; the game itself still runs its frames.
 TEST_F(E2EMovieTest, AMovieThatCannotBeRecordedIsReportedAndTheGameRunsOn) {
 	struct Case {
