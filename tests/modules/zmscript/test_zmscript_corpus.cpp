@@ -9,66 +9,18 @@
 #include "drivers/unix/file_access_unix.h"
 #include "modules/zmscript/zmscript.h"
 #include "modules/zmscript/zmscript_function.h"
+#include "tests/modules/zmscript/zmscript_corpus_program.h"
 #include "tests/modules/zmscript/zmscript_runtime_test_support.h"
 
 #include <gtest/gtest.h>
 
 #include <pthread.h>
 
-#include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
-
-struct ZMCorpusProgram {
-	std::string source;
-	std::vector<std::string> output;
-	// Engine reports as printed: "SCRIPT ERROR: Parse Error: M" or another report's first line.
-	std::vector<std::string> reports;
-	// The source line of each expected parse error, in order.
-	std::vector<int> error_lines;
-	bool needs_scene_tree = false;
-};
-
-ZMCorpusProgram zmcorpus_read(const std::filesystem::path &p_path) {
-	ZMCorpusProgram program;
-	std::ifstream file(p_path, std::ios::binary);
-	std::stringstream text;
-	text << file.rdbuf();
-	program.source = text.str();
-	std::istringstream lines(program.source);
-	std::string line;
-	int number = 0;
-	const std::string output_mark = "# expect: ";
-	const std::string error_mark = "# expect error: ";
-	const std::string stderr_mark = "# expect stderr: ";
-	while (std::getline(lines, line)) {
-		number++;
-		if (line.rfind("# needs: Node", 0) == 0) {
-			program.needs_scene_tree = true;
-		}
-		size_t at = line.find(output_mark);
-		if (at != std::string::npos) {
-			program.output.push_back(line.substr(at + output_mark.size()));
-			continue;
-		}
-		at = line.find(error_mark);
-		if (at != std::string::npos) {
-			program.reports.push_back("SCRIPT ERROR: Parse Error: " + line.substr(at + error_mark.size()));
-			program.error_lines.push_back(number);
-			continue;
-		}
-		at = line.find(stderr_mark);
-		if (at != std::string::npos) {
-			program.reports.push_back(line.substr(at + stderr_mark.size()));
-		}
-	}
-	return program;
-}
 
 // The reports raised while an instance lives, as their first printed line, with parse errors also
 // giving their source line.
@@ -94,14 +46,6 @@ public:
 	ZMCorpusReports(const ZMCorpusReports &) = delete;
 	ZMCorpusReports &operator=(const ZMCorpusReports &) = delete;
 };
-
-std::string zmcorpus_join(const std::vector<std::string> &p_lines) {
-	std::string text;
-	for (const std::string &line : p_lines) {
-		text += line + "\n";
-	}
-	return text;
-}
 
 // Compiles the program, makes its object and sends it "_ready", as the scene tree would.
 void zmcorpus_run(const ZMCorpusProgram &p_program) {
@@ -161,14 +105,7 @@ protected:
 };
 
 TEST_F(ZMScriptCorpusTest, EveryProgramPrintsItsExpectedLines) {
-	const std::filesystem::path folder = ZEMLO_TESTS_DIR "/modules/zmscript/corpus";
-	std::vector<std::filesystem::path> files;
-	for (const std::filesystem::directory_entry &entry : std::filesystem::directory_iterator(folder)) {
-		if (entry.path().extension() == ".zm") {
-			files.push_back(entry.path());
-		}
-	}
-	std::sort(files.begin(), files.end());
+	const std::vector<std::filesystem::path> files = zmcorpus_files();
 	ASSERT_FALSE(files.empty());
 	for (const std::filesystem::path &file : files) {
 		const ZMCorpusProgram program = zmcorpus_read(file);

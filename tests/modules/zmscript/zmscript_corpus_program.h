@@ -1,0 +1,29 @@
+// Test support: a program of the script corpus with what it must print and report, read from its markers.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+struct ZMCorpusProgram {
+	std::string source;
+	std::vector<std::string> output;
+	// Engine reports as printed: "SCRIPT ERROR: Parse Error: M" or another report's first line.
+	std::vector<std::string> reports;
+	// The source line of each expected parse error, in order.
+	std::vector<int> error_lines;
+	// Values the main scene gives the root node, as text of the scene format ("name", "value").
+	std::vector<std::pair<std::string, std::string>> scene_properties;
+	bool needs_scene_tree = false;
+};
+
+// Reads a corpus file: "# expect: ", "# expect error: " and "# expect stderr: " anywhere on a line,
+// "# needs: Node" and "# scene property: name = value" at a line's start.
+ZMCorpusProgram zmcorpus_read(const std::filesystem::path &p_path);
+
+// The ".zm" files of the corpus folder in name order.
+std::vector<std::filesystem::path> zmcorpus_files();
+
+// Lines joined with a newline after each, for comparisons.
+std::string zmcorpus_join(const std::vector<std::string> &p_lines);
