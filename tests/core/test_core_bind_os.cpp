@@ -357,3 +357,12 @@ TEST_F(CoreBindOSTest, SaveAndSwapSetsTheFileAccessFlag) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(CoreBindOSDeathTest, CrashEndsTheProcessAfterItsReport) {
+	EXPECT_DEATH(CoreBind::OS::get_singleton()->call("crash", "the script gave up"),
+			"ERROR: the script gave up.*at: crash \\(core/core_bind_os");
+}
+
+} // namespace
