@@ -9,7 +9,7 @@
 //   ImageFormatLoader, ImageFormatLoaderExtension, ResourceImporter, ResourceUID (class record)
 //   ZMExtension, ZemloInstance, ZMExtensionManager, EngineProfiler
 //   the CoreBind wrappers: Thread, Mutex, Semaphore, Logger, Geometry2D, Geometry3D,
-//   ResourceLoader, ResourceSaver, OS, Engine, ClassDB, Marshalls, EngineDebugger
+//   ResourceLoader, ResourceSaver, Engine, ClassDB, Marshalls, EngineDebugger
 //   the format handlers: ResourceFormatImporterSaver, ResourceFormatLoaderImage,
 //   ResourceFormatSaverCrypto, ResourceFormatLoaderCrypto, ZMExtensionResourceLoader
 
@@ -156,7 +156,6 @@ CORE_STAND_IN_SINGLETON(Geometry2D, Object);
 CORE_STAND_IN_SINGLETON(Geometry3D, Object);
 CORE_STAND_IN_SINGLETON(ResourceLoader, Object);
 CORE_STAND_IN_SINGLETON(ResourceSaver, Object);
-CORE_STAND_IN_SINGLETON(OS, Object);
 CORE_STAND_IN_SINGLETON(Engine, Object);
 CORE_STAND_IN_SINGLETON(Marshalls, Object);
 CORE_STAND_IN_SINGLETON(EngineDebugger, Object);

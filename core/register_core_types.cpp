@@ -4,6 +4,7 @@
 
 #include "core/config/engine.h"
 #include "core/config/project_settings.h"
+#include "core/core_bind_os.h"
 #include "core/core_constants.h"
 #include "core/core_stand_ins.h"
 #include "core/core_string_names.h"

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/io/file_access.h"
+#include "core/io/file_access_save_and_swap.h"
 
 #include <cstdio>
 
@@ -26,7 +27,7 @@ protected:
 
 public:
 	// When on, a plain write goes to a temporary file that replaces the target only at close.
-	static inline bool use_save_and_swap = false;
+	static inline bool &use_save_and_swap = file_access_save_and_swap;
 
 	~FileAccessUnix() override;
 

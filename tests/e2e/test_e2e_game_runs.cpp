@@ -87,8 +87,7 @@ TEST_F(E2EGameRunTest, QuitCodesAndTimeScale) {
 	}
 }
 
-// Waits for the script-facing OS singleton (OS.get_cmdline_user_args).
-TEST_F(E2EGameRunTest, DISABLED_UserArgumentsReachScripts) {
+TEST_F(E2EGameRunTest, UserArgumentsReachScripts) {
 	project.add_main_scene_with_script("Node",
 			"extends Node\n\nfunc _ready():\n\tfor argument in OS.get_cmdline_user_args():\n\t\tprint(argument)\n");
 	ASSERT_EQ(project.write_pack(), OK);
