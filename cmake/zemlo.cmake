@@ -77,3 +77,14 @@ function(zemlo_link name)
     target_link_libraries(${name} PUBLIC ${ARGN})
   endif()
 endfunction()
+
+# zemlo_link_archives(target names...): links each library's static archive where the system has
+# one, else its shared library. Every shared library costs each start of the runtime a load and its
+# symbol relocations; the archives cost nothing at start-up.
+function(zemlo_link_archives target)
+  foreach(name IN LISTS ARGN)
+    string(MAKE_C_IDENTIFIER "ZEMLO_ARCHIVE_${name}" variable)
+    find_library(${variable} NAMES lib${name}.a ${name} REQUIRED)
+    target_link_libraries(${target} PRIVATE ${${variable}})
+  endforeach()
+endfunction()

@@ -3,24 +3,44 @@
 
 #include "core/io/image.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace {
 
-// A flat backdrop with a centred square mark, which scales cleanly under every stretch mode.
+// Fills p_count pixels from p_write on with one colour.
+uint8_t *main_boot_image_fill(uint8_t *p_write, int32_t p_count, const uint8_t p_colour[4]) {
+	for (int32_t i = 0; i < p_count; i++) {
+		memcpy(p_write, p_colour, 4);
+		p_write += 4;
+	}
+	return p_write;
+}
+
+// A flat backdrop with a centred square mark, which scales cleanly under every stretch mode. Drawn
+// row by row from two prepared rows: the splash is built on every start-up.
 Ref<Image> main_boot_image_with_mark(int32_t p_width, int32_t p_height, int32_t p_mark_size, const uint8_t p_back[4],
 		const uint8_t p_mark[4]) {
-	Vector<uint8_t> pixels;
-	pixels.resize(int64_t(p_width) * p_height * 4);
-	uint8_t *write = pixels.ptrw();
 	const int32_t left = (p_width - p_mark_size) / 2;
 	const int32_t top = (p_height - p_mark_size) / 2;
+	const size_t row_bytes = size_t(p_width) * 4;
+	Vector<uint8_t> rows;
+	rows.resize(int64_t(row_bytes) * 2);
+	uint8_t *back_row = rows.ptrw();
+	uint8_t *mark_row = back_row + row_bytes;
+	main_boot_image_fill(back_row, p_width, p_back);
+	const int32_t mark_left = std::clamp(left, 0, p_width);
+	const int32_t mark_right = std::clamp(left + p_mark_size, mark_left, p_width);
+	uint8_t *cursor = main_boot_image_fill(mark_row, mark_left, p_back);
+	cursor = main_boot_image_fill(cursor, mark_right - mark_left, p_mark);
+	main_boot_image_fill(cursor, p_width - mark_right, p_back);
+
+	Vector<uint8_t> pixels;
+	pixels.resize(int64_t(p_height) * int64_t(row_bytes));
+	uint8_t *write = pixels.ptrw();
 	for (int32_t y = 0; y < p_height; y++) {
-		for (int32_t x = 0; x < p_width; x++) {
-			const bool in_mark = x >= left && x < left + p_mark_size && y >= top && y < top + p_mark_size;
-			const uint8_t *colour = in_mark ? p_mark : p_back;
-			for (int c = 0; c < 4; c++) {
-				*write++ = colour[c];
-			}
-		}
+		const bool in_mark = y >= top && y < top + p_mark_size;
+		memcpy(write + size_t(y) * row_bytes, in_mark ? mark_row : back_row, row_bytes);
 	}
 	Ref<Image> image;
 	image.instantiate(p_width, p_height, false, Image::FORMAT_RGBA8, pixels);

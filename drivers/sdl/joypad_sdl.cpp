@@ -6,8 +6,6 @@
 #include "core/variant/variant_format.h"
 #include "drivers/sdl/sdl_joypad_shim.h"
 
-#include <SDL2/SDL_hints.h>
-
 #include <algorithm>
 #include <cmath>
 
@@ -46,8 +44,8 @@ void JoypadSDL::Joypad::set_joy_motion_sensors_enabled(bool p_enable) {
 }
 
 Error JoypadSDL::initialize() {
-	SDL_SetHint("SDL_JOYSTICK_THREAD", "1");
-	SDL_SetHint("SDL_NO_SIGNAL_HANDLERS", "1");
+	sdl_joypad_shim::set_hint("SDL_JOYSTICK_THREAD", "1");
+	sdl_joypad_shim::set_hint("SDL_NO_SIGNAL_HANDLERS", "1");
 	if (!sdl_joypad_shim::init()) {
 		ERR_REPORT("Condition \"!SDL_Init(0x00000200u | 0x00002000u)\" is true. Returning: FAILED",
 				String::utf8(sdl_joypad_shim::last_error()));

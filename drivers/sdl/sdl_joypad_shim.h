@@ -42,7 +42,10 @@ struct RumbleRequest {
 	uint32_t duration_ms = 0;
 };
 
-bool init(); // false with SDL's error text in last_error()
+// Starts loading SDL on a thread of its own, so that init() finds it loaded.
+void begin_loading();
+void set_hint(const char *p_name, const char *p_value);
+bool init(); // false with SDL's (or the loader's) error text in last_error()
 void quit();
 const char *last_error();
 // Adds the rows one by one: SDL 2's stream loader drops rows for other platforms.

@@ -8,6 +8,7 @@
 #include "core/variant/variant_format.h"
 #include "drivers/apple/os_log_logger.h"
 #include "drivers/sdl/joypad_sdl.h"
+#include "drivers/sdl/sdl_joypad_shim.h"
 #include "drivers/unix/unix_terminal_logger.h"
 #include "main/main.h"
 #include "platform/macos/display_server_macos.h"
@@ -67,6 +68,8 @@ OS_MacOS::~OS_MacOS() {
 
 void OS_MacOS::initialize() {
 	initialize_core();
+	// The joypads are set up several steps later; SDL loads meanwhile.
+	sdl_joypad_shim::begin_loading();
 }
 
 void OS_MacOS::initialize_joypads() {

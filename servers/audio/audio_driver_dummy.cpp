@@ -3,7 +3,6 @@
 
 #include "core/os/error_macros.h"
 #include "core/os/memory.h"
-#include "core/os/os.h"
 
 #include <algorithm>
 #include <cstring>
@@ -66,9 +65,8 @@ void AudioDriverDummy::thread_func(void *p_user_data) {
 			driver->unlock();
 		}
 		const uint64_t usec = uint64_t(driver->buffer_frames) * 1000000 / uint64_t(std::max(1, driver->get_mix_rate()));
-		if (OS::get_singleton() != nullptr) {
-			OS::get_singleton()->delay_usec(uint32_t(usec));
-		}
+		MutexLock pace_lock(driver->pace_mutex);
+		driver->pace.wait_for_usec(pace_lock, usec, [driver] { return driver->exit_thread.is_set(); });
 	}
 }
 
@@ -96,7 +94,12 @@ void AudioDriverDummy::unlock() {
 }
 
 void AudioDriverDummy::finish() {
-	exit_thread.set();
+	{
+		// Set under the pacing lock so the thread cannot miss the wake-up between its check and its wait.
+		MutexLock pace_lock(pace_mutex);
+		exit_thread.set();
+	}
+	pace.notify_all();
 	if (thread.is_started()) {
 		thread.wait_to_finish();
 	}

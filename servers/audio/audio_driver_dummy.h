@@ -1,6 +1,7 @@
 // AudioDriverDummy: the audio driver without a device, mixing on its own thread or on request.
 #pragma once
 
+#include "core/os/condition_variable.h"
 #include "core/os/mutex.h"
 #include "core/os/thread.h"
 #include "core/templates/safe_flag.h"
@@ -24,6 +25,9 @@ class AudioDriverDummy : public AudioDriver {
 	bool use_threads = true;
 	SafeFlag active;
 	SafeFlag exit_thread;
+	// The mixing thread paces itself on this, so finish() can wake it rather than wait out a period.
+	BinaryMutex pace_mutex;
+	ConditionVariable pace;
 
 	static void thread_func(void *p_user_data);
 	void size_buffer();

@@ -120,6 +120,27 @@ TEST_F(AudioDummyThreadTest, ThreadedDriverMixesOnItsOwn) {
 	memdelete(server);
 }
 
+// At one frame a second the thread sleeps about 17 minutes between mixes: finish() must wake it, not
+// wait the period out (the test would then hang).
+TEST_F(AudioDummyThreadTest, FinishWakesTheMixingThreadMidPeriod) {
+	AudioServer *server = memnew<AudioServer>();
+	AudioDriverDummy *driver = AudioDriverRegistry::get_dummy_driver();
+	driver->set_use_threads(true);
+	driver->set_mix_rate(1);
+	ASSERT_EQ(driver->init(), OK);
+	driver->set_singleton();
+	server->init();
+	// Long enough for the thread to be inside its wait.
+	os->delay_usec(20000);
+	const uint64_t started = os->get_ticks_usec();
+	driver->finish();
+	EXPECT_LT(os->get_ticks_usec() - started, uint64_t(60) * 1000000);
+	driver->set_use_threads(false);
+	driver->set_mix_rate(48000);
+	AudioDriver::clear_singleton();
+	memdelete(server);
+}
+
 class AudioTestDriverStandIn : public AudioDriver {
 public:
 	bool fail = false;
