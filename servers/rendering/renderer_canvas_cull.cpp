@@ -130,9 +130,9 @@ void RendererCanvasCull::canvas_item_add_texture_rect(RID p_item, const Rect2 &p
 	command->transpose = p_transpose;
 }
 
-void RendererCanvasCull::canvas_item_add_polygon(RID p_item, const Vector<Vector2> &p_points,
+void RendererCanvasCull::_push_points_command(RID p_item, Command::Type p_type, const Vector<Vector2> &p_points,
 		const Vector<Color> &p_colors, const Vector<Vector2> &p_uvs, RID p_texture) {
-	Command *command = _push_command(p_item, Command::TYPE_POLYGON);
+	Command *command = _push_command(p_item, p_type);
 	if (command == nullptr) {
 		return;
 	}
@@ -140,6 +140,11 @@ void RendererCanvasCull::canvas_item_add_polygon(RID p_item, const Vector<Vector
 	command->colors = p_colors;
 	command->uvs = p_uvs;
 	command->texture = p_texture;
+}
+
+void RendererCanvasCull::canvas_item_add_polygon(RID p_item, const Vector<Vector2> &p_points,
+		const Vector<Color> &p_colors, const Vector<Vector2> &p_uvs, RID p_texture) {
+	_push_points_command(p_item, Command::TYPE_POLYGON, p_points, p_colors, p_uvs, p_texture);
 }
 
 void RendererCanvasCull::canvas_item_set_canvas_group_mode(RID p_item, RenderingServerEnums::CanvasGroupMode p_mode,
@@ -193,14 +198,7 @@ void RendererCanvasCull::canvas_item_add_texture_rect_region(RID p_item, const R
 
 void RendererCanvasCull::canvas_item_add_primitive(RID p_item, const Vector<Vector2> &p_points,
 		const Vector<Color> &p_colors, const Vector<Vector2> &p_uvs, RID p_texture) {
-	Command *command = _push_command(p_item, Command::TYPE_PRIMITIVE);
-	if (command == nullptr) {
-		return;
-	}
-	command->points = p_points;
-	command->colors = p_colors;
-	command->uvs = p_uvs;
-	command->texture = p_texture;
+	_push_points_command(p_item, Command::TYPE_PRIMITIVE, p_points, p_colors, p_uvs, p_texture);
 }
 
 void RendererCanvasCull::canvas_item_add_animation_slice(RID p_item, double p_animation_length, double p_slice_begin,

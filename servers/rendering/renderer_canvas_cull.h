@@ -104,6 +104,9 @@ private:
 
 	// Appends a command of that type to the item; null after the lookup's report.
 	Command *_push_command(RID p_item, Command::Type p_type);
+	// Polygons and primitives record the same fields.
+	void _push_points_command(RID p_item, Command::Type p_type, const Vector<Vector2> &p_points,
+			const Vector<Color> &p_colors, const Vector<Vector2> &p_uvs, RID p_texture);
 
 public:
 	// Read by the server from its immediate calls, so atomic.
