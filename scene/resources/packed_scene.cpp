@@ -6,6 +6,7 @@
 #include "core/object/method_bind_templates.h"
 #include "core/object/property_info.h"
 #include "core/variant/packed_arrays.h"
+#include "scene/main/node.h"
 
 namespace {
 
