@@ -103,7 +103,7 @@ bool store_mo_entry(Translation &r_translation, const MoString &p_id, const MoSt
 		const String piece = decode_mo_text(p_text.bytes + start, j - start);
 		start = j + 1;
 		if (plural_id.is_empty()) {
-			r_translation.add_message(id, piece, context);
+			r_translation.add_message_text(id, piece, context);
 		} else {
 			pieces.push_back(piece);
 		}
@@ -177,7 +177,7 @@ class PoReader {
 					vformat("Number of 'msgstr[]' doesn't match with number of plural forms: %s.", where()));
 			translation.add_plural_message(id_text, plural_texts, context_text);
 		} else if (status == STATUS_READING_STRING) {
-			translation.add_message(id_text, string_text, context_text);
+			translation.add_message_text(id_text, string_text, context_text);
 		}
 		return true;
 	}
@@ -333,7 +333,7 @@ class PoReader {
 			}
 		} else if (status == STATUS_READING_STRING) {
 			if (!id_text.is_empty() && !fuzzy_entry) {
-				translation.add_message(id_text, string_text, context_text);
+				translation.add_message_text(id_text, string_text, context_text);
 			} else if (id_text.is_empty() && config.is_empty()) {
 				config = string_text;
 			}

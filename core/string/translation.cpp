@@ -43,21 +43,25 @@ void Translation::_check_for_incompatibility(const String &p_context, const Stri
 void Translation::add_message(const StringName &p_source, const StringName &p_translated,
 		const StringName &p_context) {
 	_check_for_incompatibility(p_context, p_source);
-	Vector<StringName> forms;
-	forms.push_back(p_translated);
-	message_table[CatalogKey{ p_context, p_source }] = forms;
+	message_table.insert(CatalogKey{ p_context, p_source }, MessageForms{ p_translated, Vector<StringName>() });
+}
+
+void Translation::add_message_text(const String &p_source, const String &p_translated, const String &p_context) {
+	_check_for_incompatibility(p_context, p_source);
+	message_table.insert(CatalogKey{ StringName(p_context), StringName(p_source) },
+			MessageForms{ StringName(p_translated), Vector<StringName>() });
 }
 
 void Translation::add_plural_message(const StringName &p_source, const Vector<String> &p_forms,
 		const StringName &p_context) {
 	ERR_FAIL_COND_MSG(p_forms.is_empty(), "Parameter vector p_plural_xlated_texts passed in is empty.");
-	Vector<StringName> forms;
-	forms.resize(p_forms.size());
-	for (int i = 0; i < p_forms.size(); i++) {
-		forms.write[i] = StringName(p_forms[i]);
+	MessageForms forms{ StringName(p_forms[0]), Vector<StringName>() };
+	forms.rest.resize(p_forms.size() - 1);
+	for (int i = 1; i < p_forms.size(); i++) {
+		forms.rest.write[i - 1] = StringName(p_forms[i]);
 	}
 	_check_for_incompatibility(p_context, p_source);
-	message_table[CatalogKey{ p_context, p_source }] = forms;
+	message_table.insert(CatalogKey{ p_context, p_source }, forms);
 }
 
 void Translation::_add_plural_message_bind(const StringName &p_source, const PackedStringArray &p_forms,
@@ -91,7 +95,7 @@ StringName Translation::get_message(const StringName &p_source, const StringName
 			return answer;
 		}
 	}
-	const Vector<StringName> *forms = message_table.getptr(CatalogKey{ p_context, p_source });
+	const MessageForms *forms = message_table.getptr(CatalogKey{ p_context, p_source });
 	if (forms == nullptr) {
 		return StringName();
 	}
@@ -115,7 +119,7 @@ StringName Translation::get_plural_message(const StringName &p_source, const Str
 			"N passed into translation to get a plural message should not be negative. For negative numbers, use "
 			"singular translation please. Search \"gettext PO Plural Forms\" online for details on translating "
 			"negative numbers.");
-	const Vector<StringName> *forms = message_table.getptr(CatalogKey{ p_context, p_source });
+	const MessageForms *forms = message_table.getptr(CatalogKey{ p_context, p_source });
 	if (forms == nullptr) {
 		return StringName();
 	}
@@ -130,7 +134,7 @@ void Translation::erase_message(const StringName &p_source, const StringName &p_
 }
 
 void Translation::get_message_list(List<StringName> *r_messages) const {
-	for (const KeyValue<CatalogKey, Vector<StringName>> &entry : message_table) {
+	for (const KeyValue<CatalogKey, MessageForms> &entry : message_table) {
 		if (entry.key.context == StringName()) {
 			r_messages->push_back(entry.key.source);
 			continue;
@@ -148,9 +152,9 @@ int32_t Translation::get_message_count() const {
 
 Vector<String> Translation::get_translated_message_list() const {
 	Vector<String> result;
-	for (const KeyValue<CatalogKey, Vector<StringName>> &entry : message_table) {
-		for (const StringName &form : entry.value) {
-			result.push_back(form);
+	for (const KeyValue<CatalogKey, MessageForms> &entry : message_table) {
+		for (int32_t i = 0; i < entry.value.size(); i++) {
+			result.push_back(entry.value[i]);
 		}
 	}
 	return result;
@@ -172,10 +176,10 @@ PackedStringArray Translation::_get_message_list() const {
 
 Dictionary Translation::_get_messages() const {
 	Dictionary result;
-	for (const KeyValue<CatalogKey, Vector<StringName>> &entry : message_table) {
+	for (const KeyValue<CatalogKey, MessageForms> &entry : message_table) {
 		Array forms;
-		for (const StringName &form : entry.value) {
-			forms.push_back(form);
+		for (int32_t i = 0; i < entry.value.size(); i++) {
+			forms.push_back(entry.value[i]);
 		}
 		result[Array{ entry.key.context, entry.key.source }] = forms;
 	}
@@ -190,9 +194,7 @@ void Translation::_set_messages(const Dictionary &p_messages) {
 			// The single-form layout of older files: no context.
 			const StringName source = pair.key;
 			_check_for_incompatibility(String(), source);
-			Vector<StringName> forms;
-			forms.push_back(StringName(pair.value));
-			message_table[CatalogKey{ StringName(), source }] = forms;
+			message_table.insert(CatalogKey{ StringName(), source }, MessageForms{ StringName(pair.value), {} });
 			continue;
 		}
 		if (key_type != Variant::ARRAY) {
@@ -211,14 +213,19 @@ void Translation::_set_messages(const Dictionary &p_messages) {
 			ERR_PRINT(vformat("No translated strings for untranslated string '%s' with context '%s'.", source, context));
 			continue;
 		}
-		Vector<StringName> forms;
+		MessageForms forms;
 		for (int i = 0; i < values.size(); i++) {
 			const Variant &value = values[i];
 			const bool is_text = value.get_type() == Variant::STRING || value.get_type() == Variant::STRING_NAME;
-			forms.push_back(is_text ? StringName(value) : StringName());
+			const StringName form = is_text ? StringName(value) : StringName();
+			if (i == 0) {
+				forms.first = form;
+			} else {
+				forms.rest.push_back(form);
+			}
 		}
 		_check_for_incompatibility(context, source);
-		message_table[CatalogKey{ context, source }] = forms;
+		message_table.insert(CatalogKey{ context, source }, forms);
 	}
 }
 

@@ -40,10 +40,20 @@ public:
 		}
 	};
 
+	// The forms of one message in plural-index order. There is always at least one; the first is kept
+	// inline because most catalogues hold only singular messages, which then cost no extra allocation.
+	struct MessageForms {
+		StringName first;
+		Vector<StringName> rest;
+
+		int32_t size() const { return 1 + rest.size(); }
+		const StringName &operator[](int32_t p_index) const { return p_index == 0 ? first : rest[p_index - 1]; }
+	};
+
 private:
 	String locale = "en";
-	// Insertion-ordered; a plural entry holds every form in plural-index order.
-	HashMap<CatalogKey, Vector<StringName>, CatalogKeyHasher> message_table;
+	// Insertion-ordered.
+	HashMap<CatalogKey, MessageForms, CatalogKeyHasher> message_table;
 	String plural_rules_override;
 	mutable PluralRules *plural_rules_cache = nullptr;
 
@@ -64,6 +74,9 @@ public:
 	virtual void _set_messages(const Dictionary &p_messages);
 	virtual void add_message(const StringName &p_source, const StringName &p_translated,
 			const StringName &p_context = StringName());
+	// What add_message does, for loaders that hold the texts already: checks them as they are
+	// instead of converting the interned names back.
+	void add_message_text(const String &p_source, const String &p_translated, const String &p_context);
 	virtual void add_plural_message(const StringName &p_source, const Vector<String> &p_forms,
 			const StringName &p_context = StringName());
 	// The empty name when there is no entry.
