@@ -21,6 +21,8 @@ class Translation : public Resource {
 public:
 	// Saved under its own extension rather than "res".
 	static void register_res_extension() { register_base_extension("translation", get_class_name_static()); }
+	// Subclasses, optimized tables included, are saved as plain translations.
+	String get_class_for_saving() const override { return "Translation"; }
 
 	struct CatalogKey {
 		// The empty name: the entry has no context.

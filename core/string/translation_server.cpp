@@ -25,6 +25,7 @@ TranslationServer::~TranslationServer() {
 }
 
 void TranslationServer::_notify_translation_changed() {
+	ResourceLoader::reload_remapped_resources();
 	const OS *os = OS::get_singleton();
 	MainLoop *main_loop = os != nullptr ? os->get_main_loop() : nullptr;
 	if (main_loop != nullptr) {

@@ -126,6 +126,9 @@ TEST_F(OptimizedTranslationTest, EmptyTablesWarningsAndGenerate) {
 	EXPECT_FALSE(filled->generate(source));
 	filled->set("load_from", source);
 	EXPECT_EQ(filled->get_message("Open"), "Ouvrir");
+	// Both are stored under the base class's name.
+	EXPECT_EQ(filled->get_class_for_saving(), "Translation");
+	EXPECT_EQ(source->get_class_for_saving(), "Translation");
 }
 
 TEST_F(OptimizedTranslationTest, DamagedTablesAnswerNotFound) {

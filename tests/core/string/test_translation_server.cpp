@@ -39,6 +39,17 @@ protected:
 	}
 };
 
+// Counts reloads, and how many change notifications had arrived when each reload happened.
+class TranslationRemappedResource : public Resource {
+	ZMCLASS(TranslationRemappedResource, Resource);
+
+public:
+	const TranslationChangeCounter *main_loop = nullptr;
+	Vector<int> changes_seen_at_reload;
+
+	void reload_from_file() override { changes_seen_at_reload.push_back(main_loop->changes); }
+};
+
 class SystemLocaleOS : public TestOS {
 public:
 	String system_locale = "en";
@@ -180,6 +191,31 @@ TEST(TranslationServerLocales, SetLocaleNotifiesOnlyOnChange) {
 	// The flag's setter notifies even when nothing changes.
 	server.set_pseudolocalization_enabled(false);
 	EXPECT_EQ(main_loop.changes, 2);
+	os.set_main_loop(nullptr);
+}
+
+TEST(TranslationServerLocales, ChangesReloadRemappedResourcesBeforeNotifying) {
+	TestOS os;
+	TranslationServer server;
+	TranslationChangeCounter main_loop;
+	os.set_main_loop(&main_loop);
+	Ref<TranslationRemappedResource> remapped;
+	remapped.instantiate();
+	remapped->main_loop = &main_loop;
+	remapped->mark_translation_remapped(true);
+	Ref<TranslationRemappedResource> plain;
+	plain.instantiate();
+	plain->main_loop = &main_loop;
+
+	server.set_locale("de");
+	server.set_locale("de");
+	server.set_pseudolocalization_enabled(true);
+	EXPECT_EQ(remapped->changes_seen_at_reload, (Vector<int>{ 0, 1 }));
+	EXPECT_TRUE(plain->changes_seen_at_reload.is_empty());
+
+	remapped->mark_translation_remapped(false);
+	server.set_locale("fr");
+	EXPECT_EQ(remapped->changes_seen_at_reload.size(), 2);
 	os.set_main_loop(nullptr);
 }
 
