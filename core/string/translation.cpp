@@ -69,31 +69,11 @@ void Translation::_add_plural_message_bind(const StringName &p_source, const Pac
 	add_plural_message(p_source, p_forms, p_context);
 }
 
-// A script attached to the translation may answer lookups itself; a failed call means it defines no override.
-static bool translation_script_answer(const Translation &p_translation, const char *p_method, const Variant **p_arguments,
-		int p_count, StringName &r_answer) {
-	ScriptInstance *script = p_translation.get_script_instance();
-	if (script == nullptr) {
-		return false;
-	}
-	CallableCallError call_error;
-	const Variant answer = script->callp(StringName(p_method), p_arguments, p_count, call_error);
-	if (call_error.error != CallableCallError::CALL_OK) {
-		return false;
-	}
-	r_answer = answer;
-	return true;
-}
 
 StringName Translation::get_message(const StringName &p_source, const StringName &p_context) const {
-	if (get_script_instance() != nullptr) {
-		const Variant source = p_source;
-		const Variant context = p_context;
-		const Variant *arguments[] = { &source, &context };
-		StringName answer;
-		if (translation_script_answer(*this, "_get_message", arguments, 2, answer)) {
-			return answer;
-		}
+	StringName answer;
+	if (_zmvirtual__get_message_call(p_source, p_context, answer)) {
+		return answer;
 	}
 	const MessageForms *forms = message_table.getptr(CatalogKey{ p_context, p_source });
 	if (forms == nullptr) {
@@ -104,16 +84,9 @@ StringName Translation::get_message(const StringName &p_source, const StringName
 
 StringName Translation::get_plural_message(const StringName &p_source, const StringName &p_plural_source, int32_t p_n,
 		const StringName &p_context) const {
-	if (get_script_instance() != nullptr) {
-		const Variant source = p_source;
-		const Variant plural_source = p_plural_source;
-		const Variant n = p_n;
-		const Variant context = p_context;
-		const Variant *arguments[] = { &source, &plural_source, &n, &context };
-		StringName answer;
-		if (translation_script_answer(*this, "_get_plural_message", arguments, 4, answer)) {
-			return answer;
-		}
+	StringName answer;
+	if (_zmvirtual__get_plural_message_call(p_source, p_plural_source, p_n, p_context, answer)) {
+		return answer;
 	}
 	ERR_FAIL_COND_V_MSG(p_n < 0, StringName(),
 			"N passed into translation to get a plural message should not be negative. For negative numbers, use "

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/io/resource.h"
+#include "core/object/zmvirtual.h"
 #include "core/string/string.h"
 #include "core/string/string_name.h"
 #include "core/templates/hash_map.h"
@@ -64,6 +65,10 @@ private:
 
 protected:
 	static void _bind_methods();
+
+	// A script or a native extension may answer lookups itself.
+	ZMVIRTUAL_CONST(StringName, _get_message, StringName, StringName)
+	ZMVIRTUAL_CONST(StringName, _get_plural_message, StringName, StringName, int32_t, StringName)
 
 	PackedStringArray _get_message_list_bind() const { return _get_message_list(); }
 	PackedStringArray _get_translated_message_list_bind() const;

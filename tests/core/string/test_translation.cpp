@@ -2,6 +2,7 @@
 #include "core/string/translation.h"
 
 #include "core/object/class_db.h"
+#include "core/object/object_zmextension.h"
 #include "core/object/script_instance.h"
 #include "core/os/memory.h"
 #include "core/string/translation_server.h"
@@ -237,4 +238,47 @@ TEST(TranslationCatalogue, AttachedScriptAnswersFirst) {
 	EXPECT_EQ(translation->get_plural_message("file", "files", 7), "files7");
 	script->answers_singular = false;
 	EXPECT_EQ(translation->get_message("Open"), "Ouvrir");
+}
+
+namespace {
+
+// A native extension answering _get_message (with its source and context joined) and nothing else.
+void *translation_extension_lookup(void *, const StringName *p_name, uint32_t) {
+	static int answering;
+	return *p_name == StringName("_get_message") ? &answering : nullptr;
+}
+
+void translation_extension_dispatch(void *, const StringName *, void *, const void **p_args, void *r_ret) {
+	const StringName &source = *static_cast<const StringName *>(p_args[0]);
+	const StringName &context = *static_cast<const StringName *>(p_args[1]);
+	*static_cast<StringName *>(r_ret) = StringName(String("extension:") + String(source) + "/" + String(context));
+}
+
+} // namespace
+
+TEST(TranslationCatalogue, NativeExtensionAnswersAfterTheScript) {
+	TranslationServer server;
+	ObjectZMExtension extension;
+	extension.class_name = "TranslationByExtension";
+	extension.parent_class_name = "Translation";
+	extension.is_abstract = true;
+	extension.get_virtual_call_data2 = translation_extension_lookup;
+	extension.call_virtual_with_data = translation_extension_dispatch;
+	extension.create_zmtype();
+	ClassDB::register_extension_class(&extension);
+	{
+		const Ref<Translation> translation = new_test_translation();
+		translation->add_plural_message("file", { "fichier", "fichiers" });
+		int instance = 0;
+		ClassDB::set_object_extension_instance(translation.ptr(), "TranslationByExtension", &instance);
+		EXPECT_EQ(translation->get_message("Open", "menu"), "extension:Open/menu");
+		// The extension does not implement the plural lookup: the table answers.
+		EXPECT_EQ(translation->get_plural_message("file", "files", 2), "fichiers");
+
+		TranslationTestScript *script = memnew<TranslationTestScript>();
+		translation->set_script_instance(script);
+		EXPECT_EQ(translation->get_message("Open", "menu"), "script:Open/menu");
+		translation->set_script_instance(nullptr);
+	}
+	ClassDB::unregister_extension_class(extension.class_name);
 }
