@@ -24,21 +24,25 @@ struct Rect2 {
 	constexpr real_t get_area() const { return size.x * size.y; }
 	constexpr bool has_area() const { return size.x > 0 && size.y > 0; }
 
-	// The start edges belong to the rectangle, the end edges do not.
+	// The start edges belong to the rectangle, the end edges do not. The tests reject, so a NaN
+	// coordinate passes the tests of its axis.
 	constexpr bool has_point(const Vector2 &p_point) const {
-		return p_point.x >= position.x && p_point.y >= position.y && p_point.x < position.x + size.x &&
-				p_point.y < position.y + size.y;
+		if (p_point.x < position.x || p_point.y < position.y) {
+			return false;
+		}
+		return !(p_point.x >= position.x + size.x || p_point.y >= position.y + size.y);
 	}
-	// Rectangles that only touch intersect only when borders are included.
+	// Rectangles that only touch intersect only when borders are included. Rejecting tests, as in
+	// has_point.
 	constexpr bool intersects(const Rect2 &p_other, bool p_include_borders = false) const {
 		const Vector2 end = get_end();
 		const Vector2 other_end = p_other.get_end();
 		if (p_include_borders) {
-			return position.x <= other_end.x && p_other.position.x <= end.x && position.y <= other_end.y &&
-					p_other.position.y <= end.y;
+			return !(position.x > other_end.x || p_other.position.x > end.x || position.y > other_end.y ||
+					p_other.position.y > end.y);
 		}
-		return position.x < other_end.x && p_other.position.x < end.x && position.y < other_end.y &&
-				p_other.position.y < end.y;
+		return !(position.x >= other_end.x || p_other.position.x >= end.x || position.y >= other_end.y ||
+				p_other.position.y >= end.y);
 	}
 	constexpr bool encloses(const Rect2 &p_other) const {
 		const Vector2 end = get_end();

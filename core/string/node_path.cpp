@@ -6,9 +6,13 @@
 
 namespace {
 
-bool is_empty_name(const StringName &p_name) {
-	return p_name == StringName();
-}
+enum NodePathCacheState : uint8_t {
+	NODE_PATH_CACHE_EMPTY,
+	NODE_PATH_CACHE_PUBLISHING,
+	NODE_PATH_CACHE_READY,
+};
+
+constexpr uint64_t NODE_PATH_HASH_CACHED = uint64_t(1) << 32;
 
 } // namespace
 
@@ -165,22 +169,32 @@ StringName join_names(const Vector<StringName> &p_names, const char *p_separator
 	return StringName(joined);
 }
 
+// The first thread to finish publishes its result; a thread that loses the race returns its own
+// copy, which is the same interned name.
+StringName node_path_cached_join(StringName &r_cache, std::atomic<uint8_t> &r_state,
+		const Vector<StringName> &p_names, const char *p_separator) {
+	if (r_state.load(std::memory_order_acquire) == NODE_PATH_CACHE_READY) {
+		return r_cache;
+	}
+	StringName joined = join_names(p_names, p_separator);
+	uint8_t expected = NODE_PATH_CACHE_EMPTY;
+	if (r_state.compare_exchange_strong(expected, NODE_PATH_CACHE_PUBLISHING, std::memory_order_acquire)) {
+		r_cache = joined;
+		r_state.store(NODE_PATH_CACHE_READY, std::memory_order_release);
+	}
+	return joined;
+}
+
 } // namespace
 
 StringName NodePath::get_concatenated_names() const {
 	ERR_FAIL_NULL_V(data, StringName());
-	if (is_empty_name(data->concatenated_names)) {
-		data->concatenated_names = join_names(data->path, "/");
-	}
-	return data->concatenated_names;
+	return node_path_cached_join(data->concatenated_names, data->names_cache_state, data->path, "/");
 }
 
 StringName NodePath::get_concatenated_subnames() const {
 	ERR_FAIL_NULL_V(data, StringName());
-	if (is_empty_name(data->concatenated_subnames)) {
-		data->concatenated_subnames = join_names(data->subpath, ":");
-	}
-	return data->concatenated_subnames;
+	return node_path_cached_join(data->concatenated_subnames, data->subnames_cache_state, data->subpath, ":");
 }
 
 void NodePath::update_hash_cache() const {
@@ -191,18 +205,24 @@ void NodePath::update_hash_cache() const {
 	if (!data->absolute) {
 		path_hash = ~path_hash;
 	}
-	data->cached_hash = path_hash;
-	data->hash_is_cached = true;
+	// Every thread computes the same value, so a second store is harmless.
+	data->cached_hash.store(NODE_PATH_HASH_CACHED | path_hash, std::memory_order_release);
+}
+
+void NodePath::forget_name_caches() {
+	data->concatenated_names = StringName();
+	data->names_cache_state.store(NODE_PATH_CACHE_EMPTY, std::memory_order_relaxed);
+	data->cached_hash.store(0, std::memory_order_relaxed);
 }
 
 uint32_t NodePath::hash() const {
 	if (data == nullptr) {
 		return 0;
 	}
-	if (!data->hash_is_cached) {
+	if (!(data->cached_hash.load(std::memory_order_acquire) & NODE_PATH_HASH_CACHED)) {
 		update_hash_cache();
 	}
-	return data->cached_hash;
+	return uint32_t(data->cached_hash.load(std::memory_order_acquire));
 }
 
 NodePath::operator String() const {
@@ -228,7 +248,9 @@ bool NodePath::operator==(const NodePath &p_path) const {
 	if (data == nullptr || p_path.data == nullptr) {
 		return false;
 	}
-	if (data->hash_is_cached && p_path.data->hash_is_cached && data->cached_hash != p_path.data->cached_hash) {
+	const uint64_t hash_state = data->cached_hash.load(std::memory_order_acquire);
+	const uint64_t other_hash_state = p_path.data->cached_hash.load(std::memory_order_acquire);
+	if ((hash_state & other_hash_state & NODE_PATH_HASH_CACHED) && hash_state != other_hash_state) {
 		return false;
 	}
 	if (data->absolute != p_path.data->absolute || data->path.size() != p_path.data->path.size() ||
@@ -280,8 +302,7 @@ void NodePath::prepend_dot() {
 		return;
 	}
 	data->path.insert(0, StringName("."));
-	data->concatenated_names = StringName();
-	data->hash_is_cached = false;
+	forget_name_caches();
 }
 
 void NodePath::simplify() {
@@ -307,8 +328,7 @@ void NodePath::simplify() {
 			i -= 2;
 		}
 	}
-	data->concatenated_names = StringName();
-	data->hash_is_cached = false;
+	forget_name_caches();
 }
 
 NodePath NodePath::simplified() const {

@@ -8,16 +8,20 @@
 #include <cstdint>
 
 class NodePath {
-	// Shared between copies; the joined forms and the hash are filled lazily by const queries.
+	// Shared between copies; the joined forms and the hash are filled lazily by const queries, which
+	// may run on several threads at once: each cache is computed first and then published once.
 	struct Data {
 		std::atomic<uint32_t> refcount{ 1 };
 		Vector<StringName> path;
 		Vector<StringName> subpath;
 		StringName concatenated_names;
 		StringName concatenated_subnames;
+		// NODE_PATH_CACHE_EMPTY, NODE_PATH_CACHE_PUBLISHING or NODE_PATH_CACHE_READY for each joined form.
+		std::atomic<uint8_t> names_cache_state{ 0 };
+		std::atomic<uint8_t> subnames_cache_state{ 0 };
 		bool absolute = false;
-		bool hash_is_cached = false;
-		uint32_t cached_hash = 0;
+		// The hash in the low 32 bits, with NODE_PATH_HASH_CACHED set once it is valid.
+		std::atomic<uint64_t> cached_hash{ 0 };
 	};
 
 	// Null for the empty path.
@@ -27,6 +31,8 @@ class NodePath {
 	static void destroy_data(Data *p_data);
 	void take_reference(Data *p_data);
 	void update_hash_cache() const;
+	// After the names change; only the holder of unshared data may call it.
+	void forget_name_caches();
 
 public:
 	NodePath() = default;

@@ -7,6 +7,7 @@
 #include "core/math/vector3.h"
 #include "core/math/vector4.h"
 #include "core/os/error_macros.h"
+#include "core/os/os.h"
 #include "core/string/string.h"
 #include "core/variant/packed_arrays.h"
 #include "core/variant/variant_builtin_methods.h"
@@ -99,6 +100,18 @@ struct ByteGetStringFromUtf32 : ByteConst {
 struct ByteGetStringFromWchar : ByteConst {
 	static constexpr const char *name = "get_string_from_wchar";
 	static String op(const PackedByteArray &p_self) { return byte_string_from_utf32(p_self); }
+};
+
+// The encodings are the platform's to know: without an OS there is no conversion.
+struct ByteGetStringFromMultibyteChar : ByteConst {
+	static constexpr const char *name = "get_string_from_multibyte_char";
+	static String op(const PackedByteArray &p_self, const String &p_encoding) {
+		const OS *os = OS::get_singleton();
+		if (p_self.is_empty() || !os) {
+			return String();
+		}
+		return os->multibyte_to_string(p_encoding, p_self);
+	}
 };
 
 struct ByteHexEncode : ByteConst {
@@ -572,11 +585,10 @@ void register_byte_method_with(const Defaults &...p_defaults) {
 
 } // namespace
 
-// The locale text decoder joins this list where the comment marks.
 void register_builtin_methods_packed_byte() {
 	register_byte_methods<ByteGetStringFromAscii, ByteGetStringFromUtf8, ByteGetStringFromUtf16, ByteGetStringFromUtf32,
 			ByteGetStringFromWchar>();
-	// get_string_from_multibyte_char
+	register_byte_method_with<ByteGetStringFromMultibyteChar>(String());
 	register_byte_methods<ByteHexEncode>();
 	register_byte_method_with<ByteCompress>(int64_t(0));
 	register_byte_method_with<ByteDecompress>(int64_t(0));

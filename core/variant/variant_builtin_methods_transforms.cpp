@@ -164,10 +164,14 @@ TRANSFORM_METHOD(PGetLodMultiplier, ProjectionConst, "get_lod_multiplier", real_
 
 struct PGetProjectionPlane : ProjectionConst {
 	static constexpr const char *name = "get_projection_plane";
-	// Plane numbers outside the six are refused rather than read past the table.
+	// The number is the plane enumeration's 32 bits, read unsigned; any other than the six gives the
+	// zero plane, without a report.
 	static Plane op(const Projection &p_self, int64_t p_plane) {
-		ERR_FAIL_INDEX_V(p_plane, int64_t(Projection::PLANE_BOTTOM) + 1, Plane());
-		return p_self.get_projection_plane(Projection::Planes(p_plane));
+		const uint32_t plane = uint32_t(p_plane);
+		if (plane > uint32_t(Projection::PLANE_BOTTOM)) {
+			return Plane();
+		}
+		return p_self.get_projection_plane(Projection::Planes(plane));
 	}
 };
 

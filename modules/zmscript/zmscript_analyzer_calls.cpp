@@ -270,6 +270,8 @@ void ZMScriptAnalyzer::analyze_call_expression(ZMScriptParser::CallNode *p_call,
 			base_type.type_source = DataType::ANNOTATED_EXPLICIT;
 			base_type.is_constant = true;
 			base_type.is_meta_type = true;
+			// The compiler reads the base's type to emit the static call of the value type.
+			subscript->base->set_datatype(base_type);
 		} else {
 			reduce_expression(subscript->base);
 			base_type = subscript->base->get_datatype();

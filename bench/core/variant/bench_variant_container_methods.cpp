@@ -165,7 +165,8 @@ void decode_u32_method(benchmark::State &state) {
 		for (int64_t at = 0; at < CONTAINER_BENCH_DECODE_BYTES; at += 4) {
 			*VariantInternal::get<int64_t>(&offset) = at;
 			decode(&base, arguments, 1, &result);
-			sum += int64_t(result);
+			// A validated caller knows the result's type and reads it in place, as it writes the offset.
+			sum += *VariantInternal::get<int64_t>(&result);
 		}
 		benchmark::DoNotOptimize(sum);
 	}

@@ -197,7 +197,7 @@ inline std::vector<GoldenContainerRow> golden_packed_common_rows(Variant::Type p
 	return rows;
 }
 
-// The byte methods built so far, in their order after the common ones.
+// The byte methods in their order after the common ones.
 inline std::vector<GoldenContainerRow> golden_packed_byte_rows() {
 	const Variant::Type P = Variant::PACKED_BYTE_ARRAY;
 	const Variant::Type I = Variant::INT;
@@ -210,6 +210,7 @@ inline std::vector<GoldenContainerRow> golden_packed_byte_rows() {
 		{ P, "get_string_from_utf16", CONTAINER_CONST, true, S, {}, {} },
 		{ P, "get_string_from_utf32", CONTAINER_CONST, true, S, {}, {} },
 		{ P, "get_string_from_wchar", CONTAINER_CONST, true, S, {}, {} },
+		{ P, "get_string_from_multibyte_char", CONTAINER_CONST, true, S, { S }, { String() } },
 		{ P, "hex_encode", CONTAINER_CONST, true, S, {}, {} },
 		{ P, "compress", CONTAINER_CONST, true, P, { I }, { int64_t(0) } },
 		{ P, "decompress", CONTAINER_CONST, true, P, { I, I }, { int64_t(0) } },

@@ -12,17 +12,24 @@
 #include <string>
 #include <vector>
 
-// One checked call of `p_method` on a copy of `p_base` (a static call when the base is NIL of the
-// given type), which must report CALL_OK.
-inline Variant call_builtin(const Variant &p_base, const char *p_method, const std::vector<Variant> &p_arguments = {}) {
+// A checked call by name that may fail: the result comes back and the call error in `r_error`.
+inline Variant call_builtin_with_error(const Variant &p_base, const char *p_method, const std::vector<Variant> &p_arguments,
+		CallableCallError &r_error) {
 	std::vector<const Variant *> pointers;
 	for (const Variant &argument : p_arguments) {
 		pointers.push_back(&argument);
 	}
 	Variant base = p_base;
 	Variant result;
+	base.callp(StringName(p_method), pointers.data(), int(pointers.size()), result, r_error);
+	return result;
+}
+
+// One checked call of `p_method` on a copy of `p_base` (a static call when the base is NIL of the
+// given type), which must report CALL_OK.
+inline Variant call_builtin(const Variant &p_base, const char *p_method, const std::vector<Variant> &p_arguments = {}) {
 	CallableCallError error;
-	base.callp(StringName(p_method), pointers.data(), int(pointers.size()), result, error);
+	const Variant result = call_builtin_with_error(p_base, p_method, p_arguments, error);
 	EXPECT_EQ(error.error, CallableCallError::CALL_OK) << p_method;
 	return result;
 }

@@ -15,19 +15,6 @@
 
 namespace {
 
-// Calls `p_method` on the callable with the arguments and returns the result and the call error.
-Variant callable_call_with(const Variant &p_callable, const char *p_method, const std::vector<Variant> &p_arguments,
-		CallableCallError &r_error) {
-	std::vector<const Variant *> pointers;
-	for (const Variant &argument : p_arguments) {
-		pointers.push_back(&argument);
-	}
-	Variant base = p_callable;
-	Variant result;
-	base.callp(StringName(p_method), pointers.data(), int(pointers.size()), result, r_error);
-	return result;
-}
-
 TEST(BuiltinMethodsCallable, BoundArgumentsFollowTheCallersOnes) {
 	Array received;
 	const Callable target = make_counting_callable([&received](const Variant **p_args, int p_count) {
@@ -38,18 +25,18 @@ TEST(BuiltinMethodsCallable, BoundArgumentsFollowTheCallersOnes) {
 		return Variant(p_count);
 	});
 	CallableCallError error;
-	const Variant bound = callable_call_with(target, "bind", { 1, 2 }, error);
+	const Variant bound = call_builtin_with_error(target, "bind", { 1, 2 }, error);
 	EXPECT_EQ(error.error, CallableCallError::CALL_OK);
-	expect_same_value(callable_call_with(bound, "call", { 0 }, error), 3);
+	expect_same_value(call_builtin_with_error(bound, "call", { 0 }, error), 3);
 	expect_same_value(received, Array({ 0, 1, 2 }));
 	expect_same_value(call_builtin(bound, "get_bound_arguments"), Array({ 1, 2 }));
 	expect_same_value(call_builtin(target, "bindv", { Array() }), target);
 	expect_same_value(call_builtin(target, "callv", { Array({ "a", "b" }) }), 2);
 	expect_same_value(received, Array({ "a", "b" }));
-	EXPECT_EQ(int64_t(call_builtin(callable_call_with(target, "bind", {}, error), "get_bound_arguments_count")), 0);
+	EXPECT_EQ(int64_t(call_builtin(call_builtin_with_error(target, "bind", {}, error), "get_bound_arguments_count")), 0);
 
 	const Variant unbound = call_builtin(target, "unbind", { 1 });
-	expect_same_value(callable_call_with(unbound, "call", { "a", "b" }, error), 1);
+	expect_same_value(call_builtin_with_error(unbound, "call", { "a", "b" }, error), 1);
 	expect_same_value(received, Array({ "a" }));
 	ReportCapture capture;
 	expect_same_value(call_builtin(target, "unbind", { 0 }), target);
@@ -58,7 +45,7 @@ TEST(BuiltinMethodsCallable, BoundArgumentsFollowTheCallersOnes) {
 
 TEST(BuiltinMethodsCallable, NullCallablesAndValueMethods) {
 	CallableCallError error;
-	EXPECT_EQ(callable_call_with(Callable(), "call", { 1 }, error).get_type(), Variant::NIL);
+	EXPECT_EQ(call_builtin_with_error(Callable(), "call", { 1 }, error).get_type(), Variant::NIL);
 	EXPECT_EQ(error.error, CallableCallError::CALL_NULL_INSTANCE);
 	expect_same_value(call_builtin(Callable(), "callv", { Array() }), Variant());
 	expect_method_cases({
@@ -74,7 +61,7 @@ TEST(BuiltinMethodsCallable, NullCallablesAndValueMethods) {
 			{ length, "is_standard", {}, false },
 			{ length, "get_method", {}, StringName("length") },
 	});
-	expect_same_value(callable_call_with(length, "call", {}, error), 5.0);
+	expect_same_value(call_builtin_with_error(length, "call", {}, error), 5.0);
 	EXPECT_EQ(error.error, CallableCallError::CALL_OK);
 
 	const Variant named = call_builtin_static(Variant::CALLABLE, "create", { Variant(), StringName("go") });
@@ -86,10 +73,10 @@ TEST(BuiltinMethodsCallable, NullCallablesAndValueMethods) {
 
 TEST(BuiltinMethodsCallable, RpcIdWantsAnIntegerPeerFirst) {
 	CallableCallError error;
-	callable_call_with(Callable(), "rpc_id", {}, error);
+	call_builtin_with_error(Callable(), "rpc_id", {}, error);
 	EXPECT_EQ(error.error, CallableCallError::CALL_TOO_FEW_ARGS);
 	EXPECT_EQ(error.expected, 1);
-	callable_call_with(Callable(), "rpc_id", { "peer" }, error);
+	call_builtin_with_error(Callable(), "rpc_id", { "peer" }, error);
 	EXPECT_EQ(error.error, CallableCallError::CALL_ARGUMENT_NOT_CONVERTIBLE);
 	EXPECT_EQ(error.expected, int(Variant::INT));
 }

@@ -198,6 +198,12 @@ TEST(BuiltinMethodsMath, RectanglesSidesAndSupport) {
 			{ Rect2(0, 0, 10, 10), "grow_individual", { 1, 2, 3, 4 }, Rect2(-1, -2, 14, 16) },
 			{ Rect2(0, 0, 10, 10), "intersects", { Rect2(10, 0, 5, 5) }, false },
 			{ Rect2(0, 0, 10, 10), "intersects", { Rect2(10, 0, 5, 5), true }, true },
+			// The containment and overlap tests reject, so a NaN passes the tests of its axis.
+			{ Rect2(0, 0, 10, 10), "has_point", { Vector2(NAN_F, 5) }, true },
+			{ Rect2(0, 0, 10, 10), "has_point", { Vector2(NAN_F, 50) }, false },
+			{ Rect2(NAN_F, 0, 10, 10), "intersects", { Rect2(0, 0, 10, 10) }, true },
+			{ Rect2(NAN_F, 20, 10, 10), "intersects", { Rect2(0, 0, 10, 10), true }, false },
+			{ Rect2(0, 0, -10, 10), "has_point", { Vector2(-5, 5) }, false },
 			{ Rect2(10, 10, -4, -6), "abs", {}, Rect2(6, 4, 4, 6) },
 			{ Rect2i(0, 0, 5, 5), "get_center", {}, Vector2i(2, 2) },
 			{ Rect2i(0, 0, -5, -5), "get_center", {}, Vector2i(-2, -2) },

@@ -11,6 +11,7 @@
 #include "tests/test_support/command_output.h"
 #include "tests/test_support/hex_of.h"
 #include "tests/test_support/report_capture.h"
+#include "tests/test_support/test_os.h"
 
 #include <gtest/gtest.h>
 
@@ -337,7 +338,6 @@ TEST(BuiltinMethodsPackedByte, TextDecodersMatchPythonCodecs) {
 	}
 }
 
-} // namespace
 
 // Every mode the compressor writes decodes back through `decompress`; the gzip form is what python3's
 // gzip module reads; `decompress_dynamic` accepts exactly the maximum size.
@@ -401,3 +401,33 @@ TEST(BuiltinMethodsPackedByte, CompressionRefusalsGiveEmptyArrays) {
 	EXPECT_EQ(PackedByteArray(call_builtin(data, "compress", { 4 })), PackedByteArray());
 	EXPECT_EQ(PackedByteArray(call_builtin(data, "decompress", { 100, 1 })), PackedByteArray());
 }
+
+// An OS that answers every conversion with the encoding name and the bytes in hexadecimal, and counts calls.
+class ByteMultibyteTestOS : public TestOS {
+public:
+	mutable int conversions = 0;
+	String multibyte_to_string(const String &p_encoding, const PackedByteArray &p_array) const override {
+		conversions++;
+		return p_encoding + ":" + hex_of(p_array).c_str();
+	}
+};
+
+TEST(BuiltinMethodsPackedByte, MultibyteTextIsTheOperatingSystemsConversion) {
+	ByteMultibyteTestOS *os = memnew<ByteMultibyteTestOS>();
+	const Variant bytes = byte_array_of_hex("63e9");
+	expect_method_cases({
+			{ bytes, "get_string_from_multibyte_char", { String("ISO-8859-1") }, String("ISO-8859-1:63e9") },
+			// Left out, the encoding is the empty name: the locale's own.
+			{ bytes, "get_string_from_multibyte_char", {}, String(":63e9") },
+	});
+	EXPECT_EQ(os->conversions, 2);
+	// An empty array never reaches the conversion.
+	expect_method_cases({ { PackedByteArray(), "get_string_from_multibyte_char", { String("UTF-8") }, String() } });
+	EXPECT_EQ(os->conversions, 2);
+	EXPECT_EQ(hex_of(PackedByteArray(bytes)), "63e9");
+	memdelete(os);
+	// Without an OS there is nothing to convert with.
+	expect_method_cases({ { bytes, "get_string_from_multibyte_char", { String("UTF-8") }, String() } });
+}
+
+} // namespace

@@ -89,10 +89,13 @@ TEST(BuiltinMethodsTransforms, IdentityAndScaledTransforms) {
 	expect_same_value(call_builtin_static(Variant::PROJECTION, "create_orthogonal", { -1, 1, -1, 1, 0.5, 10 }),
 			Projection::create_orthogonal(-1, 1, -1, 1, 0.5f, 10));
 	EXPECT_TRUE(bool(call_builtin(Projection::create_orthogonal(-1, 1, -1, 1, 0.5f, 10), "is_orthogonal")));
-	// Plane numbers outside the six are refused.
+	// Plane numbers outside the six give the zero plane without a report; only the low 32 bits count.
 	ReportCapture capture;
 	expect_same_value(call_builtin(Projection(), "get_projection_plane", { 6 }), Plane());
-	EXPECT_EQ(capture.count(), 1u);
+	expect_same_value(call_builtin(Projection(), "get_projection_plane", { -1 }), Plane());
+	EXPECT_EQ(capture.count(), 0u);
+	expect_same_value(call_builtin(Projection(), "get_projection_plane", { int64_t(1) << 32 }),
+			Projection().get_projection_plane(Projection::PLANE_NEAR));
 }
 
 } // namespace
