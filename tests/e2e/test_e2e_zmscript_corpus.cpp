@@ -6,7 +6,10 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <sstream>
 #include <thread>
@@ -96,6 +99,36 @@ std::string e2e_corpus_reports_of(const std::string &p_err) {
 	return text;
 }
 
+// Script errors come in the order analysis finds them: each run of "SCRIPT ERROR" reports with their
+// places, ordered by the line of the place (the order within a line kept).
+std::string e2e_corpus_errors_by_line(const std::string &p_reports) {
+	std::istringstream lines(p_reports);
+	std::vector<std::string> all;
+	for (std::string line; std::getline(lines, line);) {
+		all.push_back(line);
+	}
+	std::string text;
+	for (size_t i = 0; i < all.size();) {
+		std::vector<std::pair<int, std::string>> run;
+		const std::string place_mark = "          at: ZMScript::reload (";
+		while (i + 1 < all.size() && all[i].rfind("SCRIPT ERROR: ", 0) == 0 && all[i + 1].rfind(place_mark, 0) == 0) {
+			const size_t colon = all[i + 1].rfind(':');
+			run.emplace_back(std::atoi(all[i + 1].c_str() + colon + 1), all[i] + "\n" + all[i + 1] + "\n");
+			i += 2;
+		}
+		if (run.empty()) {
+			text += all[i++] + "\n";
+			continue;
+		}
+		std::stable_sort(run.begin(), run.end(),
+				[](const std::pair<int, std::string> &a, const std::pair<int, std::string> &b) { return a.first < b.first; });
+		for (const auto &entry : run) {
+			text += entry.second;
+		}
+	}
+	return text;
+}
+
 // Runs the cases a few at a time: each run is a process of its own.
 void e2e_corpus_run_all(std::vector<E2ECorpusCase> &r_cases) {
 	std::atomic<size_t> next{ 0 };
@@ -171,6 +204,52 @@ TEST_F(E2EZMScriptCorpusTest, EveryProgramPrintsAndReportsItsExpectedLinesFromSo
 		EXPECT_EQ(c.run.out, zmcorpus_join(c.program.output)) << describe_run(c.run);
 		EXPECT_EQ(e2e_corpus_reports_of(c.run.err), e2e_corpus_expected_reports(c.program)) << describe_run(c.run);
 	}
+}
+
+// The error scripts of the parser and analyzer tests, run by one driver that loads each in turn:
+// every expected error is reported at its line, and the script's load says it failed.
+struct E2EErrorScripts {
+	std::string driver = "extends Object\n\nfunc _ready():\n";
+	std::string output;
+	std::string reports;
+
+	void add(E2EProject &r_project, const std::filesystem::path &p_file, bool p_first_only) {
+		const std::string path = "res://errors/" + p_file.filename().string();
+		r_project.add_file(path, read_whole_file(p_file.string()));
+		driver += "\tload(\"" + path + "\")\n\tprint(\"" + path + "\")\n";
+		output += path + "\n";
+		std::vector<std::string> engine_reports;
+		const std::vector<std::pair<int, std::string>> errors = zmcorpus_read_errors(p_file, p_first_only, engine_reports);
+		// Reports of the engine's own come during analysis, before the script's errors are listed.
+		for (const std::string &report : engine_reports) {
+			reports += report + "\n";
+		}
+		for (const auto &[line, message] : errors) {
+			reports += "SCRIPT ERROR: Parse Error: " + message + "\n          at: ZMScript::reload (" + path + ":" +
+					std::to_string(line) + ")\n";
+		}
+		reports += "ERROR: Failed to load script \"" + path + "\" with error \"Parse error\".\n";
+	}
+};
+
+TEST_F(E2EZMScriptCorpusTest, EveryErrorScriptReportsItsErrorsWhenLoaded) {
+	E2EProject project;
+	E2EErrorScripts scripts;
+	for (const auto &[folder, first_only] : { std::pair{ "syntax_errors", true }, std::pair{ "analyzer_errors", false } }) {
+		const std::vector<std::filesystem::path> files = zmcorpus_error_files(folder);
+		ASSERT_FALSE(files.empty()) << folder;
+		for (const std::filesystem::path &file : files) {
+			scripts.add(project, file, first_only);
+		}
+	}
+	project.add_main_scene_with_script("Node", scripts.driver);
+	ASSERT_TRUE(project.install_runtime());
+	ASSERT_EQ(project.write_pack(), OK);
+	const E2ERun run = project.run({ "--headless", "--no-header", "--quit-after", "1" }, 240);
+	EXPECT_FALSE(run.timed_out) << describe_run(run);
+	EXPECT_EQ(run.signal, 0) << describe_run(run);
+	EXPECT_EQ(run.out, scripts.output) << describe_run(run);
+	EXPECT_EQ(e2e_corpus_errors_by_line(e2e_corpus_reports_of(run.err)), e2e_corpus_errors_by_line(scripts.reports));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // keeping their recorded order within a line.
 #include "drivers/unix/file_access_unix.h"
 #include "tests/modules/zmscript/zmscript_analysis_environment.h"
+#include "tests/modules/zmscript/zmscript_corpus_program.h"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +15,6 @@
 #include <vector>
 
 namespace {
-
-const char *const zmscript_analyzer_marker = "# expect error: ";
 
 struct ZMScriptAnalyzerCorpusFile {
 	std::string name;
@@ -38,20 +37,9 @@ std::vector<ZMScriptAnalyzerCorpusFile> zmscript_load_analyzer_corpus() {
 		std::stringstream contents;
 		contents << in.rdbuf();
 		file.source = contents.str();
-		std::istringstream lines(file.source);
-		std::string line;
-		int code_line = 0;
-		for (int number = 1; std::getline(lines, line); number++) {
-			const size_t marker = line.find(zmscript_analyzer_marker);
-			const size_t first = line.find_first_not_of(" \t");
-			const bool marker_only = marker != std::string::npos && first == marker;
-			if (!marker_only && first != std::string::npos && line[first] != '#') {
-				code_line = number;
-			}
-			if (marker != std::string::npos) {
-				file.expected += std::to_string(marker_only ? code_line : number) + " " +
-						line.substr(marker + strlen(zmscript_analyzer_marker)) + "\n";
-			}
+		std::vector<std::string> engine_reports;
+		for (const auto &[line, message] : zmcorpus_read_errors(entry.path(), false, engine_reports)) {
+			file.expected += std::to_string(line) + " " + message + "\n";
 		}
 		files.push_back(file);
 	}

@@ -63,17 +63,53 @@ ZMCorpusProgram zmcorpus_read(const std::filesystem::path &p_path) {
 	return program;
 }
 
-std::vector<std::filesystem::path> zmcorpus_files() {
-	const std::filesystem::path folder = ZEMLO_TESTS_DIR "/modules/zmscript/corpus";
+std::vector<std::pair<int, std::string>> zmcorpus_read_errors(const std::filesystem::path &p_path, bool p_first_only,
+		std::vector<std::string> &r_reports) {
+	std::ifstream file(p_path, std::ios::binary);
+	const std::string error_mark = "# expect error: ";
+	const std::string stderr_mark = "# expect stderr: ";
+	std::vector<std::pair<int, std::string>> errors;
+	std::string line;
+	int code_line = 0;
+	for (int number = 1; std::getline(file, line); number++) {
+		const size_t marker = line.find(error_mark);
+		const size_t first = line.find_first_not_of(" \t");
+		const bool marker_only = marker != std::string::npos && first == marker;
+		if (!marker_only && first != std::string::npos && line[first] != '#') {
+			code_line = number;
+		}
+		const size_t report = line.find(stderr_mark);
+		if (report != std::string::npos) {
+			r_reports.push_back(zmcorpus_trimmed(line.substr(report + stderr_mark.size())));
+		}
+		if (marker == std::string::npos || (p_first_only && !errors.empty())) {
+			continue;
+		}
+		errors.emplace_back(marker_only && !p_first_only ? code_line : number, zmcorpus_trimmed(line.substr(marker + error_mark.size())));
+	}
+	std::stable_sort(errors.begin(), errors.end(),
+			[](const std::pair<int, std::string> &a, const std::pair<int, std::string> &b) { return a.first < b.first; });
+	return errors;
+}
+
+static std::vector<std::filesystem::path> zmcorpus_zm_files_in(const std::filesystem::path &p_folder) {
 	std::vector<std::filesystem::path> files;
 	std::error_code failed;
-	for (const std::filesystem::directory_entry &entry : std::filesystem::directory_iterator(folder, failed)) {
+	for (const std::filesystem::directory_entry &entry : std::filesystem::directory_iterator(p_folder, failed)) {
 		if (entry.path().extension() == ".zm") {
 			files.push_back(entry.path());
 		}
 	}
 	std::sort(files.begin(), files.end());
 	return files;
+}
+
+std::vector<std::filesystem::path> zmcorpus_error_files(const std::string &p_folder) {
+	return zmcorpus_zm_files_in(std::filesystem::path(ZEMLO_TESTS_DIR "/modules/zmscript/scripts") / p_folder);
+}
+
+std::vector<std::filesystem::path> zmcorpus_files() {
+	return zmcorpus_zm_files_in(ZEMLO_TESTS_DIR "/modules/zmscript/corpus");
 }
 
 std::string zmcorpus_join(const std::vector<std::string> &p_lines) {

@@ -25,5 +25,14 @@ ZMCorpusProgram zmcorpus_read(const std::filesystem::path &p_path);
 // The ".zm" files of the corpus folder in name order.
 std::vector<std::filesystem::path> zmcorpus_files();
 
+// An error script's expected errors as (line, message), ordered by line. A marker alone on its line
+// names another error of the code line above it. With `p_first_only`, only the first marker counts:
+// a syntax error ends the parse. Other engine reports ("# expect stderr: ") go to `r_reports`.
+std::vector<std::pair<int, std::string>> zmcorpus_read_errors(const std::filesystem::path &p_path, bool p_first_only,
+		std::vector<std::string> &r_reports);
+
+// The ".zm" files of a folder under the script tests' "scripts" folder, in name order.
+std::vector<std::filesystem::path> zmcorpus_error_files(const std::string &p_folder);
+
 // Lines joined with a newline after each, for comparisons.
 std::string zmcorpus_join(const std::vector<std::string> &p_lines);
