@@ -2,6 +2,9 @@
 // errors, the saver, paths that follow a move, and static initialisers at reload.
 #include "core/io/file_access.h"
 #include "core/object/ref_counted.h"
+#include "core/io/dir_access.h"
+#include "core/io/resource_loader.h"
+#include "drivers/unix/dir_access_unix.h"
 #include "drivers/unix/file_access_unix.h"
 #include "modules/zmscript/zmscript.h"
 #include "modules/zmscript/zmscript_cache.h"
@@ -58,6 +61,13 @@ TEST_F(ZMScriptLoadingTest, TokensBehindARemapKeepTheSourcePath) {
 	EXPECT_EQ(run(script, "answer"), 42);
 	Error again = FAILED;
 	EXPECT_EQ(load("a.zm", again).ptr(), script.ptr()) << "one script per path";
+
+	// A listing shows the source name the game asks for, once, not the files behind it.
+	DirAccess::make_default<DirAccessUnix>(DirAccess::ACCESS_FILESYSTEM);
+	ResourceLoader::add_resource_format_loader(loader);
+	const PackedStringArray listed = ResourceLoader::list_directory(project.str());
+	ResourceLoader::remove_resource_format_loader(loader);
+	EXPECT_EQ(listed, PackedStringArray({ "a.zm" }));
 }
 
 TEST_F(ZMScriptLoadingTest, ScriptsExtendingOtherFilesAndCyclicPreloadsLoad) {
