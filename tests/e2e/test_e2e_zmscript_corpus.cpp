@@ -206,16 +206,25 @@ TEST_F(E2EZMScriptCorpusTest, EveryProgramPrintsAndReportsItsExpectedLinesFromSo
 	}
 }
 
-// The error scripts of the parser and analyzer tests, run by one driver that loads each in turn:
-// every expected error is reported at its line, and the script's load says it failed.
+// The error scripts of the parser and analyzer tests, run by one driver that loads each in turn, as
+// source or as binary tokens behind a remap: every expected error is reported at its line, and the
+// script's load says it failed.
 struct E2EErrorScripts {
+	bool binary = false;
 	std::string driver = "extends Object\n\nfunc _ready():\n";
 	std::string output;
 	std::string reports;
 
 	void add(E2EProject &r_project, const std::filesystem::path &p_file, bool p_first_only) {
 		const std::string path = "res://errors/" + p_file.filename().string();
-		r_project.add_file(path, read_whole_file(p_file.string()));
+		const std::string source = read_whole_file(p_file.string());
+		if (binary) {
+			const Vector<uint8_t> tokens = zmscript_write_binary(String::utf8(source.c_str()));
+			r_project.add_file(path + "c", std::string(reinterpret_cast<const char *>(tokens.ptr()), tokens.size()));
+			r_project.add_file(path + ".remap", "[remap]\npath=\"" + path + "c\"\n");
+		} else {
+			r_project.add_file(path, source);
+		}
 		driver += "\tload(\"" + path + "\")\n\tprint(\"" + path + "\")\n";
 		output += path + "\n";
 		std::vector<std::string> engine_reports;
@@ -225,31 +234,37 @@ struct E2EErrorScripts {
 			reports += report + "\n";
 		}
 		for (const auto &[line, message] : errors) {
-			reports += "SCRIPT ERROR: Parse Error: " + message + "\n          at: ZMScript::reload (" + path + ":" +
-					std::to_string(line) + ")\n";
+			reports += "SCRIPT ERROR: Parse Error: " + (binary ? zmscript_corpus_binary_message(message) : message) +
+					"\n          at: ZMScript::reload (" + path + ":" + std::to_string(line) + ")\n";
 		}
 		reports += "ERROR: Failed to load script \"" + path + "\" with error \"Parse error\".\n";
 	}
 };
 
-TEST_F(E2EZMScriptCorpusTest, EveryErrorScriptReportsItsErrorsWhenLoaded) {
-	E2EProject project;
-	E2EErrorScripts scripts;
-	for (const auto &[folder, first_only] : { std::pair{ "syntax_errors", true }, std::pair{ "analyzer_errors", false } }) {
-		const std::vector<std::filesystem::path> files = zmcorpus_error_files(folder);
-		ASSERT_FALSE(files.empty()) << folder;
-		for (const std::filesystem::path &file : files) {
-			scripts.add(project, file, first_only);
+TEST_F(E2EZMScriptCorpusTest, EveryErrorScriptReportsItsErrorsWhenLoadedFromSourceAndTokens) {
+	for (const bool binary : { false, true }) {
+		SCOPED_TRACE(binary ? "as tokens" : "from source");
+		E2EProject project;
+		E2EErrorScripts scripts;
+		scripts.binary = binary;
+		for (const auto &[folder, first_only] :
+				{ std::pair{ "syntax_errors", true }, std::pair{ "analyzer_errors", false } }) {
+			const std::vector<std::filesystem::path> files = zmcorpus_error_files(folder);
+			ASSERT_FALSE(files.empty()) << folder;
+			for (const std::filesystem::path &file : files) {
+				scripts.add(project, file, first_only);
+			}
 		}
+		project.add_main_scene_with_script("Node", scripts.driver);
+		ASSERT_TRUE(project.install_runtime());
+		ASSERT_EQ(project.write_pack(), OK);
+		const E2ERun run = project.run({ "--headless", "--no-header", "--quit-after", "1" }, 240);
+		EXPECT_FALSE(run.timed_out) << describe_run(run);
+		EXPECT_EQ(run.signal, 0) << describe_run(run);
+		EXPECT_EQ(run.out, scripts.output) << describe_run(run);
+		EXPECT_EQ(e2e_corpus_errors_by_line(e2e_corpus_reports_of(run.err)),
+				e2e_corpus_errors_by_line(scripts.reports));
 	}
-	project.add_main_scene_with_script("Node", scripts.driver);
-	ASSERT_TRUE(project.install_runtime());
-	ASSERT_EQ(project.write_pack(), OK);
-	const E2ERun run = project.run({ "--headless", "--no-header", "--quit-after", "1" }, 240);
-	EXPECT_FALSE(run.timed_out) << describe_run(run);
-	EXPECT_EQ(run.signal, 0) << describe_run(run);
-	EXPECT_EQ(run.out, scripts.output) << describe_run(run);
-	EXPECT_EQ(e2e_corpus_errors_by_line(e2e_corpus_reports_of(run.err)), e2e_corpus_errors_by_line(scripts.reports));
 }
 
 } // namespace

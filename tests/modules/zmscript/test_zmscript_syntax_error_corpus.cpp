@@ -2,6 +2,8 @@
 #include "modules/zmscript/zmscript_parser.h"
 #include "tests/modules/zmscript/zmscript_test_tools.h"
 
+#include "tests/modules/zmscript/zmscript_corpus_program.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -48,17 +50,6 @@ std::vector<ZMScriptCorpusScript> zmscript_load_error_corpus() {
 	std::sort(scripts.begin(), scripts.end(),
 			[](const ZMScriptCorpusScript &a, const ZMScriptCorpusScript &b) { return a.name < b.name; });
 	return scripts;
-}
-
-// Binary tokens carry no source text: a quoted identifier reads as "".
-std::string zmscript_corpus_binary_message(std::string p_message) {
-	const std::string quote = "identifier \"";
-	const size_t at = p_message.find(quote);
-	if (at != std::string::npos) {
-		const size_t open = at + quote.size();
-		p_message.erase(open, p_message.find('"', open) - open);
-	}
-	return p_message;
 }
 
 void zmscript_expect_first_error(const ZMScriptParser &p_parser, const ZMScriptCorpusScript &p_script,

@@ -112,6 +112,16 @@ std::vector<std::filesystem::path> zmcorpus_files() {
 	return zmcorpus_zm_files_in(ZEMLO_TESTS_DIR "/modules/zmscript/corpus");
 }
 
+std::string zmscript_corpus_binary_message(std::string p_message) {
+	const std::string quote = "identifier \"";
+	const size_t at = p_message.find(quote);
+	if (at != std::string::npos) {
+		const size_t open = at + quote.size();
+		p_message.erase(open, p_message.find('"', open) - open);
+	}
+	return p_message;
+}
+
 std::string zmcorpus_join(const std::vector<std::string> &p_lines) {
 	std::string text;
 	for (const std::string &line : p_lines) {

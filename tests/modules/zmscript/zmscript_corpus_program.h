@@ -34,5 +34,8 @@ std::vector<std::pair<int, std::string>> zmcorpus_read_errors(const std::filesys
 // The ".zm" files of a folder under the script tests' "scripts" folder, in name order.
 std::vector<std::filesystem::path> zmcorpus_error_files(const std::string &p_folder);
 
+// An error message as read from binary tokens, which carry no source text: a quoted identifier reads as "".
+std::string zmscript_corpus_binary_message(std::string p_message);
+
 // Lines joined with a newline after each, for comparisons.
 std::string zmcorpus_join(const std::vector<std::string> &p_lines);
