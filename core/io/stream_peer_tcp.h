@@ -6,12 +6,13 @@
 class StreamPeerTCP : public StreamPeerSocket {
 	ZMCLASS(StreamPeerTCP, StreamPeerSocket);
 
-	// The script forms take the host as text.
-	Error _bind(int p_port, const String &p_host);
-	Error _connect(const String &p_address, int p_port);
 	String _get_connected_host_text() const;
 
 protected:
+	// The script forms take the host as text.
+	Error _bind(int p_port, const String &p_host);
+	Error _connect(const String &p_address, int p_port);
+
 	static void _bind_methods();
 
 public:
