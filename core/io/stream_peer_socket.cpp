@@ -5,6 +5,16 @@
 #include "core/object/method_bind_templates.h"
 #include "core/os/os.h"
 
+// Older callers knew the status enumeration under the TCP peer.
+template <>
+struct GetTypeInfo<StreamPeerSocket::CompatStatus> {
+	[[maybe_unused]] static constexpr Variant::Type VARIANT_TYPE = Variant::INT;
+	static PropertyInfo get_class_info() {
+		return PropertyInfo(Variant::INT, String(), PROPERTY_HINT_NONE, String(),
+				PROPERTY_USAGE_DEFAULT | PROPERTY_USAGE_CLASS_IS_ENUM, StringName("compat::StreamPeerTCP::Status"));
+	}
+};
+
 StreamPeerSocket::StreamPeerSocket() {
 	_sock = NetSocket::create();
 }
@@ -157,10 +167,15 @@ int StreamPeerSocket::get_available_bytes() const {
 	return _sock->get_available_bytes();
 }
 
+StreamPeerSocket::CompatStatus StreamPeerSocket::_get_status_compat() const {
+	return CompatStatus(status);
+}
+
 void StreamPeerSocket::_bind_methods() {
 	ClassDB::bind_method(D_METHOD("poll"), &StreamPeerSocket::poll);
 	ClassDB::bind_method(D_METHOD("get_status"), &StreamPeerSocket::get_status);
 	ClassDB::bind_method(D_METHOD("disconnect_from_host"), &StreamPeerSocket::disconnect_from_host);
+	ClassDB::bind_compatibility_method(D_METHOD("get_status"), &StreamPeerSocket::_get_status_compat);
 
 	BIND_ENUM_CONSTANT(STATUS_NONE);
 	BIND_ENUM_CONSTANT(STATUS_CONNECTING);

@@ -15,6 +15,9 @@ public:
 		STATUS_ERROR,
 	};
 
+	// The same values, typed as older callers bound them.
+	enum CompatStatus : int32_t {};
+
 protected:
 	Ref<NetSocket> _sock;
 	uint64_t connect_deadline_msec = 0;
@@ -22,6 +25,7 @@ protected:
 	NetSocket::Address peer_address;
 
 	static void _bind_methods();
+	CompatStatus _get_status_compat() const;
 
 public:
 	Error write(const uint8_t *p_data, int p_bytes, int &r_sent, bool p_block);
