@@ -189,6 +189,7 @@ Error RemoteFilesystemClient::_synchronize_with_server(const String &p_host, int
 		String &r_cache_path) {
 	// A missing directory leaves the starting directory, as the change's result is not looked at.
 	Ref<DirAccess> dir = DirAccess::create(DirAccess::ACCESS_FILESYSTEM);
+	ERR_FAIL_COND_V(dir.is_null(), ERR_UNCONFIGURED);
 	dir->change_dir(r_cache_path);
 	cache_path = dir->get_current_dir(true);
 
