@@ -1,5 +1,5 @@
 // Network hot paths against their obvious alternatives: address parsing against inet_pton, cached
-// resolution against getaddrinfo, and typed stream writes and loopback transfers against raw calls.
+// resolution against getaddrinfo, and typed loopback transfers against the same raw system calls.
 #include "core/io/stream_peer_tcp.h"
 #include "drivers/unix/ip_unix.h"
 #include "drivers/unix/net_socket_unix.h"
@@ -128,16 +128,20 @@ void BM_StreamPeerTypedLoopback(benchmark::State &p_state) {
 }
 BENCHMARK(BM_StreamPeerTypedLoopback);
 
-// The same 4 KiB as one send and one blocking receive of raw bytes.
+// The same 4 KiB as 1024 raw 4-byte sends and receives: the system calls the typed path makes.
 void BM_RawSocketLoopback(benchmark::State &p_state) {
 	BenchNetworkPair pair;
-	std::vector<uint8_t> out(4096, 1);
-	std::vector<uint8_t> in(4096);
 	for (auto _ : p_state) {
-		send(pair.client, out.data(), out.size(), MSG_NOSIGNAL);
-		size_t got = 0;
-		while (got < in.size()) {
-			got += size_t(recv(pair.server, in.data() + got, in.size() - got, 0));
+		for (int32_t i = 0; i < 1024; i++) {
+			send(pair.client, &i, sizeof(i), MSG_NOSIGNAL);
+		}
+		for (int i = 0; i < 1024; i++) {
+			int32_t value = 0;
+			size_t got = 0;
+			while (got < sizeof(value)) {
+				got += size_t(recv(pair.server, reinterpret_cast<uint8_t *>(&value) + got, sizeof(value) - got, 0));
+			}
+			benchmark::DoNotOptimize(value);
 		}
 	}
 	p_state.SetBytesProcessed(int64_t(p_state.iterations()) * 4096);

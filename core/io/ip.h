@@ -4,6 +4,7 @@
 
 #include "core/io/ip_address.h"
 #include "core/object/object.h"
+#include "core/object/type_info.h"
 #include "core/templates/hash_map.h"
 #include "core/templates/list.h"
 #include "core/variant/array.h"

@@ -3,6 +3,7 @@
 
 #include "core/io/net_socket.h"
 #include "core/io/stream_peer.h"
+#include "core/object/type_info.h"
 
 class StreamPeerSocket : public StreamPeer {
 	ZMCLASS(StreamPeerSocket, StreamPeer);
