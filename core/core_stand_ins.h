@@ -3,7 +3,8 @@
 #pragma once
 
 // Each class below is replaced in place by the real one when its subsystem lands:
-//   StreamPeer and PacketPeer families, socket servers, HTTPClient, IP
+//   the in-memory, extension, gzip and Unix-domain stream peers, PacketPeer family, socket servers,
+//   HTTPClient
 //   HashingContext, AESContext, X509Certificate, CryptoKey, TLSOptions, HMACContext, Crypto,
 //   StreamPeerTLS, PacketPeerDTLS, DTLSServer
 //   ImageFormatLoader, ImageFormatLoaderExtension, ResourceImporter, ResourceUID (class record)
@@ -17,12 +18,14 @@
 #include "core/input/input_map.h"
 #include "core/input/shortcut.h"
 #include "core/io/image.h"
+#include "core/io/ip.h"
 #include "core/io/resource.h"
 #include "core/io/resource_format_binary.h"
 #include "core/io/resource_importer.h"
 #include "core/io/translation_loader_po.h"
 #include "core/io/resource_loader.h"
 #include "core/io/resource_saver.h"
+#include "core/io/stream_peer_tcp.h"
 #include "core/object/object.h"
 #include "core/object/ref_counted.h"
 #include "core/string/optimized_translation.h"
@@ -31,6 +34,19 @@
 #define CORE_STAND_IN(m_class, m_parent) \
 	class m_class : public m_parent {     \
 		ZMCLASS(m_class, m_parent);       \
+	}
+
+// Stream peers whose transfers are not built: every transfer is unavailable.
+#define CORE_STAND_IN_STREAM_PEER(m_class, m_parent)                                                   \
+	class m_class : public m_parent {                                                                  \
+		ZMCLASS(m_class, m_parent);                                                                    \
+                                                                                                       \
+	public:                                                                                            \
+		Error put_data(const uint8_t *, int) override { return ERR_UNAVAILABLE; }                      \
+		Error put_partial_data(const uint8_t *, int, int &) override { return ERR_UNAVAILABLE; }       \
+		Error get_data(uint8_t *, int) override { return ERR_UNAVAILABLE; }                            \
+		Error get_partial_data(uint8_t *, int, int &) override { return ERR_UNAVAILABLE; }             \
+		int get_available_bytes() const override { return 0; }                                         \
 	}
 
 // Classes whose instances come from the implementation's factory: none is installed yet.
@@ -69,15 +85,19 @@
 		}                                                                \
 	}
 
-CORE_STAND_IN(StreamPeer, RefCounted);
-CORE_STAND_IN(StreamPeerSocket, StreamPeer);
 CORE_STAND_IN(SocketServer, RefCounted);
-CORE_STAND_IN(StreamPeerExtension, StreamPeer);
-CORE_STAND_IN(StreamPeerBuffer, StreamPeer);
-CORE_STAND_IN(StreamPeerGZIP, StreamPeer);
-CORE_STAND_IN(StreamPeerTCP, StreamPeerSocket);
+CORE_STAND_IN_STREAM_PEER(StreamPeerExtension, StreamPeer);
+CORE_STAND_IN_STREAM_PEER(StreamPeerBuffer, StreamPeer);
+CORE_STAND_IN_STREAM_PEER(StreamPeerGZIP, StreamPeer);
 CORE_STAND_IN(TCPServer, SocketServer);
-CORE_STAND_IN(StreamPeerUDS, StreamPeerSocket);
+
+// The Unix-domain peer adopts nothing until its servers exist.
+class StreamPeerUDS : public StreamPeerSocket {
+	ZMCLASS(StreamPeerUDS, StreamPeerSocket);
+
+public:
+	void adopt_socket(Ref<NetSocket>, const NetSocket::Address &) override {}
+};
 CORE_STAND_IN(UDSServer, SocketServer);
 CORE_STAND_IN(PacketPeer, RefCounted);
 CORE_STAND_IN(PacketPeerExtension, PacketPeer);
@@ -93,7 +113,18 @@ CORE_STAND_IN_CUSTOM(CryptoKey, Resource);
 CORE_STAND_IN(TLSOptions, RefCounted);
 CORE_STAND_IN_CUSTOM_REPORTED(HMACContext, RefCounted);
 CORE_STAND_IN_CUSTOM_REPORTED(Crypto, RefCounted);
-CORE_STAND_IN_CUSTOM(StreamPeerTLS, StreamPeer);
+// The TLS peer is abstract: only its factory makes instances, and none is installed.
+class StreamPeerTLS : public StreamPeer {
+	ZMCLASS(StreamPeerTLS, StreamPeer);
+
+public:
+	static StreamPeerTLS *create(bool) { return nullptr; }
+	Error put_data(const uint8_t *, int) override { return ERR_UNAVAILABLE; }
+	Error put_partial_data(const uint8_t *, int, int &) override { return ERR_UNAVAILABLE; }
+	Error get_data(uint8_t *, int) override { return ERR_UNAVAILABLE; }
+	Error get_partial_data(uint8_t *, int, int &) override { return ERR_UNAVAILABLE; }
+	int get_available_bytes() const override { return 0; }
+};
 CORE_STAND_IN_CUSTOM(PacketPeerDTLS, PacketPeer);
 CORE_STAND_IN_CUSTOM(DTLSServer, RefCounted);
 
@@ -120,14 +151,6 @@ public:
 	void run_startup_callbacks() {}
 	void run_frame_callbacks() {}
 	void run_shutdown_callbacks() {}
-};
-
-// Registered in IP's slot; no platform implementation exists, so no IP object is ever made.
-class IP : public Object {
-	ZMCLASS(IP, Object);
-
-public:
-	static IP *get_singleton() { return nullptr; }
 };
 
 namespace CoreStandIn {
@@ -174,5 +197,6 @@ CORE_STAND_IN(ResourceFormatSaverCrypto, ResourceFormatSaver);
 
 #undef CORE_STAND_IN
 #undef CORE_STAND_IN_CUSTOM
+#undef CORE_STAND_IN_STREAM_PEER
 #undef CORE_STAND_IN_CUSTOM_REPORTED
 #undef CORE_STAND_IN_SINGLETON

@@ -253,8 +253,8 @@ void register_core_types() {
 	ClassDB::register_class<Expression>();
 	ClassDB::register_class<ProjectSettings>();
 
-	// With no IP implementation installed this stays null; the singleton step publishes it so.
-	core_ip = nullptr;
+	// Null when the platform installed no implementation; the singleton step publishes it so.
+	core_ip = IP::create();
 
 	core_bind_geometry_2d = memnew<CoreBind::Geometry2D>();
 	core_bind_geometry_3d = memnew<CoreBind::Geometry3D>();

@@ -6,6 +6,7 @@
 
 #include "core/crypto/crypto_core.h"
 #include "core/io/dir_access.h"
+#include "core/io/half_float.h"
 #include "core/io/marshalls.h"
 #include "core/os/os.h"
 #include "core/os/time.h"
@@ -115,45 +116,6 @@ float bits_float(uint32_t p_bits) {
 	float value;
 	std::memcpy(&value, &p_bits, sizeof(value));
 	return value;
-}
-
-float half_to_float(uint16_t p_half) {
-	const uint32_t sign = static_cast<uint32_t>(p_half & 0x8000) << 16;
-	uint32_t exponent = (p_half >> 10) & 0x1F;
-	uint32_t fraction = p_half & 0x3FF;
-	if (exponent == 0x1F) {
-		return bits_float(sign | 0x7F800000 | (fraction << 13));
-	}
-	if (exponent == 0) {
-		if (fraction == 0) {
-			return bits_float(sign);
-		}
-		// A subnormal half is a normal float: shift the fraction up to its leading bit.
-		exponent = 113;
-		while ((fraction & 0x400) == 0) {
-			fraction <<= 1;
-			exponent--;
-		}
-		fraction &= 0x3FF;
-		return bits_float(sign | (exponent << 23) | (fraction << 13));
-	}
-	return bits_float(sign | ((exponent + 112) << 23) | (fraction << 13));
-}
-
-// Truncates instead of rounding; magnitudes a half cannot hold as a normal number become zero.
-uint16_t float_to_half(float p_value) {
-	const uint32_t bits = float_bits(p_value);
-	const uint16_t sign = static_cast<uint16_t>((bits >> 16) & 0x8000);
-	const uint32_t exponent = (bits >> 23) & 0xFF;
-	const uint32_t fraction = bits & 0x7FFFFF;
-	if (exponent >= 143) {
-		const bool is_nan = exponent == 255 && fraction != 0;
-		return static_cast<uint16_t>(sign | 0x7C00 | (is_nan ? 0x3FF : 0));
-	}
-	if (exponent <= 112) {
-		return 0;
-	}
-	return static_cast<uint16_t>(sign | ((exponent - 112) << 10) | (fraction >> 13));
 }
 
 const char *const TEMPORARY_FILE_ERROR = "Error while creating temporary file";

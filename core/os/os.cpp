@@ -5,6 +5,7 @@
 #include "core/config/project_settings.h"
 #include "core/io/dir_access.h"
 #include "core/io/logger.h"
+#include "core/io/remote_filesystem_client.h"
 #include "core/math/rect2.h"
 #include "core/object/script_backtrace.h"
 #include "core/os/midi_driver.h"
@@ -58,6 +59,9 @@ OS::OS() {
 OS::~OS() {
 	if (_logger) {
 		memdelete(_logger);
+	}
+	if (default_rfs) {
+		memdelete(default_rfs);
 	}
 	singleton = nullptr;
 }
@@ -400,4 +404,11 @@ String OS::get_resource_dir() const {
 
 int32_t OS::get_processor_count() const {
 	return static_cast<int32_t>(std::thread::hardware_concurrency());
+}
+
+Error OS::sync_remote_filesystem(const String &p_host, int p_port, const String &p_password, String &r_cache_path) {
+	if (default_rfs == nullptr) {
+		default_rfs = memnew<RemoteFilesystemClient>();
+	}
+	return default_rfs->synchronize_with_server(p_host, p_port, p_password, r_cache_path);
 }

@@ -16,6 +16,7 @@ class CompositeLogger;
 class Dictionary;
 class Logger;
 class MainLoop;
+class RemoteFilesystemClient;
 class ScriptBacktrace;
 struct Rect2;
 struct Vector2;
@@ -98,6 +99,8 @@ protected:
 	bool _stderr_enabled = true;
 	bool _writing_movie = false;
 	CompositeLogger *_logger = nullptr;
+	// Made on the first synchronisation; kept out of line so this header stays light.
+	RemoteFilesystemClient *default_rfs = nullptr;
 	bool restart_on_exit = false;
 	List<String> restart_commandline;
 	String _current_rendering_driver_name;
@@ -294,6 +297,7 @@ public:
 	virtual void benchmark_end_measure(const String & /*p_context*/, const String & /*p_what*/) {}
 	virtual void benchmark_dump() {}
 	virtual int32_t get_preferred_texture_format() const { return 0; }
+	Error sync_remote_filesystem(const String &p_host, int p_port, const String &p_password, String &r_cache_path);
 	virtual void load_platform_extensions() {}
 	virtual String get_platform_string(int32_t p_id) const {
 		switch (p_id) {

@@ -7,6 +7,8 @@
 #include "core/variant/dictionary.h"
 #include "drivers/unix/dir_access_unix.h"
 #include "drivers/unix/file_access_unix.h"
+#include "drivers/unix/ip_unix.h"
+#include "drivers/unix/net_socket_unix.h"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +17,8 @@
 #include <string>
 #include <vector>
 
-// Until the platform OS class exists, this stands in for it: it registers the POSIX file and
-// directory backends, keeps "user://" under a directory the test chooses, and reads its date and
+// Until the platform OS class exists, this stands in for it: it registers the POSIX file, directory
+// and network backends, keeps "user://" under a directory the test chooses, and reads its date and
 // ticks from fields the test sets. Sleeps only advance the clock and are recorded.
 class TestOS : public OS {
 public:
@@ -37,6 +39,8 @@ public:
 		DirAccess::make_default<DirAccessUnix>(DirAccess::ACCESS_RESOURCES);
 		DirAccess::make_default<DirAccessUnix>(DirAccess::ACCESS_USERDATA);
 		DirAccess::make_default<DirAccessUnix>(DirAccess::ACCESS_FILESYSTEM);
+		NetSocketUnix::make_default();
+		IPUnix::make_default();
 		now.year = 2024;
 		now.month = MONTH_MAY;
 		now.day = 1;

@@ -164,7 +164,9 @@ TEST(StringValidate, IpAddress) {
 					{ U"2001:db8:85a3:0:0:8A2E:370:7334", true },
 					{ U"1:2:3:4:5:6:7::", true },
 					{ U"::ffff:192.168.0.1", true },
-					{ U"1:2:3:4:5:6:1.2.3.4", true },
+					// A dotted tail stands only for the IPv4-mapped form.
+					{ U"1:2:3:4:5:6:1.2.3.4", false },
+					{ U"0:0:0:0:0:ffff:1.2.3.4", true },
 					{ U"0000:0000:0000:0000:0000:0000:0000:0000", true },
 					// Valid in form, but longer than the 39 characters an IPv6 text may have.
 					{ U"0000:0000:0000:0000:0000:0000:255.255.255.255", false },
