@@ -50,11 +50,16 @@ std::string describe_args(const std::vector<Variant> &p_args) {
 	return text;
 }
 
+// Every row goes through the three entry points, which must agree to the bit.
 void expect_values(const std::vector<ValueCase> &p_cases) {
 	for (const ValueCase &c : p_cases) {
 		const UtilityCallResult result = call_utility(c.name, c.args);
 		EXPECT_EQ(result.error.error, CallableCallError::CALL_OK) << c.name << " " << describe_args(c.args);
 		EXPECT_SAME_VALUE(result.value, c.expected) << c.name << " " << describe_args(c.args);
+		EXPECT_SAME_VALUE(call_utility_validated(c.name, c.args), c.expected)
+				<< "validated " << c.name << " " << describe_args(c.args);
+		EXPECT_SAME_VALUE(call_utility_ptr(c.name, c.args), c.expected)
+				<< "pointer " << c.name << " " << describe_args(c.args);
 	}
 }
 
