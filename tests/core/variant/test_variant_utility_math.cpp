@@ -42,24 +42,9 @@ struct ValueCase {
 	Variant expected;
 };
 
-std::string describe_args(const std::vector<Variant> &p_args) {
-	std::string text;
-	for (const Variant &arg : p_args) {
-		text += describe(arg) + "; ";
-	}
-	return text;
-}
-
-// Every row goes through the three entry points, which must agree to the bit.
 void expect_values(const std::vector<ValueCase> &p_cases) {
 	for (const ValueCase &c : p_cases) {
-		const UtilityCallResult result = call_utility(c.name, c.args);
-		EXPECT_EQ(result.error.error, CallableCallError::CALL_OK) << c.name << " " << describe_args(c.args);
-		EXPECT_SAME_VALUE(result.value, c.expected) << c.name << " " << describe_args(c.args);
-		EXPECT_SAME_VALUE(call_utility_validated(c.name, c.args), c.expected)
-				<< "validated " << c.name << " " << describe_args(c.args);
-		EXPECT_SAME_VALUE(call_utility_ptr(c.name, c.args), c.expected)
-				<< "pointer " << c.name << " " << describe_args(c.args);
+		expect_utility_value(c.name, c.args, c.expected);
 	}
 }
 
