@@ -16,7 +16,7 @@ namespace {
 constexpr int VALIDATED_BATCH = 64;
 
 // Runs a validated entry point over fixed arguments, the way compiled script code calls it.
-void run_validated(benchmark::State &state, const char *p_name, const Variant **p_args, int p_argcount) {
+void run_utility_validated(benchmark::State &state, const char *p_name, const Variant **p_args, int p_argcount) {
 	Variant::ValidatedUtilityFunction function = Variant::get_validated_utility_function(StringName(p_name));
 	Variant result;
 	for (auto _ : state) {
@@ -32,7 +32,7 @@ void run_validated(benchmark::State &state, const char *p_name, const Variant **
 
 // The inline alternative: read the same Variant arguments, compute, store a Variant result.
 template <typename Operation>
-void run_inline(benchmark::State &state, const Variant **p_args, Operation p_operation) {
+void run_utility_inline(benchmark::State &state, const Variant **p_args, Operation p_operation) {
 	Variant result;
 	for (auto _ : state) {
 		for (int i = 0; i < VALIDATED_BATCH; i++) {
@@ -44,95 +44,95 @@ void run_inline(benchmark::State &state, const Variant **p_args, Operation p_ope
 	state.SetItemsProcessed(state.iterations() * VALIDATED_BATCH);
 }
 
-void clamp_int_validated(benchmark::State &state) {
+void utility_entry_clamp_int_validated(benchmark::State &state) {
 	const Variant value = 12, low = 0, high = 10;
 	const Variant *args[] = { &value, &low, &high };
-	run_validated(state, "clamp", args, 3);
+	run_utility_validated(state, "clamp", args, 3);
 }
-BENCHMARK(clamp_int_validated);
+BENCHMARK(utility_entry_clamp_int_validated);
 
-void clamp_int_inline(benchmark::State &state) {
+void utility_entry_clamp_int_inline(benchmark::State &state) {
 	const Variant value = 12, low = 0, high = 10;
 	const Variant *args[] = { &value, &low, &high };
-	run_inline(state, args, [](const Variant **p_args) {
+	run_utility_inline(state, args, [](const Variant **p_args) {
 		return Variant(std::clamp(int64_t(*p_args[0]), int64_t(*p_args[1]), int64_t(*p_args[2])));
 	});
 }
-BENCHMARK(clamp_int_inline);
+BENCHMARK(utility_entry_clamp_int_inline);
 
-void clamp_float_validated(benchmark::State &state) {
+void utility_entry_clamp_float_validated(benchmark::State &state) {
 	const Variant value = 0.5, low = 0.0, high = 1.0;
 	const Variant *args[] = { &value, &low, &high };
-	run_validated(state, "clamp", args, 3);
+	run_utility_validated(state, "clamp", args, 3);
 }
-BENCHMARK(clamp_float_validated);
+BENCHMARK(utility_entry_clamp_float_validated);
 
-void clamp_float_inline(benchmark::State &state) {
+void utility_entry_clamp_float_inline(benchmark::State &state) {
 	const Variant value = 0.5, low = 0.0, high = 1.0;
 	const Variant *args[] = { &value, &low, &high };
-	run_inline(state, args, [](const Variant **p_args) {
+	run_utility_inline(state, args, [](const Variant **p_args) {
 		return Variant(std::clamp(double(*p_args[0]), double(*p_args[1]), double(*p_args[2])));
 	});
 }
-BENCHMARK(clamp_float_inline);
+BENCHMARK(utility_entry_clamp_float_inline);
 
-void lerp_validated(benchmark::State &state) {
+void utility_entry_lerp_validated(benchmark::State &state) {
 	const Variant from = 1.0, to = 5.0, weight = 0.25;
 	const Variant *args[] = { &from, &to, &weight };
-	run_validated(state, "lerp", args, 3);
+	run_utility_validated(state, "lerp", args, 3);
 }
-BENCHMARK(lerp_validated);
+BENCHMARK(utility_entry_lerp_validated);
 
-void lerp_inline(benchmark::State &state) {
+void utility_entry_lerp_inline(benchmark::State &state) {
 	const Variant from = 1.0, to = 5.0, weight = 0.25;
 	const Variant *args[] = { &from, &to, &weight };
-	run_inline(state, args, [](const Variant **p_args) {
+	run_utility_inline(state, args, [](const Variant **p_args) {
 		const double from_value = double(*p_args[0]);
 		return Variant((double(*p_args[1]) - from_value) * double(*p_args[2]) + from_value);
 	});
 }
-BENCHMARK(lerp_inline);
+BENCHMARK(utility_entry_lerp_inline);
 
-void abs_validated(benchmark::State &state) {
+void utility_entry_abs_validated(benchmark::State &state) {
 	const Variant value = -2.5;
 	const Variant *args[] = { &value };
-	run_validated(state, "abs", args, 1);
+	run_utility_validated(state, "abs", args, 1);
 }
-BENCHMARK(abs_validated);
+BENCHMARK(utility_entry_abs_validated);
 
-void abs_inline(benchmark::State &state) {
+void utility_entry_abs_inline(benchmark::State &state) {
 	const Variant value = -2.5;
 	const Variant *args[] = { &value };
-	run_inline(state, args, [](const Variant **p_args) { return Variant(std::fabs(double(*p_args[0]))); });
+	run_utility_inline(state, args, [](const Variant **p_args) { return Variant(std::fabs(double(*p_args[0]))); });
 }
-BENCHMARK(abs_inline);
+BENCHMARK(utility_entry_abs_inline);
 
-void sin_validated(benchmark::State &state) {
+void utility_entry_sin_validated(benchmark::State &state) {
 	const Variant value = 0.5;
 	const Variant *args[] = { &value };
-	run_validated(state, "sin", args, 1);
+	run_utility_validated(state, "sin", args, 1);
 }
-BENCHMARK(sin_validated);
+BENCHMARK(utility_entry_sin_validated);
 
-void sin_inline(benchmark::State &state) {
+void utility_entry_sin_inline(benchmark::State &state) {
 	const Variant value = 0.5;
 	const Variant *args[] = { &value };
-	run_inline(state, args, [](const Variant **p_args) { return Variant(std::sin(double(*p_args[0]))); });
+	run_utility_inline(state, args, [](const Variant **p_args) { return Variant(std::sin(double(*p_args[0]))); });
 }
-BENCHMARK(sin_inline);
+BENCHMARK(utility_entry_sin_inline);
 
 // print_verbose while verbose output is off, against a variadic body that does nothing, bound by the
 // same entry-point template and called through a pointer the same way.
 void bench_empty_vararg_body(const Variant **, int, CallableCallError &) {}
 
-void print_verbose_quiet(benchmark::State &state) {
+void utility_entry_print_verbose_quiet(benchmark::State &state) {
 	const Variant text = "never printed", number = 42;
 	const Variant *args[] = { &text, &number };
-	run_validated(state, "print_verbose", args, 2);
+	run_utility_validated(state, "print_verbose", args, 2);
 }
-BENCHMARK(print_verbose_quiet);
+BENCHMARK(utility_entry_print_verbose_quiet);
 
-void empty_vararg_entry(benchmark::State &state) {
+void utility_entry_empty_vararg_entry(benchmark::State &state) {
 	const Variant text = "never printed", number = 42;
 	const Variant *args[] = { &text, &number };
 	Variant::ValidatedUtilityFunction function = &utility_binding::Vararg<bench_empty_vararg_body, 1>::validated_call;
@@ -147,6 +147,6 @@ void empty_vararg_entry(benchmark::State &state) {
 	}
 	state.SetItemsProcessed(state.iterations() * VALIDATED_BATCH);
 }
-BENCHMARK(empty_vararg_entry);
+BENCHMARK(utility_entry_empty_vararg_entry);
 
 } // namespace
