@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 #include <string>
@@ -411,6 +412,16 @@ TEST_F(VariantUtilityPrint, PushWithoutArgumentsStillReports) {
 		call_utility_validated(name, {});
 		EXPECT_EQ(capture.count(), 2u) << name;
 	}
+}
+
+// The printed form: the joined text, then the location of the pushing function itself.
+TEST(VariantUtilityPush, PrintsTheTwoLineReportForm) {
+	const std::string error = captured_stderr([] { call_utility("push_error", { "code ", 7 }); });
+	expect_single_report(error, "code 7", "push_error", "core/variant/variant_utility");
+	const std::string warning = captured_stderr([] { call_utility("push_warning", { "x", "y" }); });
+	const std::string head = "WARNING: xy\n   at: push_warning (core/variant/variant_utility:";
+	EXPECT_EQ(warning.compare(0, head.size(), head), 0) << warning;
+	EXPECT_EQ(std::count(warning.begin(), warning.end(), '\n'), 2) << warning;
 }
 
 // Hashing, object ids and identity.
