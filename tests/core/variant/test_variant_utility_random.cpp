@@ -15,13 +15,13 @@
 namespace {
 
 // PCG32 (xorshift-high, random rotation) on the shared generator's stream.
-class ReferencePcg32 {
+class UtilityReferencePcg32 {
 	static constexpr uint64_t MULTIPLIER = 6364136223846793005ull;
 	uint64_t state = 0;
 	uint64_t increment = 0;
 
 public:
-	explicit ReferencePcg32(uint64_t p_seed, uint64_t p_stream = 1442695040888963407ull) {
+	explicit UtilityReferencePcg32(uint64_t p_seed, uint64_t p_stream = 1442695040888963407ull) {
 		increment = p_stream * 2 + 1;
 		state = (p_seed + increment) * MULTIPLIER + increment;
 	}
@@ -86,21 +86,21 @@ TEST(VariantUtilityRandomReference, ReferenceStreamMatchesKnownOutputs) {
 		{ UINT64_MAX, { 3188254867u, 2145477612u, 307487198u, 1603862789u } },
 	};
 	for (const auto &c : cases) {
-		ReferencePcg32 reference(c.seed);
+		UtilityReferencePcg32 reference(c.seed);
 		for (uint32_t output : c.outputs) {
 			EXPECT_EQ(reference.next(), output) << c.seed;
 		}
 	}
 }
 
-using UtilityCaller = std::function<Variant(const char *, const std::vector<Variant> &)>;
+using UtilityRandomCaller = std::function<Variant(const char *, const std::vector<Variant> &)>;
 
-struct RandomEntryPoint {
+struct UtilityRandomEntryPoint {
 	const char *label;
-	UtilityCaller call;
+	UtilityRandomCaller call;
 };
 
-std::vector<RandomEntryPoint> random_entry_points() {
+std::vector<UtilityRandomEntryPoint> utility_random_entry_points() {
 	return {
 		{ "checked", [](const char *p_name, const std::vector<Variant> &p_args) { return utility(p_name, p_args); } },
 		{ "validated", call_utility_validated },
@@ -111,10 +111,10 @@ std::vector<RandomEntryPoint> random_entry_points() {
 // After seed(s), each function's values follow the reference stream draw for draw.
 TEST(VariantUtilityRandomReference, SeededSequencesFollowTheReferenceThroughEveryEntryPoint) {
 	const int64_t seeds[] = { 0, 12345, -1, INT64_MIN, 987654321987654321 };
-	for (const RandomEntryPoint &entry : random_entry_points()) {
+	for (const UtilityRandomEntryPoint &entry : utility_random_entry_points()) {
 		for (const int64_t seed : seeds) {
 			entry.call("seed", { seed });
-			ReferencePcg32 reference{ uint64_t(seed) };
+			UtilityReferencePcg32 reference{ uint64_t(seed) };
 			for (int i = 0; i < 50; i++) {
 				EXPECT_SAME_VALUE(entry.call("randi", {}), Variant(int64_t(reference.next()))) << entry.label;
 				EXPECT_SAME_VALUE(entry.call("randf", {}), Variant(reference.randf())) << entry.label;
@@ -135,10 +135,10 @@ TEST(VariantUtilityRandomReference, SeededSequencesFollowTheReferenceThroughEver
 }
 
 TEST(VariantUtilityRandomReference, RandFromSeedIsTheFirstOutputOfAFreshGenerator) {
-	for (const RandomEntryPoint &entry : random_entry_points()) {
+	for (const UtilityRandomEntryPoint &entry : utility_random_entry_points()) {
 		for (const int64_t seed : { int64_t(0), int64_t(12345), int64_t(-1), INT64_MIN, INT64_MAX }) {
 			PackedInt64Array expected;
-			expected.push_back(int64_t(ReferencePcg32(uint64_t(seed)).next()));
+			expected.push_back(int64_t(UtilityReferencePcg32(uint64_t(seed)).next()));
 			expected.push_back(seed);
 			EXPECT_SAME_VALUE(entry.call("rand_from_seed", { seed }), Variant(expected)) << entry.label << " " << seed;
 		}
@@ -149,7 +149,7 @@ TEST(VariantUtilityRandomReference, RandFromSeedIsTheFirstOutputOfAFreshGenerato
 // beyond 32 bits keep their low 32 bits.
 TEST(VariantUtilityRandomReference, ArgumentsAreConvertedBeforeDrawing) {
 	utility("seed", { "77" });
-	ReferencePcg32 reference(77);
+	UtilityReferencePcg32 reference(77);
 	EXPECT_SAME_VALUE(utility("randi", {}), Variant(int64_t(reference.next())));
 	EXPECT_SAME_VALUE(utility("randi_range", { 2.9, int64_t(4294967306) }), Variant(reference.randi_range(2, 10)));
 	EXPECT_SAME_VALUE(utility("randf_range", { true, "3" }), Variant(2.0 * reference.unit() + 1.0));
@@ -183,7 +183,7 @@ TEST(VariantUtilityRandomReference, ConcurrentDrawsShareOneSequence) {
 	for (const std::vector<int64_t> &values : drawn) {
 		all.insert(all.end(), values.begin(), values.end());
 	}
-	ReferencePcg32 reference(2024);
+	UtilityReferencePcg32 reference(2024);
 	std::vector<int64_t> expected;
 	for (int i = 0; i < THREADS * DRAWS; i++) {
 		expected.push_back(reference.next());
