@@ -284,7 +284,7 @@ bool Input::_update_actions(const Ref<InputEvent> &p_event) {
 	}
 	for (const KeyValue<StringName, InputMap::Action> &E : map->get_input_map()) {
 		const StringName &action_name = E.key;
-		const int32_t event_index = map->event_get_action_index(p_event, action_name);
+		const int32_t event_index = map->action_event_index(action_name, E.value, p_event);
 		if (event_index == -1) {
 			continue;
 		}
@@ -376,7 +376,7 @@ void Input::recompute_action_cache(const StringName &p_action, ActionStatus &r_s
 	r_status.cached_strength = 0.0f;
 	r_status.cached_raw_strength = 0.0f;
 	const InputMap *map = InputMap::get_singleton();
-	const List<Ref<InputEvent>> *events = map ? map->action_get_event_list(p_action) : nullptr;
+	const Vector<Ref<InputEvent>> *events = map ? map->action_get_event_list(p_action) : nullptr;
 	const int last_index = std::min(events ? int(events->size()) : 0, MAX_EVENT - 1);
 	for (const KeyValue<int32_t, DeviceContribution> &E : r_status.per_device) {
 		const DeviceContribution &contribution = E.value;
@@ -413,7 +413,7 @@ void Input::release_held_input() {
 			continue;
 		}
 		// Joypads keep working without focus, so only what other devices hold is let go.
-		const List<Ref<InputEvent>> *events = map ? map->action_get_event_list(E.key) : nullptr;
+		const Vector<Ref<InputEvent>> *events = map ? map->action_get_event_list(E.key) : nullptr;
 		const int last_index = std::min(events ? int(events->size()) : 0, MAX_EVENT - 1);
 		bool held_by_other_device = false;
 		for (const KeyValue<int32_t, DeviceContribution> &D : E.value.per_device) {

@@ -47,6 +47,9 @@ class InputEvent : public Resource {
 	int32_t device = 0;
 
 protected:
+	// Set once by each concrete event class: the action walk compares kinds of every stored event,
+	// so this is a field rather than a virtual call.
+	InputEventKind event_kind = KIND_INVALID;
 	bool canceled = false;
 	bool pressed = false;
 
@@ -82,7 +85,13 @@ public:
 	virtual bool is_action_type() const { return false; }
 	// Merges a later event into this one when both describe one continuous motion.
 	virtual bool accumulate(const Ref<InputEvent> & /*p_event*/) { return false; }
-	virtual InputEventKind get_event_kind() const { return KIND_INVALID; }
+	InputEventKind get_event_kind() const { return event_kind; }
+
+	// The event as the concrete class of its kind, or null: a kind test is cheaper than a class test.
+	template <typename T>
+	static const T *of_kind(const Ref<InputEvent> &p_event, InputEventKind p_kind) {
+		return p_event.is_valid() && p_event->event_kind == p_kind ? static_cast<const T *>(p_event.ptr()) : nullptr;
+	}
 };
 
 class InputEventFromWindow : public InputEvent {
@@ -150,7 +159,10 @@ protected:
 	static void _bind_methods();
 
 public:
-	InputEventKey() { set_device(DEVICE_ID_KEYBOARD); }
+	InputEventKey() {
+		event_kind = KIND_KEY;
+		set_device(DEVICE_ID_KEYBOARD);
+	}
 
 	void set_pressed(bool p_pressed) { pressed = p_pressed; }
 	void set_keycode(Key p_keycode) { keycode = p_keycode; }
@@ -180,7 +192,6 @@ public:
 			float *r_strength, float *r_raw_strength) const override;
 	bool is_match(const Ref<InputEvent> &p_event, bool p_exact_match = true) const override;
 	bool is_action_type() const override { return true; }
-	InputEventKind get_event_kind() const override { return KIND_KEY; }
 
 	static Ref<InputEventKey> create_reference(Key p_keycode_with_modifier_masks, bool p_physical = false);
 };
@@ -236,7 +247,7 @@ public:
 	bool is_action_type() const override { return true; }
 	String as_text() const override;
 	String _to_string() override;
-	InputEventKind get_event_kind() const override { return KIND_MOUSE_BUTTON; }
+	InputEventMouseButton() { event_kind = KIND_MOUSE_BUTTON; }
 };
 
 class InputEventMouseMotion : public InputEventMouse {
@@ -273,7 +284,7 @@ public:
 	String as_text() const override;
 	String _to_string() override;
 	bool accumulate(const Ref<InputEvent> &p_event) override;
-	InputEventKind get_event_kind() const override { return KIND_MOUSE_MOTION; }
+	InputEventMouseMotion() { event_kind = KIND_MOUSE_MOTION; }
 };
 
 class InputEventJoypadMotion : public InputEvent {
@@ -298,7 +309,7 @@ public:
 	bool is_action_type() const override { return true; }
 	String as_text() const override;
 	String _to_string() override;
-	InputEventKind get_event_kind() const override { return KIND_JOYPAD_MOTION; }
+	InputEventJoypadMotion() { event_kind = KIND_JOYPAD_MOTION; }
 
 	static Ref<InputEventJoypadMotion> create_reference(JoyAxis p_axis, float p_value, int p_device = -1);
 };
@@ -325,7 +336,7 @@ public:
 	bool is_action_type() const override { return true; }
 	String as_text() const override;
 	String _to_string() override;
-	InputEventKind get_event_kind() const override { return KIND_JOYPAD_BUTTON; }
+	InputEventJoypadButton() { event_kind = KIND_JOYPAD_BUTTON; }
 
 	static Ref<InputEventJoypadButton> create_reference(JoyButton p_button, int p_device = -1);
 };
@@ -353,7 +364,7 @@ public:
 	Ref<InputEvent> xformed_by(const Transform2D &p_xform, const Vector2 &p_local_offset = Vector2()) const override;
 	String as_text() const override;
 	String _to_string() override;
-	InputEventKind get_event_kind() const override { return KIND_SCREEN_TOUCH; }
+	InputEventScreenTouch() { event_kind = KIND_SCREEN_TOUCH; }
 };
 
 class InputEventScreenDrag : public InputEventFromWindow {
@@ -396,7 +407,7 @@ public:
 	String as_text() const override;
 	String _to_string() override;
 	bool accumulate(const Ref<InputEvent> &p_event) override;
-	InputEventKind get_event_kind() const override { return KIND_SCREEN_DRAG; }
+	InputEventScreenDrag() { event_kind = KIND_SCREEN_DRAG; }
 };
 
 class InputEventAction : public InputEvent {
@@ -424,7 +435,7 @@ public:
 	bool is_action_type() const override { return true; }
 	String as_text() const override;
 	String _to_string() override;
-	InputEventKind get_event_kind() const override { return KIND_ACTION; }
+	InputEventAction() { event_kind = KIND_ACTION; }
 	virtual bool is_action_named(const StringName &p_action) const { return action == p_action; }
 };
 
@@ -456,7 +467,7 @@ public:
 	Ref<InputEvent> xformed_by(const Transform2D &p_xform, const Vector2 &p_local_offset = Vector2()) const override;
 	String as_text() const override;
 	String _to_string() override;
-	InputEventKind get_event_kind() const override { return KIND_MAGNIFY_GESTURE; }
+	InputEventMagnifyGesture() { event_kind = KIND_MAGNIFY_GESTURE; }
 };
 
 class InputEventPanGesture : public InputEventGesture {
@@ -474,7 +485,7 @@ public:
 	Ref<InputEvent> xformed_by(const Transform2D &p_xform, const Vector2 &p_local_offset = Vector2()) const override;
 	String as_text() const override;
 	String _to_string() override;
-	InputEventKind get_event_kind() const override { return KIND_PAN_GESTURE; }
+	InputEventPanGesture() { event_kind = KIND_PAN_GESTURE; }
 };
 
 // One complete MIDI message. Fields that the message does not use stay 0.
@@ -513,7 +524,7 @@ public:
 
 	String as_text() const override;
 	String _to_string() override;
-	InputEventKind get_event_kind() const override { return KIND_MIDI; }
+	InputEventMIDI() { event_kind = KIND_MIDI; }
 };
 
 // A whole Shortcut carried as one event; new ones are pressed.
@@ -534,5 +545,4 @@ public:
 
 	String as_text() const override;
 	String _to_string() override;
-	InputEventKind get_event_kind() const override { return KIND_SHORTCUT; }
 };

@@ -45,7 +45,7 @@ bool InputEventAction::is_match(const Ref<InputEvent> &p_event, bool p_exact_mat
 
 String InputEventAction::as_text() const {
 	const InputMap *map = InputMap::get_singleton();
-	const List<Ref<InputEvent>> *events = map ? map->action_get_event_list(action) : nullptr;
+	const Vector<Ref<InputEvent>> *events = map ? map->action_get_event_list(action) : nullptr;
 	if (!events) {
 		return String();
 	}
@@ -132,6 +132,7 @@ void InputEventMIDI::_bind_methods() {
 }
 
 InputEventShortcut::InputEventShortcut() {
+	event_kind = KIND_SHORTCUT;
 	pressed = true;
 }
 

@@ -86,8 +86,8 @@ void InputEventJoypadMotion::set_axis_value(float p_value) {
 
 bool InputEventJoypadMotion::match_for_action(const Ref<InputEvent> &p_event, bool p_exact_match, float p_deadzone,
 		bool *r_pressed, float *r_strength, float *r_raw_strength) const {
-	// A plain cast: the walk over every action makes this test many times per event.
-	const InputEventJoypadMotion *motion = Object::cast_to<InputEventJoypadMotion>(p_event.ptr());
+	// A kind test: the walk over every action makes it many times per event.
+	const InputEventJoypadMotion *motion = of_kind<InputEventJoypadMotion>(p_event, KIND_JOYPAD_MOTION);
 	if (!motion || motion->axis != axis) {
 		return false;
 	}
@@ -157,8 +157,8 @@ void InputEventJoypadMotion::_bind_methods() {
 
 bool InputEventJoypadButton::match_for_action(const Ref<InputEvent> &p_event, bool, float, bool *r_pressed,
 		float *r_strength, float *r_raw_strength) const {
-	// A plain cast: the walk over every action makes this test many times per event.
-	const InputEventJoypadButton *button = Object::cast_to<InputEventJoypadButton>(p_event.ptr());
+	// A kind test: the walk over every action makes it many times per event.
+	const InputEventJoypadButton *button = of_kind<InputEventJoypadButton>(p_event, KIND_JOYPAD_BUTTON);
 	if (!button || button->button_index != button_index) {
 		return false;
 	}

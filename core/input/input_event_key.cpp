@@ -118,8 +118,8 @@ bool InputEventKey::_keys_match(const InputEventKey &p_other) const {
 
 bool InputEventKey::match_for_action(const Ref<InputEvent> &p_event, bool p_exact_match, float, bool *r_pressed,
 		float *r_strength, float *r_raw_strength) const {
-	// A plain cast: the walk over every action makes this test many times per event.
-	const InputEventKey *key = Object::cast_to<InputEventKey>(p_event.ptr());
+	// A kind test: the walk over every action makes it many times per event.
+	const InputEventKey *key = of_kind<InputEventKey>(p_event, KIND_KEY);
 	if (!key || !_keys_match(*key)) {
 		return false;
 	}

@@ -71,8 +71,8 @@ Ref<InputEvent> InputEventMouseButton::xformed_by(const Transform2D &p_xform, co
 
 bool InputEventMouseButton::match_for_action(const Ref<InputEvent> &p_event, bool p_exact_match, float,
 		bool *r_pressed, float *r_strength, float *r_raw_strength) const {
-	// A plain cast: the walk over every action makes this test many times per event.
-	const InputEventMouseButton *button = Object::cast_to<InputEventMouseButton>(p_event.ptr());
+	// A kind test: the walk over every action makes it many times per event.
+	const InputEventMouseButton *button = of_kind<InputEventMouseButton>(p_event, KIND_MOUSE_BUTTON);
 	if (!button || button->button_index != button_index) {
 		return false;
 	}

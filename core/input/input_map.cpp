@@ -93,29 +93,33 @@ float InputMap::action_get_deadzone(const StringName &p_action) {
 	return input_map[p_action].deadzone;
 }
 
-const List<Ref<InputEvent>>::Element *InputMap::_find_event(const Action &p_action, const Ref<InputEvent> &p_event,
+int32_t InputMap::_find_event(const Action &p_action, const Ref<InputEvent> &p_event,
 		bool p_exact_match, bool *r_pressed, float *r_strength, float *r_raw_strength, int32_t *r_event_index) const {
-	ERR_FAIL_COND_V(p_event.is_null(), nullptr);
+	if (p_event.is_null()) [[unlikely]] {
+		// Reported as the lookup by list element always was.
+		ERR_REPORT(ERR_CONDITION_TEXT(p_event.is_null()) " Returning: nullptr");
+		return -1;
+	}
 	// Events of different classes never match; comparing kinds first spares most class tests of
 	// the walk that every parsed event makes over every action.
 	const InputEventKind kind = p_event->get_event_kind();
 	const int32_t event_device = p_event->get_device();
-	int32_t index = 0;
-	for (const List<Ref<InputEvent>>::Element *E = p_action.events.front(); E; E = E->next(), index++) {
-		const Ref<InputEvent> &stored = E->get();
-		const int32_t device = stored->get_device();
-		if ((device != -1 && device != event_device) || stored->get_event_kind() != kind) {
+	const int32_t count = int32_t(p_action.events.size());
+	for (int32_t index = 0; index < count; index++) {
+		const InputEvent &stored = *p_action.events[index].ptr();
+		const int32_t device = stored.get_device();
+		if ((device != -1 && device != event_device) || stored.get_event_kind() != kind) {
 			continue;
 		}
-		if (stored->match_for_action(p_event, p_exact_match, p_action.deadzone, r_pressed, r_strength,
+		if (stored.match_for_action(p_event, p_exact_match, p_action.deadzone, r_pressed, r_strength,
 					r_raw_strength)) {
 			if (r_event_index) {
 				*r_event_index = index;
 			}
-			return E;
+			return index;
 		}
 	}
-	return nullptr;
+	return -1;
 }
 
 void InputMap::action_add_event(const StringName &p_action, const Ref<InputEvent> &p_event) {
@@ -125,7 +129,7 @@ void InputMap::action_add_event(const StringName &p_action, const Ref<InputEvent
 	}
 	ERR_FAIL_COND_MSG(!input_map.has(p_action), get_missing_action_message(p_action));
 	Action &action = input_map[p_action];
-	if (_find_event(action, p_event, true)) {
+	if (_find_event(action, p_event, true) != -1) {
 		return;
 	}
 	if (p_event->get_device() == 0) {
@@ -145,7 +149,7 @@ bool InputMap::action_has_event(const StringName &p_action, const Ref<InputEvent
 		return false;
 	}
 	ERR_FAIL_COND_V_MSG(!input_map.has(p_action), false, get_missing_action_message(p_action));
-	return _find_event(input_map[p_action], p_event, true) != nullptr;
+	return _find_event(input_map[p_action], p_event, true) != -1;
 }
 
 void InputMap::_release_in_input_if_pressed(const StringName &p_action) const {
@@ -162,11 +166,11 @@ void InputMap::action_erase_event(const StringName &p_action, const Ref<InputEve
 	}
 	ERR_FAIL_COND_MSG(!input_map.has(p_action), get_missing_action_message(p_action));
 	Action &action = input_map[p_action];
-	const List<Ref<InputEvent>>::Element *found = _find_event(action, p_event, true);
-	if (!found) {
+	const int32_t found = _find_event(action, p_event, true);
+	if (found == -1) {
 		return;
 	}
-	action.events.erase(const_cast<List<Ref<InputEvent>>::Element *>(found));
+	action.events.remove_at(found);
 	_release_in_input_if_pressed(p_action);
 }
 
@@ -179,7 +183,7 @@ void InputMap::action_erase_events(const StringName &p_action) {
 Array InputMap::action_get_events(const StringName &p_action) {
 	Array events;
 	events.set_typed(Variant::OBJECT, InputEvent::get_class_name_static(), Variant());
-	const List<Ref<InputEvent>> *list = action_get_event_list(p_action);
+	const Vector<Ref<InputEvent>> *list = action_get_event_list(p_action);
 	if (!list) {
 		return events;
 	}
@@ -191,7 +195,7 @@ Array InputMap::action_get_events(const StringName &p_action) {
 	return events;
 }
 
-const List<Ref<InputEvent>> *InputMap::action_get_event_list(const StringName &p_action) const {
+const Vector<Ref<InputEvent>> *InputMap::action_get_event_list(const StringName &p_action) const {
 	const Action *action = input_map.getptr(p_action);
 	return action ? &action->events : nullptr;
 }
@@ -208,7 +212,12 @@ bool InputMap::event_get_action_status(const Ref<InputEvent> &p_event, const Str
 		bool p_exact_match, bool *r_pressed, float *r_strength, float *r_raw_strength, int32_t *r_event_index) const {
 	const Action *E = input_map.getptr(p_action);
 	ERR_FAIL_COND_V_MSG(!E, false, get_missing_action_message(p_action));
+	return action_event_status(p_action, *E, p_event, p_exact_match, r_pressed, r_strength, r_raw_strength,
+			r_event_index);
+}
 
+bool InputMap::action_event_status(const StringName &p_name, const Action &p_action, const Ref<InputEvent> &p_event,
+		bool p_exact_match, bool *r_pressed, float *r_strength, float *r_raw_strength, int32_t *r_event_index) const {
 	if (p_event.is_valid() && p_event->get_event_kind() == KIND_ACTION) {
 		const InputEventAction *action_event = static_cast<const InputEventAction *>(p_event.ptr());
 		const bool pressed = action_event->is_pressed();
@@ -224,11 +233,18 @@ bool InputMap::event_get_action_status(const Ref<InputEvent> &p_event, const Str
 		}
 		if (r_event_index) {
 			const int32_t index = action_event->get_event_index();
-			*r_event_index = index >= 0 ? index : int32_t(E->events.size());
+			*r_event_index = index >= 0 ? index : int32_t(p_action.events.size());
 		}
-		return action_event->get_action() == p_action;
+		return action_event->get_action() == p_name;
 	}
-	return _find_event(*E, p_event, p_exact_match, r_pressed, r_strength, r_raw_strength, r_event_index) != nullptr;
+	return _find_event(p_action, p_event, p_exact_match, r_pressed, r_strength, r_raw_strength, r_event_index) != -1;
+}
+
+int32_t InputMap::action_event_index(const StringName &p_name, const Action &p_action, const Ref<InputEvent> &p_event,
+		bool p_exact_match) const {
+	int32_t index = -1;
+	const bool matched = action_event_status(p_name, p_action, p_event, p_exact_match, nullptr, nullptr, nullptr, &index);
+	return matched ? index : -1;
 }
 
 int32_t InputMap::event_get_action_index(const Ref<InputEvent> &p_event, const StringName &p_action,

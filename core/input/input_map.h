@@ -1,6 +1,8 @@
 // InputMap: the named input actions, each with a deadzone and the events that trigger it.
 #pragma once
 
+#include "core/templates/vector.h"
+
 #include "core/input/input_event.h"
 #include "core/object/object.h"
 #include "core/templates/hash_map.h"
@@ -14,7 +16,8 @@ public:
 	struct Action {
 		int32_t id = 0;
 		float deadzone = 0.0f;
-		List<Ref<InputEvent>> events;
+		// Contiguous: every parsed event walks the events of every action.
+		Vector<Ref<InputEvent>> events;
 	};
 
 private:
@@ -25,7 +28,8 @@ private:
 	HashMap<StringName, Action> input_map;
 	HashMap<String, List<Ref<InputEvent>>> builtin_actions_cache;
 
-	const List<Ref<InputEvent>>::Element *_find_event(const Action &p_action, const Ref<InputEvent> &p_event,
+	// The index of the first of the action's events that matches, or -1.
+	int32_t _find_event(const Action &p_action, const Ref<InputEvent> &p_event,
 			bool p_exact_match, bool *r_pressed = nullptr, float *r_strength = nullptr,
 			float *r_raw_strength = nullptr, int32_t *r_event_index = nullptr) const;
 	void _release_in_input_if_pressed(const StringName &p_action) const;
@@ -57,13 +61,20 @@ public:
 	void action_erase_event(const StringName &p_action, const Ref<InputEvent> &p_event);
 	void action_erase_events(const StringName &p_action);
 	Array action_get_events(const StringName &p_action);
-	const List<Ref<InputEvent>> *action_get_event_list(const StringName &p_action) const;
+	const Vector<Ref<InputEvent>> *action_get_event_list(const StringName &p_action) const;
 
 	bool event_is_action(const Ref<InputEvent> &p_event, const StringName &p_action, bool p_exact_match = false) const;
 	bool event_get_action_status(const Ref<InputEvent> &p_event, const StringName &p_action, bool p_exact_match = false,
 			bool *r_pressed = nullptr, float *r_strength = nullptr, float *r_raw_strength = nullptr,
 			int32_t *r_event_index = nullptr) const;
 	int32_t event_get_action_index(const Ref<InputEvent> &p_event, const StringName &p_action,
+			bool p_exact_match = false) const;
+	// event_get_action_status and event_get_action_index for an action at hand, as walks over every
+	// action use them, sparing the lookup by name.
+	bool action_event_status(const StringName &p_name, const Action &p_action, const Ref<InputEvent> &p_event,
+			bool p_exact_match, bool *r_pressed = nullptr, float *r_strength = nullptr,
+			float *r_raw_strength = nullptr, int32_t *r_event_index = nullptr) const;
+	int32_t action_event_index(const StringName &p_name, const Action &p_action, const Ref<InputEvent> &p_event,
 			bool p_exact_match = false) const;
 
 	const HashMap<StringName, Action> &get_input_map() const { return input_map; }

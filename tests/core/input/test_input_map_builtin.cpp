@@ -21,7 +21,7 @@ std::string builtin_test_text(const String &p_text) {
 
 std::vector<std::string> builtin_test_event_texts(const InputMap &p_map, const char *p_action) {
 	std::vector<std::string> texts;
-	const List<Ref<InputEvent>> *events = p_map.action_get_event_list(p_action);
+	const Vector<Ref<InputEvent>> *events = p_map.action_get_event_list(p_action);
 	if (!events) {
 		return texts;
 	}
