@@ -47,4 +47,9 @@ public:
 	Vector2i get_content_scale_size() const { return content_scale_size; }
 	void set_content_scale_factor(float p_factor) { content_scale_factor = p_factor; }
 	float get_content_scale_factor() const { return content_scale_factor; }
+
+	// ---- GUI block (window_gui.cpp) ----
+	// Inside the tree the whole window tree shares the root's drag state.
+	Viewport *get_gui_section_root() const override;
+	// ---- end of GUI block ----
 };
