@@ -56,6 +56,8 @@ void GuiLogControl::listen_to_hover_signals() {
 }
 
 void GuiTreeFixture::SetUp() {
+	// The project settings define the built-in "input/" actions only when an input map exists.
+	input_map = memnew<InputMap>();
 	CanvasTreeFixture::SetUp();
 	if (!ClassDB::class_exists("GuiLogControl")) {
 		ClassDB::register_class<Control>();
@@ -63,7 +65,6 @@ void GuiTreeFixture::SetUp() {
 		ClassDB::register_class<GuiLogControl>();
 	}
 	input = memnew<Input>();
-	input_map = memnew<InputMap>();
 	input_map->load_from_project_settings();
 	// The viewport core joins "_viewports" on entering the tree; the root entered before any test ran.
 	if (!root()->is_in_group("_viewports")) {
