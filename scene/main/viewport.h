@@ -8,6 +8,7 @@
 #include "scene/main/node.h"
 #include "scene/main/viewport_gui_state.h"
 
+class Array;
 class CanvasItem;
 class Control;
 class InputEvent;
@@ -118,7 +119,7 @@ public:
 	~Viewport() override;
 
 	// Settings start-up applies to the root; stored until the gui and canvas layers read them.
-	void set_embedding_subwindows(bool p_enable) { embedding_subwindows = p_enable; }
+	void set_embedding_subwindows(bool p_enable);
 	bool is_embedding_subwindows() const { return embedding_subwindows; }
 	void set_snap_controls_to_pixels(bool p_enable) { snap_controls_to_pixels = p_enable; }
 	bool is_snap_controls_to_pixels_enabled() const { return snap_controls_to_pixels; }
@@ -245,6 +246,13 @@ public:
 	void _sub_window_grab_focus(Window *p_window);
 	void _sub_window_redraw(Window *p_window);
 	void _sub_window_restack();
+	static bool _sub_window_is_top_most(const Window *p_window);
+	void _sub_window_pass_focus_from(Window *p_window);
+	bool _has_displayed_child_window() const;
+	Array get_embedded_subwindows() const;
+	void _sub_window_drag_motion(const Vector2 &p_position);
+	Rect2i _sub_window_resize_rect(const Window *p_window, const Vector2 &p_position) const;
+	bool _sub_window_take_press(Window *p_window, const Vector2 &p_position);
 	void subwindow_set_popup_safe_rect(Window *p_window, const Rect2i &p_rect);
 	Rect2i subwindow_get_popup_safe_rect(Window *p_window) const;
 	bool _sub_windows_forward_input(const Ref<InputEvent> &p_event);

@@ -453,10 +453,7 @@ void Viewport::_gui_hide_control(Control *p_control) {
 		_gui_release_mouse_capture();
 	}
 	if (gui.focus_owner == p_control) {
-		_gui_remove_focus_for_window(get_base_window());
-		if (gui.focus_owner == p_control) {
-			gui_release_focus();
-		}
+		gui_release_focus();
 	}
 	_gui_forget_hover_of(p_control);
 	if (gui.drop_target == p_control) {
