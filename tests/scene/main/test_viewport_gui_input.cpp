@@ -183,6 +183,54 @@ TEST_F(ViewportGuiInputTest, HandlerFreeingItsControlStopsTheRiseWithAReport) {
 	EXPECT_EQ(gui_log.back(), "press1 panel @20,20");
 }
 
+TEST_F(ViewportGuiInputTest, DisabledMouseBehaviourHidesTheWholeSubtree) {
+	GuiLogControl *panel = make_control("panel", Rect2(0, 0, 200, 200), root());
+	GuiLogControl *child = make_control("child", Rect2(10, 10, 50, 50), panel);
+	panel->set_mouse_behavior_recursive(Control::MOUSE_BEHAVIOR_DISABLED);
+	EXPECT_EQ(child->get_mouse_filter_with_override(), Control::MOUSE_FILTER_IGNORE);
+	EXPECT_EQ(root()->gui_find_control(Vector2(20, 20)), nullptr);
+	// A child that enables its own behaviour again is found.
+	child->set_mouse_behavior_recursive(Control::MOUSE_BEHAVIOR_ENABLED);
+	EXPECT_EQ(root()->gui_find_control(Vector2(20, 20)), child);
+}
+
+TEST_F(ViewportGuiInputTest, TouchesAndTheirDragsStayWithTheControlTouchedFirst) {
+	make_control("a", Rect2(0, 0, 50, 50), root());
+	make_control("b", Rect2(100, 0, 50, 50), root());
+	Ref<InputEventScreenTouch> touch;
+	touch.instantiate();
+	touch->set_index(3);
+	touch->set_position(Vector2(10, 10));
+	touch->set_pressed(true);
+	send(touch);
+	Ref<InputEventScreenDrag> drag;
+	drag.instantiate();
+	drag->set_index(3);
+	drag->set_position(Vector2(120, 10));
+	send(drag);
+	Ref<InputEventScreenTouch> lift;
+	lift.instantiate();
+	lift->set_index(3);
+	lift->set_position(Vector2(120, 10));
+	lift->set_pressed(false);
+	send(lift);
+	EXPECT_FALSE(root()->gui.touch_capture.has(3));
+	EXPECT_EQ(gui_log, GuiTestLog({ "input a", "input a", "input a" }));
+}
+
+TEST_F(ViewportGuiInputTest, ClickFocusRequestTakesOverTheCaptureDeferred) {
+	GuiLogControl *a = make_control("a", Rect2(0, 0, 50, 50), root());
+	GuiLogControl *b = make_control("b", Rect2(100, 0, 50, 50), root());
+	button(Vector2(10, 10), MouseButton::LEFT, true, 1);
+	gui_log.clear();
+	root()->reset_input_handled();
+	b->grab_click_focus();
+	EXPECT_EQ(root()->gui.mouse_capture, a);
+	flush();
+	EXPECT_EQ(root()->gui.mouse_capture, b);
+	EXPECT_EQ(gui_log, GuiTestLog({ "release1(synthetic) a @10,10", "press1(synthetic) b @-90,10" }));
+}
+
 TEST_F(ViewportGuiInputTest, NullEventsAreRefused) {
 	ReportCapture reports;
 	root()->_gui_input_event(Ref<InputEvent>());
