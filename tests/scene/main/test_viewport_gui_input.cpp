@@ -74,8 +74,6 @@ TEST_F(ViewportGuiInputTest, ClippingControlHidesChildrenOutsideItsRectangle) {
 	panel->set_clip_contents(true);
 	EXPECT_EQ(root()->gui_find_control(Vector2(160, 160)), nullptr);
 	EXPECT_EQ(root()->gui_find_control(Vector2(50, 50)), panel);
-	// A zero scale collapses the item: nothing under it can be hit.
-	flush();
 }
 
 TEST_F(ViewportGuiInputTest, HeldButtonsStayWithTheControlThatGotTheFirstPress) {
