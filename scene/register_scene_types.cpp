@@ -17,6 +17,7 @@
 #include "scene/2d/visible_on_screen_notifier_2d.h"
 #include "scene/animation/tween.h"
 #include "scene/gui/control.h"
+#include "scene/gui/label.h"
 #include "scene/main/canvas_item.h"
 #include "scene/main/canvas_layer.h"
 #include "scene/main/canvas_texture.h"
@@ -256,6 +257,7 @@ void register_scene_types() {
 	ClassDB::register_class<ResourcePreloader>();
 	ClassDB::register_class<Window>();
 	ClassDB::register_class<Control>();
+	ClassDB::register_class<Label>();
 	scene_register_yield();
 	scene_register_yield();
 	scene_register_yield();

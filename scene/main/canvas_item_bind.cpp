@@ -3,6 +3,7 @@
 
 #include "core/object/method_bind_templates.h"
 #include "scene/main/canvas_layer.h"
+#include "scene/resources/texture.h"
 #include "scene/resources/world_2d.h"
 
 void CanvasItem::_bind_methods() {

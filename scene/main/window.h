@@ -1,8 +1,11 @@
 // Window: a viewport shown as a window; the scene tree's root is one.
 #pragma once
 
+#include "core/math/rect2i.h"
 #include "core/math/vector2i.h"
 #include "scene/main/viewport.h"
+
+class Texture2D;
 
 class Window : public Viewport {
 	ZMCLASS(Window, Viewport);
@@ -47,4 +50,68 @@ public:
 	Vector2i get_content_scale_size() const { return content_scale_size; }
 	void set_content_scale_factor(float p_factor) { content_scale_factor = p_factor; }
 	float get_content_scale_factor() const { return content_scale_factor; }
+
+	// ---- GUI block (window_gui.cpp) ----
+	// Inside the tree the whole window tree shares the root's drag state.
+	Viewport *get_gui_section_root() const override;
+
+	// What an embedder reads and drives of its embedded windows: geometry, flags, focus events and the
+	// decoration theme items.
+	enum Flags {
+		FLAG_RESIZE_DISABLED,
+		FLAG_BORDERLESS,
+		FLAG_ALWAYS_ON_TOP,
+		FLAG_TRANSPARENT,
+		FLAG_NO_FOCUS,
+		FLAG_POPUP,
+		FLAG_EXTEND_TO_TITLE,
+		FLAG_MOUSE_PASSTHROUGH,
+		FLAG_SHARP_CORNERS,
+		FLAG_EXCLUDE_FROM_CAPTURE,
+		FLAG_POPUP_WM_HINT,
+		FLAG_MINIMIZE_DISABLED,
+		FLAG_MAXIMIZE_DISABLED,
+		FLAG_MAX,
+	};
+
+	struct ThemeCache {
+		int title_height = 0;
+		int resize_margin = 0;
+		int close_h_offset = 0;
+		int close_v_offset = 0;
+		Ref<Texture2D> close;
+		Ref<Texture2D> close_pressed;
+	} theme_cache;
+
+private:
+	Vector2i position;
+	Vector2i size = Vector2i(100, 100);
+	Vector2i max_size;
+	bool flags[FLAG_MAX] = {};
+	bool focused = false;
+	bool exclusive = false;
+	bool keep_inside_embedder = false;
+
+public:
+	~Window() override;
+	void set_position(const Vector2i &p_position);
+	Vector2i get_position() const { return position; }
+	void set_size(const Vector2i &p_size);
+	Vector2i get_size() const { return size; }
+	void set_max_size(const Vector2i &p_size) { max_size = p_size; }
+	Vector2i get_max_size() const { return max_size; }
+	Vector2i get_effective_min_size() const { return min_size.max(Vector2i()); }
+	void set_flag(Flags p_flag, bool p_enabled);
+	bool get_flag(Flags p_flag) const;
+	bool has_focus() const { return focused; }
+	void set_exclusive(bool p_exclusive) { exclusive = p_exclusive; }
+	bool is_exclusive() const { return exclusive; }
+	void set_keep_inside_embedder(bool p_keep) { keep_inside_embedder = p_keep; }
+	bool is_keeping_inside_embedder() const { return keep_inside_embedder; }
+	Viewport *get_embedder() const;
+	Rect2i clamp_rect_to_parent(const Rect2i &p_rect, const Rect2i &p_parent) const;
+	void on_window_event(int p_event);
+	void on_window_input_event(const Ref<InputEvent> &p_event);
+	void on_window_rect_changed(const Rect2i &p_rect);
+	// ---- end of GUI block ----
 };
