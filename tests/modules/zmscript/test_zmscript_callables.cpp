@@ -28,6 +28,19 @@ protected:
 		p_callable.callp(pointers.data(), int(pointers.size()), result, r_error);
 		return result;
 	}
+
+	// An invalid callable still answers its text, an invalid argument count and a direct call.
+	static void expect_unusable(const Callable &p_callable, const char *p_text, Variant &r_result,
+			CallableCallError &r_error) {
+		const CallableCustom *custom = p_callable.get_custom();
+		ASSERT_NE(custom, nullptr);
+		EXPECT_FALSE(p_callable.is_valid());
+		EXPECT_EQ(custom->get_as_text(), String(p_text));
+		bool valid = true;
+		EXPECT_EQ(custom->get_argument_count(valid), 0);
+		EXPECT_FALSE(valid);
+		custom->call(nullptr, 0, r_result, r_error);
+	}
 };
 
 TEST_F(ZMScriptCallablesTest, UtilityCallablesOfBothScopes) {
@@ -85,19 +98,13 @@ TEST_F(ZMScriptCallablesTest, LanguageUtilityCallableRefusesTooFewArgumentsBefor
 
 TEST_F(ZMScriptCallablesTest, UnknownUtilityNameMakesAnInvalidCallable) {
 	ReportCapture capture;
-	ZMScriptUtilityCallable *custom = memnew<ZMScriptUtilityCallable>(StringName("no_such_function"));
-	const Callable callable(custom);
+	const Callable callable(memnew<ZMScriptUtilityCallable>(StringName("no_such_function")));
 	ASSERT_EQ(capture.count(), 1u);
 	EXPECT_EQ(capture.only().error, "Unknown utility function \"no_such_function\".");
 	EXPECT_EQ(capture.only().type, ERROR_TYPE_ERROR);
-	EXPECT_FALSE(callable.is_valid());
-	EXPECT_EQ(custom->get_as_text(), "<invalid scope>::no_such_function");
-	bool valid = true;
-	EXPECT_EQ(custom->get_argument_count(valid), 0);
-	EXPECT_FALSE(valid);
 	Variant result;
 	CallableCallError error;
-	custom->call(nullptr, 0, result, error);
+	expect_unusable(callable, "<invalid scope>::no_such_function", result, error);
 	EXPECT_EQ(result, Variant("Trying to call invalid utility function \"no_such_function\"."));
 	EXPECT_EQ(error.error, CallableCallError::CALL_METHOD_NOT_FOUND);
 	EXPECT_EQ(error.argument, 0);
@@ -177,19 +184,13 @@ TEST_F(ZMScriptCallablesTest, RpcCallableOutlivesItsObjectSafely) {
 	ReportCapture capture;
 	Object *object = memnew<Object>();
 	const ObjectID id = object->get_instance_id();
-	ZMScriptRPCCallable *custom = memnew<ZMScriptRPCCallable>(object, StringName("get_class"));
-	const Callable callable(custom);
+	const Callable callable(memnew<ZMScriptRPCCallable>(object, StringName("get_class")));
 	EXPECT_EQ(String(Variant(callable)), "Object::get_class (rpc)");
 	memdelete(object);
-	EXPECT_FALSE(callable.is_valid());
 	EXPECT_EQ(callable.get_object_id(), id);
-	EXPECT_EQ(custom->get_as_text(), "::get_class (rpc)");
-	bool valid = true;
-	EXPECT_EQ(custom->get_argument_count(valid), 0);
-	EXPECT_FALSE(valid);
 	Variant result;
 	CallableCallError error;
-	custom->call(nullptr, 0, result, error);
+	expect_unusable(callable, "::get_class (rpc)", result, error);
 	EXPECT_EQ(error.error, CallableCallError::CALL_NULL_INSTANCE);
 
 	capture.clear();
