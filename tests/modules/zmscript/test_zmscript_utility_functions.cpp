@@ -56,6 +56,11 @@ void zmutility_expect_failure(const ZMUtilityCallResult &p_result, const char *p
 	EXPECT_EQ(p_result.error.expected, p_expected);
 }
 
+// A script of some other language: dict_to_inst must refuse it.
+class ZMUtilityForeignScript : public Script {
+	ZMCLASS(ZMUtilityForeignScript, Script);
+};
+
 class ZMScriptUtilityFunctionsTest : public testing::Test {
 protected:
 	ZMScriptAnalysisEnvironment environment;
@@ -463,6 +468,12 @@ TEST_F(ZMScriptUtilityFunctionsTest, InstanceDictionaryFailures) {
 	not_script->set_path("res://zm_utility_not_script_fixture.tres");
 	zmutility_expect_failure(zmutility_call("dict_to_inst", { with("res://zm_utility_not_script_fixture.tres") }),
 			"Invalid instance dictionary format (can't load script at @path).",
+			CallableCallError::CALL_ARGUMENT_NOT_CONVERTIBLE, 0, Variant::DICTIONARY);
+	Ref<ZMUtilityForeignScript> foreign;
+	foreign.instantiate();
+	foreign->set_path("res://zm_utility_foreign_fixture.other");
+	zmutility_expect_failure(zmutility_call("dict_to_inst", { with("res://zm_utility_foreign_fixture.other") }),
+			"Invalid instance dictionary format (invalid script at @path).",
 			CallableCallError::CALL_ARGUMENT_NOT_CONVERTIBLE, 0, Variant::DICTIONARY);
 }
 
