@@ -1,10 +1,8 @@
 // range(n) called from a script, outside a loop, and its body alone, against filling an Array of n
 // integers in C++.
-#include "core/object/class_db.h"
-#include "core/object/ref_counted.h"
+#include "bench/modules/zmscript_bench_environment.h"
 #include "core/variant/array.h"
 #include "modules/zmscript/zmscript.h"
-#include "modules/zmscript/zmscript_cache.h"
 #include "modules/zmscript/zmscript_utility_functions.h"
 
 #include <benchmark/benchmark.h>
@@ -22,16 +20,7 @@ struct ZMUtilityBenchFixture {
 };
 
 ZMUtilityBenchFixture zmutil_bench_setup() {
-	if (!ClassDB::class_exists("RefCounted")) {
-		ClassDB::register_class<RefCounted>();
-	}
-	if (ZMScriptCache::get_singleton() == nullptr) {
-		memnew<ZMScriptCache>();
-	}
-	if (ZMScriptLanguage::get_singleton() == nullptr) {
-		memnew<ZMScriptLanguage>()->init();
-		ZMScriptUtilityFunctions::register_functions();
-	}
+	zmscript_bench_environment();
 	ZMUtilityBenchFixture fixture;
 	fixture.script.instantiate();
 	fixture.script->set_source_code(zmutil_bench_source);
