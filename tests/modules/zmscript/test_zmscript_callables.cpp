@@ -175,6 +175,9 @@ TEST_F(ZMScriptCallablesTest, RpcMethodReadAsValueCallsLocallyAndRefusesRemoteCa
 	EXPECT_FALSE(jump == Callable(other.get_validated_object()->get(StringName("jump"))));
 	EXPECT_TRUE(Callable(object->get(StringName("walk"))).is_standard());
 
+	script->global_name = StringName("Player");
+	EXPECT_EQ(String(object->get(StringName("jump"))), "RefCounted(Player)::jump (rpc)");
+
 	const Callable shout = Variant(script.ptr()).get_validated_object()->get(StringName("shout"));
 	ASSERT_TRUE(shout.is_custom());
 	EXPECT_EQ(call(shout, {}, call_error), Variant("shout"));

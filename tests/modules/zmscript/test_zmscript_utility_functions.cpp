@@ -315,6 +315,18 @@ TEST_F(ZMScriptUtilityFunctionsTest, ConvertColor8AndTypeExists) {
 	EXPECT_EQ(zmutility_call("type_exists", { "NoSuchClass" }).value, Variant(false));
 }
 
+TEST_F(ZMScriptUtilityFunctionsTest, LoadGivesTheCachedResourceOrAnObjectHoldingNull) {
+	const Ref<ZMScript> script = compiled("extends RefCounted\n", "res://zm_utility_load_fixture.zm");
+	const ZMUtilityCallResult loaded = zmutility_call("load", { "res://zm_utility_load_fixture.zm" });
+	EXPECT_EQ(loaded.error.error, CallableCallError::CALL_OK);
+	EXPECT_EQ(loaded.value.get_validated_object(), script.ptr());
+	ReportCapture capture;
+	const ZMUtilityCallResult missing = zmutility_call("load", { "res://zm_utility_no_such_file.zm" });
+	EXPECT_EQ(missing.error.error, CallableCallError::CALL_OK);
+	EXPECT_EQ(missing.value.get_type(), Variant::OBJECT);
+	EXPECT_EQ(missing.value.get_validated_object(), nullptr);
+}
+
 TEST_F(ZMScriptUtilityFunctionsTest, IsInstanceOfTypesClassesScriptsAndFreedObjects) {
 	const Ref<ZMScript> script = compiled("extends RefCounted\nclass Animal:\n\tpass\nclass Dog extends Animal:\n\tpass\n");
 	const Ref<ZMScript> animal = script->inner_classes[StringName("Animal")];
