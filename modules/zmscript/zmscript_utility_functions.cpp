@@ -280,19 +280,51 @@ void ZMScriptUtilityFunctions::get_stack(Variant *r_ret, const Variant **, int, 
 	*r_ret = stack;
 }
 
-void ZMScriptUtilityFunctions::len(Variant *r_ret, const Variant **p_args, int, CallableCallError &r_error) {
-	const Variant &value = *p_args[0];
-	const Variant::Type type = value.get_type();
-	if (type == Variant::STRING || type == Variant::STRING_NAME) {
-		*r_ret = int64_t(String(value).length());
-	} else if (type == Variant::DICTIONARY) {
-		*r_ret = int64_t(Dictionary(value).size());
-	} else if (type == Variant::ARRAY || (type >= Variant::PACKED_BYTE_ARRAY && type <= Variant::PACKED_VECTOR4_ARRAY)) {
-		*r_ret = int64_t(Array(value).size());
-	} else {
-		zmscript_utility_fail(r_ret, r_error,
-				vformat("Value of type '%s' can't provide a length.", Variant::get_type_name(type)), 0, Variant::NIL);
+// The element count of a value that has one, else -1. Packed arrays are read as they are (a shared
+// copy), never converted element by element.
+static int64_t zmscript_len_of(const Variant &p_value) {
+	switch (p_value.get_type()) {
+		case Variant::STRING:
+		case Variant::STRING_NAME:
+			return String(p_value).length();
+		case Variant::DICTIONARY:
+			return Dictionary(p_value).size();
+		case Variant::ARRAY:
+			return Array(p_value).size();
+		case Variant::PACKED_BYTE_ARRAY:
+			return PackedByteArray(p_value).size();
+		case Variant::PACKED_INT32_ARRAY:
+			return PackedInt32Array(p_value).size();
+		case Variant::PACKED_INT64_ARRAY:
+			return PackedInt64Array(p_value).size();
+		case Variant::PACKED_FLOAT32_ARRAY:
+			return PackedFloat32Array(p_value).size();
+		case Variant::PACKED_FLOAT64_ARRAY:
+			return PackedFloat64Array(p_value).size();
+		case Variant::PACKED_STRING_ARRAY:
+			return PackedStringArray(p_value).size();
+		case Variant::PACKED_VECTOR2_ARRAY:
+			return PackedVector2Array(p_value).size();
+		case Variant::PACKED_VECTOR3_ARRAY:
+			return PackedVector3Array(p_value).size();
+		case Variant::PACKED_COLOR_ARRAY:
+			return PackedColorArray(p_value).size();
+		case Variant::PACKED_VECTOR4_ARRAY:
+			return PackedVector4Array(p_value).size();
+		default:
+			return -1;
 	}
+}
+
+void ZMScriptUtilityFunctions::len(Variant *r_ret, const Variant **p_args, int, CallableCallError &r_error) {
+	const int64_t length = zmscript_len_of(*p_args[0]);
+	if (length < 0) {
+		zmscript_utility_fail(r_ret, r_error,
+				vformat("Value of type '%s' can't provide a length.", Variant::get_type_name(p_args[0]->get_type())), 0,
+				Variant::NIL);
+		return;
+	}
+	*r_ret = length;
 }
 
 void ZMScriptUtilityFunctions::is_instance_of(Variant *r_ret, const Variant **p_args, int,

@@ -289,6 +289,17 @@ TEST_F(ZMScriptUtilityFunctionsTest, LenOfEveryType) {
 	EXPECT_EQ(zmutility_call("len", { two }).value, Variant(2));
 	EXPECT_EQ(zmutility_call("len", { zmutility_ints({ 1, 2, 3 }) }).value, Variant(3));
 	EXPECT_EQ(zmutility_call("len", { floats }).value, Variant(1));
+	// Each packed type at a size of its own, so that one type read as another shows.
+	for (int type = Variant::PACKED_BYTE_ARRAY; type < Variant::VARIANT_MAX; type++) {
+		Variant packed = Variant::make_default(Variant::Type(type));
+		const Variant size = type;
+		const Variant *size_pointer = &size;
+		Variant ignored;
+		CallableCallError error;
+		packed.callp(StringName("resize"), &size_pointer, 1, ignored, error);
+		ASSERT_EQ(error.error, CallableCallError::CALL_OK) << type;
+		EXPECT_EQ(zmutility_call("len", { packed }).value, Variant(type)) << type;
+	}
 }
 
 TEST_F(ZMScriptUtilityFunctionsTest, ConvertColor8AndTypeExists) {
