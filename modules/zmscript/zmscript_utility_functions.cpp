@@ -5,13 +5,13 @@
 #include "core/math/color.h"
 #include "core/object/class_db.h"
 #include "core/os/error_macros.h"
+#include "core/string/node_path.h"
 #include "core/string/print_string.h"
 #include "core/templates/hash_map.h"
 #include "core/variant/array.h"
 #include "core/variant/dictionary.h"
 #include "core/variant/variant.h"
 #include "core/variant/variant_format.h"
-#include "core/string/node_path.h"
 #include "modules/zmscript/zmscript.h"
 #include "modules/zmscript/zmscript_instance.h"
 
@@ -60,22 +60,22 @@ void ZMScriptUtilityFunctions::ord(Variant *r_ret, const Variant **p_args, int, 
 	*r_ret = int64_t(uint32_t(text[0]));
 }
 
-static bool zmscript_range_fill(Variant *r_ret, CallableCallError &r_error, int64_t p_from, int64_t p_count,
+static void zmscript_range_fill(Variant *r_ret, CallableCallError &r_error, int64_t p_from, int64_t p_count,
 		int64_t p_step) {
 	Array array;
 	if (p_count <= 0) {
 		*r_ret = array;
-		return true;
+		return;
 	}
 	if (p_count > int64_t(INT32_MAX)) {
 		*r_ret = String("Range too big.");
 		r_error.error = CallableCallError::CALL_METHOD_NOT_FOUND;
-		return false;
+		return;
 	}
 	if (array.resize(int(p_count)) != OK) {
 		*r_ret = String("Cannot resize array.");
 		r_error.error = CallableCallError::CALL_METHOD_NOT_FOUND;
-		return false;
+		return;
 	}
 	// Unsigned steps: the last value stays in range even where one more step would overflow.
 	uint64_t value = uint64_t(p_from);
@@ -84,7 +84,6 @@ static bool zmscript_range_fill(Variant *r_ret, CallableCallError &r_error, int6
 		value += uint64_t(p_step);
 	}
 	*r_ret = array;
-	return true;
 }
 
 void ZMScriptUtilityFunctions::range(Variant *r_ret, const Variant **p_args, int p_arg_count,
@@ -249,8 +248,8 @@ void ZMScriptUtilityFunctions::print_debug(Variant *r_ret, const Variant **p_arg
 	ZMScriptLanguage *language = ZMScriptLanguage::get_singleton();
 	if (language && language->debug_get_stack_level_count() > 0) {
 		text += "\n   At: " + language->debug_get_stack_level_source(0) + ":" +
-				String::num_int64(language->debug_get_stack_level_line(0)) + ":" + language->debug_get_stack_level_function(0) +
-				"()";
+				String::num_int64(language->debug_get_stack_level_line(0)) + ":" +
+				language->debug_get_stack_level_function(0) + "()";
 	}
 	print_line(text);
 	*r_ret = Variant();

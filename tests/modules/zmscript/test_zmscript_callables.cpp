@@ -113,7 +113,8 @@ TEST_F(ZMScriptCallablesTest, UnknownUtilityNameMakesAnInvalidCallable) {
 
 TEST_F(ZMScriptCallablesTest, UtilityNamesUsedAsValuesFoldToUtilityCallables) {
 	Error error = OK;
-	const Ref<ZMScript> script = zm_runtime_script("extends RefCounted\nfunc values():\n\treturn [abs, len, abs]\n", &error);
+	const Ref<ZMScript> script =
+			zm_runtime_script("extends RefCounted\nfunc values():\n\treturn [abs, len, abs]\n", &error);
 	ASSERT_EQ(error, OK);
 	CallableCallError call_error;
 	const Variant made = script->_new(nullptr, 0, call_error);

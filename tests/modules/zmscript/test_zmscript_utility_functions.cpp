@@ -48,8 +48,8 @@ Array zmutility_ints(const std::vector<int64_t> &p_values) {
 	return array;
 }
 
-void zmutility_expect_failure(const ZMUtilityCallResult &p_result, const char *p_message, CallableCallError::Error p_kind,
-		int p_argument, int p_expected) {
+void zmutility_expect_failure(const ZMUtilityCallResult &p_result, const char *p_message,
+		CallableCallError::Error p_kind, int p_argument, int p_expected) {
 	EXPECT_EQ(p_result.value, Variant(String(p_message)));
 	EXPECT_EQ(p_result.error.error, p_kind);
 	EXPECT_EQ(p_result.error.argument, p_argument);
@@ -339,7 +339,8 @@ TEST_F(ZMScriptUtilityFunctionsTest, LoadGivesTheCachedResourceOrAnObjectHolding
 }
 
 TEST_F(ZMScriptUtilityFunctionsTest, IsInstanceOfTypesClassesScriptsAndFreedObjects) {
-	const Ref<ZMScript> script = compiled("extends RefCounted\nclass Animal:\n\tpass\nclass Dog extends Animal:\n\tpass\n");
+	const Ref<ZMScript> script =
+			compiled("extends RefCounted\nclass Animal:\n\tpass\nclass Dog extends Animal:\n\tpass\n");
 	const Ref<ZMScript> animal = script->inner_classes[StringName("Animal")];
 	const Ref<ZMScript> dog = script->inner_classes[StringName("Dog")];
 	const Variant a_dog = make(dog);
@@ -379,8 +380,8 @@ TEST_F(ZMScriptUtilityFunctionsTest, IsInstanceOfTypesClassesScriptsAndFreedObje
 	Object *gone = memnew<Object>();
 	const Variant freed(gone);
 	memdelete(gone);
-	zmutility_expect_failure(zmutility_call("is_instance_of", { 5, freed }), "Type argument is a previously freed instance.",
-			CallableCallError::CALL_ARGUMENT_NOT_CONVERTIBLE, 1, 0);
+	zmutility_expect_failure(zmutility_call("is_instance_of", { 5, freed }),
+			"Type argument is a previously freed instance.", CallableCallError::CALL_ARGUMENT_NOT_CONVERTIBLE, 1, 0);
 	zmutility_expect_failure(zmutility_call("is_instance_of", { freed, Variant(animal.ptr()) }),
 			"Value argument is a previously freed instance.", CallableCallError::CALL_ARGUMENT_NOT_CONVERTIBLE, 0, 0);
 }
@@ -407,7 +408,8 @@ TEST_F(ZMScriptUtilityFunctionsTest, InstanceDictionariesRoundTripWithInnerClass
 	const ZMUtilityCallResult root_dict = zmutility_call("inst_to_dict", { root });
 	ASSERT_EQ(root_dict.error.error, CallableCallError::CALL_OK);
 	EXPECT_EQ(zmutility_text(root_dict.value),
-			R"({ "@subpath": ^"", "@path": "res://zm_utility_dictionary_fixture.zm", &"score": 42, &"label": "start", &"constructed": true })");
+			R"({ "@subpath": ^"", "@path": "res://zm_utility_dictionary_fixture.zm", )"
+			R"(&"score": 42, &"label": "start", &"constructed": true })");
 
 	Dictionary edited = Dictionary(root_dict.value).duplicate();
 	edited["label"] = "edited";
@@ -429,7 +431,8 @@ TEST_F(ZMScriptUtilityFunctionsTest, InstanceDictionariesRoundTripWithInnerClass
 	deep_object.get_validated_object()->set(StringName("tag"), "changed");
 	const ZMUtilityCallResult deep_dict = zmutility_call("inst_to_dict", { deep_object });
 	EXPECT_EQ(zmutility_text(deep_dict.value),
-			R"({ "@subpath": ^"Outer/Deep", "@path": "res://zm_utility_dictionary_fixture.zm", &"depth": 2, &"tag": "changed" })");
+			R"({ "@subpath": ^"Outer/Deep", "@path": "res://zm_utility_dictionary_fixture.zm", )"
+			R"(&"depth": 2, &"tag": "changed" })");
 	const ZMUtilityCallResult deep_back = zmutility_call("dict_to_inst", { deep_dict.value });
 	ASSERT_EQ(deep_back.error.error, CallableCallError::CALL_OK) << String(deep_back.value).utf8().get_data();
 	Object *deep_copy = deep_back.value.get_validated_object();
@@ -533,8 +536,9 @@ TEST_F(ZMScriptUtilityFunctionsTest, CallStackFunctionsFollowTracking) {
 		EXPECT_EQ(printed.joined(), "at 1\n   At: res://zm_utility_tracked_fixture.zm:3:inner()\n"
 									"Frame 0 - res://zm_utility_tracked_fixture.zm:4 in function 'inner'\n"
 									"Frame 1 - res://zm_utility_tracked_fixture.zm:7 in function 'outer'\n");
-		EXPECT_EQ(zmutility_text(stack), R"([{ "source": "res://zm_utility_tracked_fixture.zm", "function": "inner", "line": 5 }, )"
-								 R"({ "source": "res://zm_utility_tracked_fixture.zm", "function": "outer", "line": 7 }])");
+		EXPECT_EQ(zmutility_text(stack),
+				R"([{ "source": "res://zm_utility_tracked_fixture.zm", "function": "inner", "line": 5 }, )"
+				R"({ "source": "res://zm_utility_tracked_fixture.zm", "function": "outer", "line": 7 }])");
 	}
 	language->track_call_stack = false;
 }
