@@ -23,7 +23,7 @@ ZMScriptRPCCallable::ZMScriptRPCCallable(Object *p_object, const StringName &p_m
 }
 
 Object *ZMScriptRPCCallable::live_object() const {
-	return ObjectDB::get_instance(object_id);
+	return object ? ObjectDB::get_instance(object_id) : nullptr;
 }
 
 CallableCustom::CompareEqualFunc ZMScriptRPCCallable::get_equal_compare_func() const {
