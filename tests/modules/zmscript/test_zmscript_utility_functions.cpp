@@ -7,13 +7,16 @@
 #include "core/variant/dictionary.h"
 #include "modules/zmscript/zmscript.h"
 #include "modules/zmscript/zmscript_instance.h"
+#include "modules/zmscript/zmscript_utility_callable.h"
 #include "modules/zmscript/zmscript_utility_functions.h"
 #include "tests/modules/zmscript/zmscript_runtime_test_support.h"
 #include "tests/test_support/report_capture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -501,6 +504,62 @@ TEST_F(ZMScriptUtilityFunctionsTest, InstanceDictionaryFailures) {
 	zmutility_expect_failure(zmutility_call("dict_to_inst", { with("res://zm_utility_foreign_fixture.other") }),
 			"Invalid instance dictionary format (invalid script at @path).",
 			CallableCallError::CALL_ARGUMENT_NOT_CONVERTIBLE, 0, Variant::DICTIONARY);
+}
+
+// Every function through a utility callable, with every value kind in every declared place and with
+// too few or too many arguments: a refused count, or the call errors the bodies set, never a crash or
+// a read past the arguments.
+TEST_F(ZMScriptUtilityFunctionsTest, EveryFunctionSurvivesEveryKindOfArgument) {
+	ReportCapture capture;
+	ZMPrintCapture printed;
+	List<StringName> names;
+	ZMScriptUtilityFunctions::get_function_list(&names);
+	Ref<RefCounted> live;
+	live.instantiate();
+	Object *gone = memnew<Object>();
+	const Variant freed(gone);
+	memdelete(gone);
+	std::vector<Variant> kinds;
+	for (int type = 0; type < Variant::VARIANT_MAX; type++) {
+		kinds.push_back(Variant::make_default(Variant::Type(type)));
+	}
+	for (const Variant &extra : { Variant(INT64_MIN), Variant(std::numeric_limits<double>::quiet_NaN()),
+				 Variant(-std::numeric_limits<double>::infinity()), Variant(live.ptr()), freed }) {
+		kinds.push_back(extra);
+	}
+	for (const StringName &name : names) {
+		SCOPED_TRACE(String(name).utf8().get_data());
+		const Callable callable(memnew<ZMScriptUtilityCallable>(name));
+		const MethodInfo info = ZMScriptUtilityFunctions::get_function_info(name);
+		const int required = info.arguments.size() - info.default_arguments.size();
+		const int most = std::max(int(info.arguments.size()), 3) + 1;
+		for (int count = 0; count <= most; count++) {
+			// The first argument runs over every kind; the others hold one kind each in turn.
+			for (const Variant &first : kinds) {
+				for (const Variant &rest : kinds) {
+					std::vector<const Variant *> pointers(size_t(count), &rest);
+					if (count > 0) {
+						pointers[0] = &first;
+					}
+					Variant result;
+					CallableCallError error;
+					callable.callp(pointers.data(), count, result, error);
+					if (count < required) {
+						ASSERT_EQ(error.error, CallableCallError::CALL_TOO_FEW_ARGS);
+						ASSERT_EQ(error.expected, required);
+					} else {
+						ASSERT_TRUE(error.error == CallableCallError::CALL_OK ||
+								error.error == CallableCallError::CALL_METHOD_NOT_FOUND ||
+								error.error == CallableCallError::CALL_ARGUMENT_NOT_CONVERTIBLE)
+								<< count << " " << int(error.error);
+					}
+					if (count <= 1) {
+						break;
+					}
+				}
+			}
+		}
+	}
 }
 
 const char *const zmutility_stack_source = R"(extends RefCounted
