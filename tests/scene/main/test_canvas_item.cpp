@@ -1,6 +1,8 @@
 // CanvasItem: visibility order, the deferred redraw, draw order, transforms and the drawing commands.
 #include "canvas_item_test_support.h"
 
+#include "core/input/input_event.h"
+
 #include "core/io/image.h"
 #include "core/object/method_bind.h"
 #include "core/templates/list.h"
@@ -177,7 +179,12 @@ TEST_F(CanvasItemTest, TwoMovesBeforeAFlushGiveOneTransformNotification) {
 TEST_F(CanvasItemTest, GlobalMousePositionUndoesTheCanvasTransform) {
 	CanvasLogItem *item = make_item("item");
 	root()->add_child(item);
-	root()->_set_mouse_position(Vector2(10, 10));
+	// With embedded windows the root tracks the pointer of the events pushed into it.
+	root()->set_embedding_subwindows(true);
+	Ref<InputEventMouseMotion> motion;
+	motion.instantiate();
+	motion->set_position(Vector2(10, 10));
+	root()->push_input(motion);
 	root()->set_canvas_transform(Transform2D(0, Vector2(5, 0)));
 	EXPECT_EQ(item->get_global_mouse_position(), Vector2(5, 10));
 	item->set_position(Vector2(1, 1));
