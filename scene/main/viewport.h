@@ -188,6 +188,7 @@ private:
 	Window *window_under_mouse = nullptr;
 
 	Viewport *_input_flag_holder(bool p_setting) const;
+	bool _is_input_handled_delegated() const;
 	// The nearest enclosing Window, or the top-most viewport when none is one.
 	Viewport *_get_base_viewport() const;
 
@@ -333,7 +334,8 @@ public:
 	void push_input(const Ref<InputEvent> &p_event, bool p_local_coords = false);
 	void push_unhandled_input(const Ref<InputEvent> &p_event, bool p_local_coords = false);
 	void set_input_as_handled();
-	bool is_input_handled() const;
+	// Asked once per node and stage while an event is routed: the local flag is read inline.
+	bool is_input_handled() const { return handle_input_locally ? input_handled : _is_input_handled_delegated(); }
 	void set_handle_input_locally(bool p_enable) { handle_input_locally = p_enable; }
 	bool is_handling_input_locally() const { return handle_input_locally; }
 	void set_disable_input(bool p_disable);

@@ -49,7 +49,7 @@ void Viewport::set_input_as_handled() {
 	}
 }
 
-bool Viewport::is_input_handled() const {
+bool Viewport::_is_input_handled_delegated() const {
 	const Viewport *holder = _input_flag_holder(false);
 	return holder != nullptr && holder->input_handled;
 }

@@ -1,6 +1,7 @@
 // SubViewport: sizing through the viewport's size update, update and clear modes, and its place on screen.
 #include "scene/main/viewport.h"
 
+#include "core/math/math_funcs.h"
 #include "scene/gui/subviewport_container.h"
 #include "servers/rendering/rendering_server.h"
 
@@ -66,7 +67,8 @@ void SubViewport::set_size_2d_override(const Vector2i &p_size) {
 
 Vector2i SubViewport::get_size_2d_override() const {
 	const Vector2 override_size = get_internal_size_2d_override();
-	return Vector2i(int32_t(std::floor(override_size.x + real_t(0.5))), int32_t(std::floor(override_size.y + real_t(0.5))));
+	return Vector2i(Math::truncate_to_int32(std::floor(double(override_size.x) + 0.5)),
+			Math::truncate_to_int32(std::floor(double(override_size.y) + 0.5)));
 }
 
 void SubViewport::set_size_2d_override_stretch(bool p_enable) {

@@ -2,6 +2,7 @@
 #include "scene/main/viewport_texture.h"
 
 #include "core/io/image.h"
+#include "core/math/math_funcs.h"
 #include "core/object/callable_mp.h"
 #include "scene/main/viewport.h"
 #include "servers/rendering/rendering_server.h"
@@ -128,7 +129,7 @@ int ViewportTexture::get_width() const {
 	if (vp->is_subviewport_node()) {
 		return size.x;
 	}
-	return int(std::trunc(vp->get_stretch_transform().get_scale().x * real_t(size.x)));
+	return Math::truncate_to_int32(double(vp->get_stretch_transform().get_scale().x) * size.x);
 }
 
 int ViewportTexture::get_height() const {
@@ -139,7 +140,7 @@ int ViewportTexture::get_height() const {
 	if (vp->is_subviewport_node()) {
 		return size.y;
 	}
-	return int(std::trunc(vp->get_stretch_transform().get_scale().y * real_t(size.y)));
+	return Math::truncate_to_int32(double(vp->get_stretch_transform().get_scale().y) * size.y);
 }
 
 Vector2 ViewportTexture::get_size() const {

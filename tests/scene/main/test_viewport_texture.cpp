@@ -134,6 +134,11 @@ TEST_F(ViewportTextureTest, AWindowTextureTruncatesItsWidthButRoundsItsSizeUp) {
 	EXPECT_EQ(window_texture->get_height(), 151);
 	EXPECT_EQ(window_texture->get_size(), Vector2(152, 152));
 	EXPECT_FALSE(window_texture->has_alpha());
+
+	// A stretch past the integer range follows the core's float-to-integer rule.
+	root()->_apply_size(Vector2i(1000, 1000), 1, Vector2(1e-30f, 1e-30f), true);
+	EXPECT_EQ(window_texture->get_width(), INT32_MIN);
+	EXPECT_EQ(window_texture->get_height(), INT32_MIN);
 }
 
 TEST_F(ViewportTextureTest, SubViewportSizesGoThroughTheSizeUpdate) {
