@@ -251,10 +251,10 @@ void start_apply_tree_settings(SceneTree *p_tree) {
 	root->set_snap_controls_to_pixels(bool(start_setting("gui/common/snap_controls_to_pixels")));
 	root->set_drag_threshold(int(start_setting("gui/common/drag_threshold")));
 	root->set_use_oversampling(bool(start_setting("gui/fonts/dynamic_fonts/use_oversampling")));
-	root->set_default_canvas_item_texture_filter(
-			int(start_setting("rendering/textures/canvas_textures/default_texture_filter")));
-	root->set_default_canvas_item_texture_repeat(
-			int(start_setting("rendering/textures/canvas_textures/default_texture_repeat")));
+	root->set_default_canvas_item_texture_filter(Viewport::DefaultCanvasItemTextureFilter(
+			int(start_setting("rendering/textures/canvas_textures/default_texture_filter"))));
+	root->set_default_canvas_item_texture_repeat(Viewport::DefaultCanvasItemTextureRepeat(
+			int(start_setting("rendering/textures/canvas_textures/default_texture_repeat"))));
 }
 
 // The game path as a resource path: backslashes unified, relative paths taken from the working directory.

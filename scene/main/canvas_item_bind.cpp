@@ -1,6 +1,7 @@
 // CanvasItem: the script-visible methods, properties, signals, constants and enumerations built so far.
 #include "scene/main/canvas_item.h"
 
+#include "core/input/input_event.h"
 #include "core/object/method_bind_templates.h"
 #include "scene/main/canvas_layer.h"
 #include "scene/resources/texture.h"

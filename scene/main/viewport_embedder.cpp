@@ -268,11 +268,11 @@ void Viewport::_sub_window_redraw(Window *p_window) {
 }
 
 void Viewport::set_embedding_subwindows(bool p_embed) {
-	if (embedding_subwindows == p_embed) {
+	if (gui.embed_subwindows == p_embed) {
 		return;
 	}
 	if (!is_inside_tree()) {
-		embedding_subwindows = p_embed;
+		gui.embed_subwindows = p_embed;
 		return;
 	}
 	const bool allowed = p_embed ? !_has_displayed_child_window() : gui.sub_windows.is_empty();
@@ -281,7 +281,7 @@ void Viewport::set_embedding_subwindows(bool p_embed) {
 				   "windows before changing this value.");
 		return;
 	}
-	embedding_subwindows = p_embed;
+	gui.embed_subwindows = p_embed;
 }
 
 // A window below this viewport embedded by an enclosing viewport, or shown natively.

@@ -99,7 +99,7 @@ void Viewport::_refresh_mouse_over(const Vector2 &p_position) {
 }
 
 void Viewport::_mouse_left_viewport() {
-	if (!is_inside_tree()) {
+	if (!is_inside_tree() || is_input_disabled()) {
 		return;
 	}
 	if (gui.subwindow_over) {

@@ -37,6 +37,10 @@ struct ViewportGui {
 	List<Control *> root_controls;
 	bool root_controls_order_dirty = false;
 	Vector2 last_mouse_position;
+	// Draw order handed to canvas items in the current pass.
+	int32_t canvas_sort_index = 0;
+	int drag_threshold = 10;
+	bool embed_subwindows = false;
 	Window *subwindow_over = nullptr;
 
 	// Focus.

@@ -132,3 +132,9 @@ Rect2i Viewport::_gui_fit_tooltip_rect(Rect2i p_rect, const Rect2i &p_visible, c
 	}
 	return p_rect;
 }
+
+// The tooltip popup is being freed: it is no longer this viewport's to show or delete.
+void Viewport::_gui_forget_tooltip() {
+	gui.tooltip_popup = nullptr;
+	gui.tooltip_label = nullptr;
+}

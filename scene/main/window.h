@@ -36,7 +36,7 @@ public:
 	Vector2i get_min_size() const { return min_size; }
 	Window *get_exclusive_child() const { return exclusive_child; }
 	// No native windows here: the root stands for the main one.
-	int32_t get_window_id() const { return -1; }
+	int32_t get_window_id() const override { return -1; }
 	Window *find_parent_visible_window() const;
 
 	// Content scaling from the project's stretch settings; stored for the canvas layer to apply.

@@ -40,7 +40,7 @@ void Window::set_position(const Vector2i &p_position) {
 
 void Window::set_size(const Vector2i &p_size) {
 	size = p_size;
-	_set_size(Vector2(size));
+	_apply_size(size, 1, Vector2(), true);
 	if (Viewport *embedder = get_embedder()) {
 		embedder->_sub_window_redraw(this);
 	}
@@ -106,5 +106,5 @@ void Window::on_window_input_event(const Ref<InputEvent> &p_event) {
 void Window::on_window_rect_changed(const Rect2i &p_rect) {
 	position = p_rect.position;
 	size = p_rect.size;
-	_set_size(Vector2(size));
+	_apply_size(size, 1, Vector2(), true);
 }

@@ -93,9 +93,9 @@ GuiLogControl *GuiTreeFixture::make_control(const char *p_name, const Rect2 &p_r
 }
 
 void GuiTreeFixture::send(const Ref<InputEvent> &p_event) {
-	root()->reset_input_handled();
+	root()->_clear_input_handled();
 	if (const InputEventMouse *mouse = Object::cast_to<InputEventMouse>(p_event.ptr())) {
-		root()->_set_mouse_position(mouse->get_position());
+		root()->update_mouse_from_event(p_event);
 		root()->_refresh_mouse_over(mouse->get_position());
 	}
 	root()->_gui_input_event(p_event);

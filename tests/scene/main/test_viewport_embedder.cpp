@@ -51,7 +51,7 @@ protected:
 		}
 		probe = memnew<EmbedderTestProbe>();
 		probe->log = &window_log;
-		root()->_set_size(Vector2(800, 600));
+		root()->set_size(Vector2i(800, 600));
 		root()->set_embedding_subwindows(true);
 		listen(root(), "root");
 	}
@@ -105,7 +105,7 @@ protected:
 	}
 
 	bool forward(const Ref<InputEvent> &p_event) {
-		root()->reset_input_handled();
+		root()->_clear_input_handled();
 		return root()->_sub_windows_forward_input(p_event);
 	}
 
@@ -407,7 +407,7 @@ TEST_F(ViewportEmbedderTest, SeededRandomEventsKeepTheStateConsistent) {
 				event = gui_test_motion(at, Vector2(float(random() % 30), 0), mask);
 				break;
 		}
-		root()->reset_input_handled();
+		root()->_clear_input_handled();
 		if (root()->_sub_windows_forward_input(event)) {
 			continue;
 		}

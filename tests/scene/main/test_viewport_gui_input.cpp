@@ -44,7 +44,7 @@ TEST_F(ViewportGuiInputTest, MouseFiltersDecideWhoSeesAPressAndWhetherItIsHandle
 TEST_F(ViewportGuiInputTest, IgnoringControlIsSkippedButItsParentIsReached) {
 	GuiLogControl *panel = make_control("panel", Rect2(0, 0, 200, 200), root(), Control::MOUSE_FILTER_PASS);
 	GuiLogControl *child = make_control("child", Rect2(10, 10, 50, 50), panel, Control::MOUSE_FILTER_IGNORE);
-	root()->reset_input_handled();
+	root()->_clear_input_handled();
 	root()->_gui_propagate_input(child, gui_test_button(Vector2(5, 5), MouseButton::LEFT, true));
 	EXPECT_EQ(gui_log, GuiTestLog({ "press1 panel @15,15" }));
 }
@@ -108,7 +108,7 @@ TEST_F(ViewportGuiInputTest, HidingTheCaptureControlReleasesItsButtonsSynthetica
 	button(Vector2(10, 10), MouseButton::MIDDLE, true, 5);
 	gui_log.clear();
 	// Hiding happens between events: the last press left the flag set, which would hold back the releases.
-	root()->reset_input_handled();
+	root()->_clear_input_handled();
 	a->hide();
 	EXPECT_EQ(gui_log, GuiTestLog({ "release1(synthetic) a @10,10", "release3(synthetic) a @10,10", "MOUSE_EXIT_SELF a",
 							   "MOUSE_EXIT a", "mouse_exited a" }));
@@ -221,7 +221,7 @@ TEST_F(ViewportGuiInputTest, ClickFocusRequestTakesOverTheCaptureDeferred) {
 	GuiLogControl *b = make_control("b", Rect2(100, 0, 50, 50), root());
 	button(Vector2(10, 10), MouseButton::LEFT, true, 1);
 	gui_log.clear();
-	root()->reset_input_handled();
+	root()->_clear_input_handled();
 	b->grab_click_focus();
 	EXPECT_EQ(root()->gui.mouse_capture, a);
 	flush();
