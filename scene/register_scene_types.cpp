@@ -17,6 +17,7 @@
 #include "scene/2d/visible_on_screen_notifier_2d.h"
 #include "scene/animation/tween.h"
 #include "scene/gui/control.h"
+#include "scene/gui/popup_panel.h"
 #include "scene/main/canvas_item.h"
 #include "scene/main/canvas_layer.h"
 #include "scene/main/canvas_texture.h"
@@ -33,6 +34,9 @@
 #include "scene/resources/curve.h"
 #include "scene/resources/packed_scene.h"
 #include "scene/resources/resource_format_text.h"
+#include "scene/resources/font.h"
+#include "scene/resources/style_box.h"
+#include "scene/resources/theme.h"
 #include "scene/resources/world_2d.h"
 #include "scene/scene_string_names.h"
 #include "servers/display/display_server.h"
@@ -256,6 +260,7 @@ void register_scene_types() {
 	ClassDB::register_class<ResourcePreloader>();
 	ClassDB::register_class<Window>();
 	ClassDB::register_class<Control>();
+	ClassDB::register_class<PopupPanel>();
 	scene_register_yield();
 	scene_register_yield();
 	scene_register_yield();
@@ -278,6 +283,9 @@ void register_scene_types() {
 	scene_register_yield();
 	scene_register_yield();
 
+	ClassDB::register_abstract_class<Font>();
+	ClassDB::register_class<StyleBox>(true);
+	ClassDB::register_class<Theme>();
 	ClassDB::register_class<World2D>();
 	ClassDB::register_class<AtlasTexture>();
 	scene_register_yield();

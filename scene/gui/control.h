@@ -3,6 +3,8 @@
 
 #include "scene/main/canvas_item.h"
 
+class ThemeOwner;
+
 class Control : public CanvasItem {
 	ZMCLASS(Control, CanvasItem);
 
@@ -32,4 +34,23 @@ protected:
 
 public:
 	Transform2D get_transform() const override { return Transform2D(); }
+
+	// ---- Window and theme hooks (begin) ----
+	// What windows and theme owners ask of a control before the rest of Control exists.
+private:
+	ThemeOwner *theme_owner = nullptr;
+
+public:
+	ThemeOwner *get_theme_owner() const { return theme_owner; }
+	bool has_theme_owner_node() const;
+	Node *get_theme_owner_node() const;
+	void set_theme_owner_node(Node *p_node);
+	// The size the control needs; a control without a minimum size needs none.
+	virtual Vector2 get_bound_minimum_size() const { return Vector2(); }
+	// Controls lay out left to right until their layout direction exists.
+	bool is_layout_rtl() const { return false; }
+
+	Control();
+	~Control() override;
+	// ---- Window and theme hooks (end) ----
 };

@@ -96,3 +96,105 @@ void Viewport::set_positional_shadow_atlas_quadrant_subdiv(int p_quadrant, int p
 	ERR_FAIL_INDEX(p_quadrant, 4);
 	render_settings.positional_shadow_atlas_quadrant_subdiv[p_quadrant] = p_subdiv;
 }
+
+// ---- Window hooks (begin) ----
+
+Rect2 Viewport::get_visible_rect() const {
+	if (size_2d_override != Vector2()) {
+		return Rect2(Vector2(), size_2d_override);
+	}
+	return Rect2(Vector2(), size);
+}
+
+void Viewport::_notification(int p_what) {
+	if (p_what == NOTIFICATION_VP_MOUSE_ENTER) {
+		mouse_in_viewport = true;
+	} else if (p_what == NOTIFICATION_VP_MOUSE_EXIT) {
+		mouse_in_viewport = false;
+	}
+}
+
+bool Viewport::_apply_size(const Vector2i &p_size, int /*p_view_count*/, const Vector2 &p_size_2d_override,
+		bool p_allocated) {
+	Transform2D new_stretch;
+	if (p_size_2d_override.x > 0 && p_size_2d_override.y > 0) {
+		new_stretch.scale(Vector2(p_size) / p_size_2d_override);
+	}
+	const Vector2 new_size(p_size);
+	if (new_size == size && p_size_2d_override == size_2d_override && p_allocated == size_allocated &&
+			new_stretch == stretch_transform) {
+		return false;
+	}
+	size = new_size;
+	size_2d_override = p_size_2d_override;
+	size_allocated = p_allocated;
+	stretch_transform = new_stretch;
+	static const StringName size_changed_signal("size_changed");
+	emit_signal(size_changed_signal);
+	return true;
+}
+
+Viewport *Viewport::get_parent_viewport() const {
+	ERR_FAIL_COND_V(!is_inside_tree(), nullptr);
+	return get_parent() ? get_parent()->get_viewport() : nullptr;
+}
+
+void Viewport::_refresh_mouse_over(const Vector2 & /*p_position*/) {
+}
+
+void Viewport::_mouse_left_viewport() {
+	if (mouse_in_viewport) {
+		notification(NOTIFICATION_VP_MOUSE_EXIT);
+	}
+}
+
+Transform2D Viewport::get_screen_transform_internal(bool /*p_absolute_position*/) const {
+	return get_final_transform();
+}
+
+Viewport *Viewport::get_gui_section_root() const {
+	return const_cast<Viewport *>(this);
+}
+
+int32_t Viewport::get_window_id() const {
+	const Window *window = get_base_window();
+	return window && window != static_cast<const Node *>(this) ? window->get_window_id() : -1;
+}
+
+void Viewport::push_input(const Ref<InputEvent> & /*p_event*/, bool /*p_local_coords*/) {
+}
+
+void Viewport::push_text_input(const String & /*p_text*/) {
+}
+
+void Viewport::_sub_window_register(Window *p_window) {
+	ERR_FAIL_NULL(p_window);
+	if (!_is_sub_window_registered(p_window)) {
+		registered_sub_windows.push_back(p_window);
+	}
+}
+
+void Viewport::_sub_window_remove(Window *p_window) {
+	registered_sub_windows.erase(p_window);
+	if (window_under_mouse == p_window) {
+		window_under_mouse = nullptr;
+	}
+}
+
+bool Viewport::_is_sub_window_registered(const Window *p_window) const {
+	return registered_sub_windows.has(const_cast<Window *>(p_window));
+}
+
+void Viewport::_sub_window_redraw(Window * /*p_window*/) {
+}
+
+void Viewport::_sub_window_grab_focus(Window * /*p_window*/) {
+}
+
+void Viewport::_window_start_drag(Window * /*p_window*/) {
+}
+
+void Viewport::_window_start_resize(int /*p_edge*/, Window * /*p_window*/) {
+}
+
+// ---- Window hooks (end) ----

@@ -3,10 +3,13 @@
 
 #include "core/math/rect2.h"
 #include "core/math/transform_2d.h"
+#include "core/math/vector2i.h"
 #include "core/object/object_id.h"
+#include "core/object/ref_counted.h"
 #include "core/templates/local_vector.h"
 #include "scene/main/node.h"
 
+class InputEvent;
 class Window;
 class World2D;
 
@@ -90,11 +93,9 @@ public:
 	Ref<World2D> find_world_2d() const;
 	void set_canvas_transform(const Transform2D &p_transform) { canvas_transform = p_transform; }
 	Transform2D get_canvas_transform() const { return canvas_transform; }
-	// No stretch transform yet: the final transform is the canvas transform's composition with none.
-	Transform2D get_final_transform() const { return Transform2D(); }
 	Transform2D get_screen_base_transform() const { return Transform2D(); }
 	float get_oversampling() const { return 1.0f; }
-	Rect2 get_visible_rect() const { return Rect2(Vector2(), size); }
+	Rect2 get_visible_rect() const;
 	void _set_size(const Vector2 &p_size) { size = p_size; }
 	Vector2 get_mouse_position() const { return mouse_position; }
 	// Where input routing last saw the mouse, in viewport coordinates.
@@ -121,6 +122,61 @@ public:
 	int get_default_canvas_item_texture_filter() const { return default_canvas_item_texture_filter; }
 	void set_default_canvas_item_texture_repeat(int p_repeat) { default_canvas_item_texture_repeat = p_repeat; }
 	int get_default_canvas_item_texture_repeat() const { return default_canvas_item_texture_repeat; }
+
+	// ---- Window hooks (begin) ----
+	// The least of the viewport that Window calls: size application, transforms, mouse state and the
+	// embedder's sub-window entry points. The viewport's own work completes each of them.
+private:
+	Transform2D stretch_transform;
+	Transform2D global_canvas_transform;
+	Vector2 size_2d_override;
+	float oversampling_override = 0.0f;
+	bool size_allocated = false;
+	Window *window_under_mouse = nullptr;
+	Vector<Window *> registered_sub_windows;
+
+protected:
+	bool mouse_in_viewport = false;
+	void _notification(int p_what);
+
+public:
+	bool _apply_size(const Vector2i &p_size, int p_view_count, const Vector2 &p_size_2d_override, bool p_allocated);
+	Vector2i get_internal_size() const { return Vector2i(int32_t(size.x), int32_t(size.y)); }
+	Vector2 get_internal_size_2d_override() const { return size_2d_override; }
+	Transform2D get_stretch_transform() const { return stretch_transform; }
+	void set_global_canvas_transform(const Transform2D &p_transform) { global_canvas_transform = p_transform; }
+	Transform2D get_global_canvas_transform() const { return global_canvas_transform; }
+	void set_oversampling_override(float p_oversampling) { oversampling_override = p_oversampling; }
+	float get_oversampling_override() const { return oversampling_override; }
+	bool is_using_hdr_2d() const { return render_settings.use_hdr_2d; }
+	bool is_size_allocated() const { return size_allocated; }
+	Viewport *get_parent_viewport() const;
+	Window *get_window_under_mouse() const { return window_under_mouse; }
+	void set_window_under_mouse(Window *p_window) { window_under_mouse = p_window; }
+
+	virtual void _refresh_mouse_over(const Vector2 &p_position);
+	virtual void _mouse_left_viewport();
+	virtual bool _accepts_input_events() const { return true; }
+	virtual Transform2D get_final_transform() const { return stretch_transform * global_canvas_transform; }
+	virtual Transform2D get_screen_transform_internal(bool p_absolute_position = false) const;
+	virtual Transform2D get_native_popup_anchor_transform() const { return Transform2D(); }
+	virtual Transform2D get_popup_anchor_transform() const { return Transform2D(); }
+	virtual Viewport *get_gui_section_root() const;
+	virtual bool is_nested_in_viewport() const { return false; }
+	virtual int32_t get_window_id() const;
+	virtual void update_mouse_cursor_state() {}
+
+	void push_input(const Ref<InputEvent> &p_event, bool p_local_coords = false);
+	void push_text_input(const String &p_text);
+
+	void _sub_window_register(Window *p_window);
+	void _sub_window_remove(Window *p_window);
+	void _sub_window_redraw(Window *p_window);
+	void _sub_window_grab_focus(Window *p_window);
+	void _window_start_drag(Window *p_window);
+	void _window_start_resize(int p_edge, Window *p_window);
+	bool _is_sub_window_registered(const Window *p_window) const;
+	// ---- Window hooks (end) ----
 };
 
 // A viewport that renders off screen inside the scene; its rendering settings arrive with the viewport's own work.
