@@ -433,3 +433,52 @@ TEST_F(WindowEmbeddedTest, StartResizeOutsideTheEdgesDoesNothing) {
 	window->set_current_screen(3);
 	EXPECT_EQ(window->get_current_screen(), 3);
 }
+
+TEST_F(WindowNativeTest, FocusInOutsideTheTreeReportsTheMissingTree) {
+	Window *outside = memnew<Window>();
+	WindowSignalCounter *focus = memnew<WindowSignalCounter>();
+	outside->connect("focus_entered", callable_mp(focus, &WindowSignalCounter::on_signal));
+	{
+		ReportCapture capture;
+		outside->on_window_event(DisplayServerEnums::WINDOW_EVENT_FOCUS_IN);
+		ASSERT_EQ(capture.count(), 1u);
+		EXPECT_EQ(capture.only().error, "Parameter \"data.tree\" is null.");
+	}
+	EXPECT_EQ(focus->count, 1);
+	EXPECT_EQ(Window::get_focused_window(), outside);
+	EXPECT_TRUE(outside->has_focus());
+	memdelete(outside);
+	EXPECT_EQ(Window::get_focused_window(), nullptr);
+	memdelete(focus);
+}
+
+TEST_F(WindowNativeTest, ExclusiveChildLeavesOnlyTheNonClientAreaToItsParent) {
+	Window *parent = add_window("parent", true);
+	parent->set_nonclient_area(Rect2i(0, 0, 100, 30));
+	Window *child = memnew<Window>();
+	child->set_transient(true);
+	child->set_exclusive(true);
+	parent->add_child(child);
+	WindowSignalCounter *nonclient = memnew<WindowSignalCounter>();
+	WindowSignalCounter *input_seen = memnew<WindowSignalCounter>();
+	parent->connect("nonclient_window_input", callable_mp(nonclient, &WindowSignalCounter::on_event));
+	parent->connect("window_input", callable_mp(input_seen, &WindowSignalCounter::on_event));
+
+	Ref<InputEventMouseButton> click;
+	click.instantiate();
+	click->set_position(Vector2(50, 10));
+	parent->on_window_input_event(click);
+	click->set_position(Vector2(50, 40));
+	parent->on_window_input_event(click);
+	EXPECT_EQ(nonclient->count, 1);
+	EXPECT_EQ(input_seen->count, 0);
+
+	child->hide();
+	parent->on_window_input_event(click);
+	EXPECT_EQ(input_seen->count, 1);
+	// The engine's own motion re-evaluates hover without reaching scripts.
+	parent->update_mouse_cursor_state();
+	EXPECT_EQ(input_seen->count, 1);
+	memdelete(nonclient);
+	memdelete(input_seen);
+}

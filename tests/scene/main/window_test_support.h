@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/input/input.h"
+#include "core/input/input_event.h"
 #include "core/object/callable_mp.h"
 #include "core/object/class_db.h"
 #include "core/object/message_queue.h"
@@ -40,6 +41,7 @@ public:
 	int count = 0;
 	std::vector<std::string> received;
 	void on_signal() { count++; }
+	void on_event(const Ref<InputEvent> &) { count++; }
 	void on_files(const PackedStringArray &p_files) {
 		count++;
 		for (const String &file : p_files) {
