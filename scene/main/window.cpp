@@ -53,10 +53,6 @@ void Window::_set_viewport_update_mode(int p_mode) {
 	}
 }
 
-bool Window::_sends_to_embedder() const {
-	return embedder != nullptr;
-}
-
 void Window::_notification(int p_what) {
 	switch (p_what) {
 		case NOTIFICATION_POSTINITIALIZE:

@@ -186,8 +186,6 @@ private:
 	void _clear_window();
 	void _update_window_size();
 	void _update_viewport_hdr();
-	// Stores are sent out by one rule: an embedded window is redrawn, a native one told.
-	bool _sends_to_embedder() const;
 	bool _has_native_window() const { return window_id != INVALID_WINDOW_ID; }
 	static bool _display_has_feature(int p_feature);
 	// The rendering server when this viewport has a server viewport to address, else null.
@@ -207,7 +205,6 @@ private:
 	void _enter_tree_as_main_window();
 	void _enter_tree();
 	void _exit_tree();
-	bool _is_embedder_found() const;
 
 	// Theme (window_theme.cpp).
 	void _invalidate_theme_cache();

@@ -10,10 +10,6 @@
 #include "servers/display/display_server.h"
 #include "servers/rendering/rendering_server.h"
 
-bool Window::_is_embedder_found() const {
-	return find_embedder() != nullptr;
-}
-
 void Window::_enter_tree_as_main_window() {
 	visible = true;
 	window_id = MAIN_WINDOW_ID;
