@@ -29,6 +29,22 @@ public:
 	}
 };
 
+// Records the window-manager mouse notifications it receives as "enter <name>" and "exit <name>".
+class WindowMouseProbe : public Node {
+	ZMCLASS(WindowMouseProbe, Node);
+
+public:
+	std::vector<std::string> *log = nullptr;
+	void _notification(int p_what) {
+		const std::string name(String(get_name()).utf8().get_data());
+		if (p_what == NOTIFICATION_WM_MOUSE_ENTER) {
+			log->push_back("enter " + name);
+		} else if (p_what == NOTIFICATION_WM_MOUSE_EXIT) {
+			log->push_back("exit " + name);
+		}
+	}
+};
+
 bool window_native_has_call(const std::vector<std::string> &p_calls, const std::string &p_call) {
 	return std::find(p_calls.begin(), p_calls.end(), p_call) != p_calls.end();
 }
@@ -481,4 +497,38 @@ TEST_F(WindowNativeTest, ExclusiveChildLeavesOnlyTheNonClientAreaToItsParent) {
 	EXPECT_EQ(input_seen->count, 1);
 	memdelete(nonclient);
 	memdelete(input_seen);
+}
+
+TEST_F(WindowNativeTest, MouseEnteringAnotherWindowFirstLeavesThePreviousOne) {
+	std::vector<std::string> log;
+	Window *first = add_window("first", true);
+	Window *second = add_window("second", true);
+	for (Window *window : { first, second }) {
+		WindowMouseProbe *probe = memnew<WindowMouseProbe>();
+		probe->set_name(String(window->get_name()) + "_probe");
+		probe->log = &log;
+		window->add_child(probe);
+	}
+	first->on_window_event(DisplayServerEnums::WINDOW_EVENT_MOUSE_ENTER);
+	first->on_window_event(DisplayServerEnums::WINDOW_EVENT_MOUSE_ENTER);
+	second->on_window_event(DisplayServerEnums::WINDOW_EVENT_MOUSE_ENTER);
+	EXPECT_EQ(log, (std::vector<std::string>{ "enter first_probe", "exit first_probe", "enter second_probe" }));
+	EXPECT_EQ(root()->get_window_under_mouse(), second);
+}
+
+TEST_F(WindowNativeTest, LayoutDirectionResolvesThroughWindowsAndRefusesBadValues) {
+	Window *outer = add_window("outer");
+	Window *inner = memnew<Window>();
+	inner->set_visible(false);
+	outer->add_child(inner);
+	outer->set_layout_direction(Window::LAYOUT_DIRECTION_RTL);
+	EXPECT_TRUE(inner->is_layout_rtl());
+	inner->set_layout_direction(Window::LAYOUT_DIRECTION_LTR);
+	EXPECT_FALSE(inner->is_layout_rtl());
+	ReportCapture capture;
+	inner->set_layout_direction(Window::LAYOUT_DIRECTION_MAX);
+	ASSERT_EQ(capture.count(), 1u);
+	EXPECT_NE(capture.only().error.find("p_direction"), std::string::npos);
+	EXPECT_NE(capture.only().error.find("LAYOUT_DIRECTION_MAX"), std::string::npos);
+	EXPECT_EQ(inner->get_layout_direction(), Window::LAYOUT_DIRECTION_LTR);
 }
