@@ -236,9 +236,13 @@ void start_apply_tree_settings(SceneTree *p_tree) {
 	p_tree->set_auto_accept_quit(bool(start_setting("application/config/auto_accept_quit")));
 	p_tree->set_quit_on_go_back(bool(start_setting("application/config/quit_on_go_back")));
 	Window *root = p_tree->get_root();
-	root->set_content_scale_mode(start_content_scale_mode(start_setting("display/window/stretch/mode")));
-	root->set_content_scale_aspect(start_content_scale_aspect(start_setting("display/window/stretch/aspect")));
-	root->set_content_scale_stretch(String(start_setting("display/window/stretch/scale_mode")) == "integer" ? 1 : 0);
+	root->set_content_scale_mode(
+			Window::ContentScaleMode(start_content_scale_mode(start_setting("display/window/stretch/mode"))));
+	root->set_content_scale_aspect(
+			Window::ContentScaleAspect(start_content_scale_aspect(start_setting("display/window/stretch/aspect"))));
+	root->set_content_scale_stretch(String(start_setting("display/window/stretch/scale_mode")) == "integer"
+					? Window::CONTENT_SCALE_STRETCH_INTEGER
+					: Window::CONTENT_SCALE_STRETCH_FRACTIONAL);
 	root->set_content_scale_size(Vector2i(int(start_setting("display/window/size/viewport_width")),
 			int(start_setting("display/window/size/viewport_height"))));
 	root->set_content_scale_factor(float(start_setting("display/window/stretch/scale")));

@@ -1,6 +1,7 @@
 // The scene registration: classes in their fixed order, the renames and the scene-wide settings.
 #include "scene/register_scene_types.h"
 
+
 #include "core/config/project_settings.h"
 #include "core/io/resource_loader.h"
 #include "core/io/resource_saver.h"
@@ -20,6 +21,7 @@
 #include "scene/animation/tween.h"
 #include "scene/gui/control.h"
 #include "scene/gui/label.h"
+#include "scene/gui/popup_panel.h"
 #include "scene/gui/subviewport_container.h"
 #include "scene/main/canvas_item.h"
 #include "scene/main/canvas_layer.h"
@@ -37,8 +39,11 @@
 #include "scene/resources/atlas_texture.h"
 #include "scene/resources/curve.h"
 #include "scene/resources/dpi_texture.h"
+#include "scene/resources/font.h"
 #include "scene/resources/packed_scene.h"
 #include "scene/resources/resource_format_text.h"
+#include "scene/resources/style_box.h"
+#include "scene/resources/theme.h"
 #include "scene/resources/world_2d.h"
 #include "scene/scene_string_names.h"
 #include "servers/display/display_server.h"
@@ -264,6 +269,7 @@ void register_scene_types() {
 	ClassDB::register_class<Window>();
 	ClassDB::register_class<Control>();
 	ClassDB::register_class<Label>();
+	ClassDB::register_class<PopupPanel>();
 	ClassDB::register_class<SubViewportContainer>();
 	scene_register_yield();
 	scene_register_yield();
@@ -289,6 +295,9 @@ void register_scene_types() {
 	scene_register_yield();
 	scene_register_yield();
 
+	ClassDB::register_abstract_class<Font>();
+	ClassDB::register_class<StyleBox>(true);
+	ClassDB::register_class<Theme>();
 	ClassDB::register_class<World2D>();
 	ClassDB::register_class<AtlasTexture>();
 	ClassDB::register_class<DPITexture>();

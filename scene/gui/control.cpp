@@ -6,6 +6,7 @@
 #include "core/object/method_bind_templates.h"
 #include "core/object/object_db.h"
 #include "scene/main/viewport.h"
+#include "scene/theme/theme_owner.h"
 
 namespace {
 
@@ -264,3 +265,24 @@ void Control::_bind_methods() {
 	ADD_SIGNAL(MethodInfo("mouse_exited"));
 	ADD_SIGNAL(MethodInfo("minimum_size_changed"));
 }
+
+Control::Control() {
+	theme_owner = memnew<ThemeOwner>(this);
+}
+
+Control::~Control() {
+	memdelete(theme_owner);
+}
+
+bool Control::has_theme_owner_node() const {
+	return theme_owner->has_owner_node();
+}
+
+Node *Control::get_theme_owner_node() const {
+	return theme_owner->get_owner_node();
+}
+
+void Control::set_theme_owner_node(Node *p_node) {
+	theme_owner->set_owner_node(p_node);
+}
+

@@ -7,6 +7,7 @@
 #include "scene/main/canvas_item.h"
 
 class InputEvent;
+class ThemeOwner;
 
 class Control : public CanvasItem {
 	ZMCLASS(Control, CanvasItem);
@@ -178,4 +179,17 @@ public:
 
 	Transform2D get_transform() const override;
 	Rect2 get_anchor_rect() const override { return Rect2(Vector2(), size); }
+
+	// Theme: the owner that resolves this control's theme items.
+private:
+	ThemeOwner *theme_owner = nullptr;
+
+public:
+	ThemeOwner *get_theme_owner() const { return theme_owner; }
+	bool has_theme_owner_node() const;
+	Node *get_theme_owner_node() const;
+	void set_theme_owner_node(Node *p_node);
+
+	Control();
+	~Control() override;
 };

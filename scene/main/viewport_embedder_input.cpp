@@ -120,7 +120,7 @@ Viewport::SubWindowResizeEdge Viewport::_sub_window_resize_edge_at(Window *p_win
 // Always from the rectangle at the start of the drag, never accumulated.
 Rect2i Viewport::_sub_window_resize_rect(const Window *p_window, const Vector2 &p_position) const {
 	const Vector2i d(p_position - gui.subwindow_drag_origin);
-	const Vector2i limit = p_window->get_effective_min_size().max(Vector2i(1, 1));
+	const Vector2i limit = Vector2i(p_window->get_effective_min_size()).max(Vector2i(1, 1));
 	Rect2i r = gui.subwindow_resize_start_rect;
 	const SubWindowResizeEdge edge = SubWindowResizeEdge(gui.subwindow_resize_edge);
 	const bool moves_left = edge == RESIZE_EDGE_TOP_LEFT || edge == RESIZE_EDGE_LEFT || edge == RESIZE_EDGE_BOTTOM_LEFT;
