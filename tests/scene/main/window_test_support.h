@@ -2,12 +2,14 @@
 // and a scene tree fixture running on it.
 #pragma once
 
+#include "core/config/project_settings.h"
 #include "core/input/input.h"
 #include "core/input/input_event.h"
 #include "core/object/callable_mp.h"
 #include "core/object/class_db.h"
 #include "core/object/message_queue.h"
 #include "core/object/object_db.h"
+#include "core/object/worker_thread_pool.h"
 #include "scene/gui/control.h"
 #include "scene/main/scene_tree.h"
 #include "scene/main/window.h"
@@ -17,6 +19,8 @@
 #include "scene/resources/theme.h"
 #include "scene/theme/theme_db.h"
 #include "servers/display/display_server_headless.h"
+#include "servers/rendering/dummy/rasterizer_dummy.h"
+#include "servers/rendering/rendering_server_default.h"
 
 #include <gtest/gtest.h>
 
@@ -199,6 +203,10 @@ protected:
 	Input *input = nullptr;
 	WindowTestDisplay *display = nullptr;
 	ThemeDB *theme_db = nullptr;
+	// Embedded windows draw on a shared canvas, so the tree runs on the dummy renderer.
+	ProjectSettings *settings = nullptr;
+	WorkerThreadPool *pool = nullptr;
+	RenderingServerDefault *server = nullptr;
 	SceneTree *tree = nullptr;
 	uint32_t objects_before = 0;
 
@@ -208,6 +216,10 @@ protected:
 		ClassDB::register_abstract_class<Viewport>();
 		ClassDB::register_class<Window>();
 		ClassDB::register_class<Control>();
+		if (!ClassDB::class_exists("RenderingServer")) {
+			ClassDB::register_abstract_class<RenderingServer>();
+			ClassDB::register_abstract_class<RenderingServerDefault>();
+		}
 	}
 
 	virtual void make_display() { display = memnew<WindowTestDisplay>(); }
@@ -219,6 +231,12 @@ protected:
 		input = memnew<Input>();
 		make_display();
 		theme_db = memnew<ThemeDB>();
+		settings = memnew<ProjectSettings>();
+		pool = memnew<WorkerThreadPool>(true);
+		pool->init(2);
+		RasterizerDummy::make_current();
+		server = memnew<RenderingServerDefault>(false);
+		server->init();
 		tree = memnew<SceneTree>();
 		tree->initialize();
 	}
@@ -227,6 +245,10 @@ protected:
 		tree->finalize();
 		memdelete(tree);
 		message_queue->flush();
+		server->finish();
+		memdelete(server);
+		memdelete(pool);
+		memdelete(settings);
 		memdelete(theme_db);
 		memdelete(display);
 		memdelete(input);

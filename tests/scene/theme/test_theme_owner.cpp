@@ -1,6 +1,7 @@
 // Tests of the theme lookup machinery: ThemeDB bindings and contexts, ThemeOwner's refusals and searches.
 #include "scene/theme/theme_owner.h"
 
+#include "scene/gui/label.h"
 #include "scene/theme/theme_context.h"
 #include "tests/scene/main/window_test_support.h"
 #include "tests/test_support/report_capture.h"
@@ -69,7 +70,10 @@ TEST_F(ThemeOwnerTest, NearestContextAppliesToTheSubtreeAndItsChangesNotify) {
 	theme_db->destroy_theme_context(holder);
 }
 
-TEST(ThemeTypeDependencies, VariationsComeBeforeTheNativeChain) {
+using ThemeTypeDependencies = WindowTreeFixture;
+
+TEST_F(ThemeTypeDependencies, VariationsComeBeforeTheNativeChain) {
+	ClassDB::register_class<Label>();
 	Ref<Theme> theme;
 	theme.instantiate();
 	theme->set_type_variation("HeaderSmall", "Header");
@@ -80,5 +84,6 @@ TEST(ThemeTypeDependencies, VariationsComeBeforeTheNativeChain) {
 	for (const StringName &name : chain) {
 		names.push_back(std::string(String(name).utf8().get_data()));
 	}
-	EXPECT_EQ(names, (std::vector<std::string>{ "HeaderSmall", "Header", "Label" }));
+	EXPECT_EQ(names,
+			(std::vector<std::string>{ "HeaderSmall", "Header", "Label", "Control", "CanvasItem", "Node", "Object" }));
 }
