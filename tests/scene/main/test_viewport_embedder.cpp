@@ -57,14 +57,6 @@ protected:
 	}
 
 	void TearDown() override {
-		// The window's own exit from the tree unregisters it; these windows are registered by hand.
-		std::vector<Window *> registered;
-		for (const SubWindowEntry &entry : root()->gui.sub_windows) {
-			registered.push_back(entry.window);
-		}
-		for (Window *window : registered) {
-			root()->_sub_window_remove(window);
-		}
 		GuiTreeFixture::TearDown();
 		memdelete(probe);
 	}
@@ -86,13 +78,15 @@ protected:
 		window->set_position(p_rect.position);
 		window->set_size(p_rect.size);
 		window->set_flag(Window::FLAG_ALWAYS_ON_TOP, p_always_on_top);
-		window->theme_cache.title_height = 24;
-		window->theme_cache.resize_margin = 8;
-		window->theme_cache.close_h_offset = 20;
-		window->theme_cache.close_v_offset = 20;
+		window->set_visible(false);
 		root()->add_child(window);
+		window->add_theme_constant_override("title_height", 24);
+		window->add_theme_constant_override("resize_margin", 8);
+		window->add_theme_constant_override("close_h_offset", 20);
+		window->add_theme_constant_override("close_v_offset", 20);
 		listen(window, p_name);
-		root()->_sub_window_register(window);
+		// Showing a window inside the tree registers it with its embedder.
+		window->show();
 		return window;
 	}
 
@@ -143,10 +137,10 @@ TEST_F(ViewportEmbedderTest, SharedCanvasLivesFromTheFirstWindowToTheLast) {
 	}
 	EXPECT_EQ(Viewport::SUBWINDOW_CANVAS_LAYER, 1024);
 	const RID first_item = root()->gui.sub_windows[0].canvas_item;
-	root()->_sub_window_remove(a);
+	a->hide();
 	EXPECT_EQ(RenderingServerGlobals::canvas->get_canvas_item(first_item), nullptr);
 	EXPECT_EQ(root()->embedded_windows_canvas, canvas);
-	root()->_sub_window_remove(b);
+	b->hide();
 	EXPECT_FALSE(root()->embedded_windows_canvas.is_valid());
 	EXPECT_EQ(RenderingServerGlobals::canvas->get_canvas(canvas), nullptr);
 }
@@ -157,9 +151,7 @@ TEST_F(ViewportEmbedderTest, AlwaysOnTopWindowsGatherAtTheEnd) {
 	add_window("C", Rect2i(0, 30, 50, 50));
 	EXPECT_EQ(stacking(), std::vector<std::string>({ "A", "C", "B" }));
 	for (const char *name : { "A", "B", "C" }) {
-		Window *window = Object::cast_to<Window>(root()->get_node_or_null(NodePath(name)));
-		root()->_sub_window_remove(window);
-		memdelete(window);
+		memdelete(Object::cast_to<Window>(root()->get_node_or_null(NodePath(name))));
 	}
 	add_window("A", Rect2i(0, 30, 50, 50), true);
 	add_window("B", Rect2i(0, 30, 50, 50), true);
@@ -185,15 +177,16 @@ TEST_F(ViewportEmbedderTest, FocusMovesWithEventsAndNullGivesItBackToTheEmbedder
 	Window *tip = memnew<Window>();
 	tip->set_name("tip");
 	tip->set_flag(Window::FLAG_NO_FOCUS, true);
+	tip->set_visible(false);
 	root()->add_child(tip);
 	window_log.clear();
-	root()->_sub_window_register(tip);
+	tip->show();
 	EXPECT_TRUE(window_log.empty());
 	EXPECT_EQ(stacking(), std::vector<std::string>({ "b", "a", "tip" }));
 	// Removing the focused window hands focus back to the embedder.
 	root()->_sub_window_grab_focus(b);
 	window_log.clear();
-	root()->_sub_window_remove(b);
+	b->hide();
 	EXPECT_EQ(window_log, GuiTestLog({ "out b", "in root" }));
 	EXPECT_EQ(root()->gui.focused_subwindow, nullptr);
 }
@@ -360,7 +353,6 @@ TEST_F(ViewportEmbedderTest, SeededRandomEventsKeepTheStateConsistent) {
 	popup->set_position(Vector2i(500, 400));
 	popup->set_size(Vector2i(100, 80));
 	root()->add_child(popup);
-	root()->_sub_window_register(popup);
 	GuiLogControl *panel = make_control("panel", Rect2(0, 0, 800, 600), root(), Control::MOUSE_FILTER_PASS);
 	GuiLogControl *button_control = make_control("button", Rect2(300, 300, 80, 40), panel);
 	button_control->set_focus_mode(Control::FOCUS_ALL);
@@ -396,11 +388,7 @@ TEST_F(ViewportEmbedderTest, SeededRandomEventsKeepTheStateConsistent) {
 			} break;
 			case 5: {
 				Window *window = windows[random() % windows.size()];
-				if (root()->_sub_window_index_of(window) == -1) {
-					root()->_sub_window_register(window);
-				} else {
-					root()->_sub_window_remove(window);
-				}
+				window->set_visible(!window->is_visible());
 				continue;
 			}
 			default:
