@@ -70,6 +70,8 @@ void GuiTreeFixture::SetUp() {
 	if (!root()->is_in_group("_viewports")) {
 		root()->add_to_group("_viewports");
 	}
+	// The root window hovers only inside its visible rectangle.
+	root()->set_size(Vector2i(800, 600));
 	root()->mouse_in_viewport = true;
 }
 
@@ -95,6 +97,8 @@ GuiLogControl *GuiTreeFixture::make_control(const char *p_name, const Rect2 &p_r
 void GuiTreeFixture::send(const Ref<InputEvent> &p_event) {
 	root()->_clear_input_handled();
 	if (const InputEventMouse *mouse = Object::cast_to<InputEventMouse>(p_event.ptr())) {
+		// Without a display server the root reads the mouse position from Input, as the event pipeline sets it.
+		input->set_mouse_position(mouse->get_global_position());
 		root()->update_mouse_from_event(p_event);
 		root()->_refresh_mouse_over(mouse->get_position());
 	}
