@@ -31,6 +31,8 @@ TEST_F(ViewportGuiFocusTest, FocusIsUniquePerBaseWindow) {
 	GuiLogControl *in_root = focusable("in_root", Rect2(0, 0, 10, 10), root());
 	SubViewport *sub = add_viewport<SubViewport>("sub");
 	GuiLogControl *in_sub = focusable("in_sub", Rect2(0, 0, 10, 10), sub);
+	// Without a display server every other window is embedded in the root.
+	root()->set_embedding_subwindows(true);
 	Window *window = add_viewport<Window>("window");
 	GuiLogControl *in_window = focusable("in_window", Rect2(0, 0, 10, 10), window);
 

@@ -174,6 +174,7 @@ Ref<InputEventMouseButton> viewport_test_click(const Vector2 &p_position) {
 	click.instantiate();
 	click->set_position(p_position);
 	click->set_global_position(p_position);
+	click->set_button_index(MouseButton::LEFT);
 	click->set_pressed(true);
 	return click;
 }
