@@ -476,6 +476,8 @@ public:
 	void _sub_window_remove(Window *p_window);
 	void _sub_window_grab_focus(Window *p_window);
 	void _sub_window_redraw(Window *p_window);
+	void _sub_windows_refresh_after_resize();
+	void _sub_windows_fit_into_size();
 	void _sub_window_restack();
 	static bool _sub_window_is_top_most(const Window *p_window);
 	void _sub_window_pass_focus_from(Window *p_window);

@@ -1,6 +1,7 @@
 // Viewport: the size, the 2D size override with its stretch, the oversampling and the visible rectangle.
 #include "scene/main/viewport.h"
 
+#include "core/object/callable_mp.h"
 #include "scene/main/canvas_item.h"
 #include "scene/main/viewport_texture.h"
 #include "scene/main/window.h"
@@ -81,8 +82,8 @@ bool Viewport::_apply_size(const Vector2i &p_size, int32_t p_view_count, const V
 		rs->viewport_set_global_canvas_transform(viewport_rid, stretch_transform * global_canvas_transform);
 	}
 	update_configuration_warnings();
-	// The embedded windows' own refresh belongs to the embedding code; their canvas items redraw here.
 	if (is_inside_tree() && is_embedding_subwindows()) {
+		_sub_windows_refresh_after_resize();
 		viewport_size_redraw_canvas_items(this);
 	}
 	for (const KeyValue<ViewportTexture *, bool> &entry : viewport_textures) {
@@ -90,7 +91,40 @@ bool Viewport::_apply_size(const Vector2i &p_size, int32_t p_view_count, const V
 	}
 	static const StringName size_changed_signal("size_changed");
 	emit_signal(size_changed_signal);
+	_sub_windows_fit_into_size();
 	return true;
+}
+
+// Embedded windows render at the embedder's resolution, so they recompute their size; one redraw each is queued.
+void Viewport::_sub_windows_refresh_after_resize() {
+	for (int i = 0; i < gui.sub_windows.size(); i++) {
+		if (gui.sub_windows[i].pending_redraw) {
+			continue;
+		}
+		Window *window = gui.sub_windows[i].window;
+		window->_update_viewport_size();
+		const Variant argument = window;
+		const Variant *arguments[] = { &argument };
+		callable_mp(this, &Viewport::_sub_window_redraw).call_deferredp(arguments, 1);
+		// The window's own update may have changed the list.
+		const int index = _sub_window_index_of(window);
+		if (index != -1) {
+			gui.sub_windows.write[index].pending_redraw = true;
+		}
+	}
+}
+
+void Viewport::_sub_windows_fit_into_size() {
+	const Vector2i area = (size_2d_override.x != 0 || size_2d_override.y != 0) ? Vector2i(size_2d_override) : size;
+	for (int i = 0; i < gui.sub_windows.size(); i++) {
+		Window *window = gui.sub_windows[i].window;
+		const Rect2i rect(window->get_position(), window->get_size());
+		const Rect2i fitted = window->clamp_rect_to_parent(rect, Rect2i(Vector2i(), area));
+		if (fitted != rect) {
+			window->set_position(fitted.position);
+			window->set_size(fitted.size);
+		}
+	}
 }
 
 void Viewport::set_use_oversampling(bool p_oversampling) {

@@ -157,8 +157,12 @@ void Window::_update_viewport_size() {
 		set_oversampling_override(scale);
 		const Vector2 server_size = (Vector2(final_size) * scale).ceil();
 		if (RenderingServer *rs = _viewport_server()) {
-			// The server takes the window's global canvas transform scaled to the embedder's resolution
-			// once it offers that call; the pixel size goes now.
+			Transform2D canvas = get_global_canvas_transform();
+			const real_t factor = real_t(content_scale_factor * scale);
+			canvas.columns[0] *= factor;
+			canvas.columns[1] *= factor;
+			canvas.columns[2] *= factor;
+			rs->viewport_set_global_canvas_transform(get_viewport_rid(), canvas);
 			const Vector2i server_pixels(server_size);
 			rs->viewport_set_size(get_viewport_rid(), server_pixels.x, server_pixels.y, 1);
 		}

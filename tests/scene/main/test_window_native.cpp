@@ -532,3 +532,23 @@ TEST_F(WindowNativeTest, LayoutDirectionResolvesThroughWindowsAndRefusesBadValue
 	EXPECT_NE(capture.only().error.find("LAYOUT_DIRECTION_MAX"), std::string::npos);
 	EXPECT_EQ(inner->get_layout_direction(), Window::LAYOUT_DIRECTION_LTR);
 }
+
+TEST_F(WindowEmbeddedTest, ResizingTheEmbedderQueuesOneRedrawPerWindowAndRefitsThem) {
+	Window *kept = add_window("kept");
+	Window *moved = add_window("moved");
+	for (Window *window : { kept, moved }) {
+		window->add_theme_constant_override("title_height", 24);
+	}
+	kept->popup(Rect2i(10, 30, 100, 100));
+	moved->popup(Rect2i(600, 400, 200, 150));
+	root()->set_size(Vector2i(400, 300));
+	ASSERT_EQ(root()->get_size(), Vector2i(400, 300));
+	EXPECT_EQ(kept->get_position(), Vector2i(10, 30));
+	EXPECT_EQ(moved->get_position(), Vector2i(200, 150));
+	EXPECT_EQ(moved->get_size(), Vector2i(200, 150));
+	// The refitted window was redrawn at once; the other waits for its deferred redraw.
+	const SubWindowEntry &kept_entry = root()->gui.sub_windows[root()->_sub_window_index_of(kept)];
+	EXPECT_TRUE(kept_entry.pending_redraw);
+	message_queue->flush();
+	EXPECT_FALSE(root()->gui.sub_windows[root()->_sub_window_index_of(kept)].pending_redraw);
+}
