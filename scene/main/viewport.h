@@ -465,6 +465,7 @@ public:
 	void _gui_cancel_tooltip();
 	void _gui_forget_tooltip();
 	void _gui_show_tooltip();
+	void _gui_place_tooltip(Window *p_panel);
 	void show_tooltip(Control *p_control);
 	void cancel_tooltip() { _gui_cancel_tooltip(); }
 	static Rect2i _gui_fit_tooltip_rect(Rect2i p_rect, const Rect2i &p_visible, const Vector2 &p_tooltip_position,

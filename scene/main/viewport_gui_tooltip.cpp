@@ -2,11 +2,38 @@
 #include "scene/main/viewport.h"
 
 #include "core/object/callable_mp.h"
+#include "core/config/project_settings.h"
 #include "scene/gui/control.h"
+#include "scene/gui/label.h"
+#include "scene/gui/popup_panel.h"
 #include "scene/main/scene_tree.h"
 #include "scene/main/window.h"
+#include "servers/display/display_server.h"
+
+#include <algorithm>
 
 namespace {
+
+// The default tooltip is a label; a custom one is the answering control's own. Either fills the panel.
+PopupPanel *viewport_tooltip_make_panel(Control *p_answering, const Vector2 &p_at_owner, Control *p_custom,
+		const String &p_text, Label **r_label) {
+	PopupPanel *panel = memnew<PopupPanel>();
+	panel->set_theme_type_variation("TooltipPanel");
+	Control *content = p_custom;
+	if (content == nullptr) {
+		Label *label = memnew<Label>();
+		label->set_theme_type_variation("TooltipLabel");
+		label->set_text(p_text);
+		label->set_auto_translate_mode(
+				Node::AutoTranslateMode(p_answering->get_tooltip_auto_translate_mode_at(p_at_owner)));
+		content = label;
+		*r_label = label;
+	}
+	// Resize mode 0 keeps the content at least at its minimum size.
+	content->set_anchors_and_offsets_preset(Control::PRESET_FULL_RECT, 0, 0);
+	panel->add_child(content);
+	return panel;
+}
 
 void viewport_tooltip_release_timer(Ref<SceneTreeTimer> &r_timer) {
 	if (r_timer.is_valid()) {
@@ -85,7 +112,6 @@ void Viewport::show_tooltip(Control *p_control) {
 	_gui_show_tooltip();
 }
 
-// The tooltip text and the answering control; the popup that shows them needs the popup window family.
 void Viewport::_gui_show_tooltip() {
 	if (gui.tooltip_owner == nullptr) {
 		return;
@@ -111,9 +137,70 @@ void Viewport::_gui_show_tooltip() {
 		}
 		memdelete(old);
 	}
-	if (custom) {
-		memdelete(custom);
+	if (answering == nullptr) {
+		if (custom) {
+			memdelete(custom);
+		}
+		return;
 	}
+	PopupPanel *panel = viewport_tooltip_make_panel(answering, at_owner, custom, gui.tooltip_text, &gui.tooltip_label);
+	if (custom == nullptr) {
+		static const StringName mouse_entered("mouse_entered");
+		panel->connect(mouse_entered, callable_mp(this, &Viewport::_gui_cancel_tooltip));
+	}
+	panel->set_flag(Window::FLAG_NO_FOCUS, true);
+	panel->set_flag(Window::FLAG_POPUP, false);
+	panel->set_flag(Window::FLAG_MOUSE_PASSTHROUGH, true);
+	panel->set_wrap_controls(true);
+	panel->set_default_canvas_item_texture_filter(get_default_canvas_item_texture_filter());
+	panel->set_default_canvas_item_texture_repeat(get_default_canvas_item_texture_repeat());
+	panel->set_tooltip_owner_viewport(this);
+	gui.tooltip_popup = panel;
+	answering->add_child(panel);
+	_gui_place_tooltip(panel);
+}
+
+// Scale, offset and the rectangle the tooltip must fit in, then the popup unless another popup is active.
+void Viewport::_gui_place_tooltip(Window *p_panel) {
+	const Vector2 anchor_scale = get_popup_anchor_transform().get_scale();
+	const real_t scale = std::min(anchor_scale.x, anchor_scale.y);
+	const ProjectSettings *settings = ProjectSettings::get_singleton();
+	static const StringName offset_setting("display/mouse_cursor/tooltip_position_offset");
+	const Vector2 offset =
+			(settings && settings->has_setting(offset_setting) ? Vector2(settings->get(offset_setting)) : Vector2(10, 10)) *
+			scale;
+	// Not shown yet: the viewport that will embed the panel, if any.
+	Viewport *panel_embedder = p_panel->find_embedder();
+	Window *base_window = Object::cast_to<Window>(panel_embedder);
+	if (base_window == nullptr) {
+		base_window = p_panel->find_parent_visible_window();
+	}
+	DisplayServer *display = DisplayServer::get_singleton();
+	Rect2i visible;
+	if (panel_embedder) {
+		const Vector2 override_size = panel_embedder->get_internal_size_2d_override();
+		Vector2i area = override_size != Vector2() ? Vector2i(override_size) : panel_embedder->get_internal_size();
+		if (area == Vector2i() && display) {
+			area = display->window_get_size(DisplayServerEnums::MAIN_WINDOW_ID);
+		}
+		visible = Rect2i(Vector2i(), area);
+	} else if (base_window) {
+		visible = base_window->get_usable_parent_rect();
+	}
+	p_panel->set_content_scale_factor(float(scale));
+	Rect2i rect(Vector2i(gui.tooltip_position + offset), Vector2i((p_panel->get_contents_minimum_size() * scale).ceil()));
+	const Vector2i max_size = p_panel->get_max_size();
+	rect.size = Vector2i(max_size.x > 0 ? std::min(rect.size.x, max_size.x) : rect.size.x,
+			max_size.y > 0 ? std::min(rect.size.y, max_size.y) : rect.size.y);
+	if (!(display && display->has_feature(DisplayServerEnums::FEATURE_SELF_FITTING_WINDOWS) && panel_embedder == nullptr)) {
+		rect = _gui_fit_tooltip_rect(rect, visible, gui.tooltip_position, offset);
+	}
+	const int64_t active_popup = display ? display->window_get_active_popup() : DisplayServerEnums::INVALID_WINDOW_ID;
+	if (active_popup == DisplayServerEnums::INVALID_WINDOW_ID ||
+			(base_window && active_popup == base_window->get_window_id())) {
+		p_panel->popup(rect);
+	}
+	p_panel->child_controls_changed();
 }
 
 Rect2i Viewport::_gui_fit_tooltip_rect(Rect2i p_rect, const Rect2i &p_visible, const Vector2 &p_tooltip_position,

@@ -1,6 +1,7 @@
 // Viewport GUI drag and drop and tooltips: the threshold, drop targets, cancelling, previews and tooltip placement.
 #include "gui_test_support.h"
 
+#include "scene/gui/label.h"
 #include "tests/test_support/report_capture.h"
 
 namespace {
@@ -202,6 +203,33 @@ TEST_F(ViewportGuiTooltipTest, TextRisesThroughPassingParentsAndStopsAtStop) {
 	};
 	EXPECT_EQ(root()->_gui_get_tooltip(child, Vector2(3, 4), &owner), "at point");
 	EXPECT_EQ(asked, Vector2(3, 4));
+}
+
+TEST_F(ViewportGuiTooltipTest, ShownTooltipIsAnEmbeddedPanelWithALabelBesideTheMouse) {
+	root()->set_embedding_subwindows(true);
+	GuiLogControl *a = make_control("a", Rect2(0, 0, 100, 100), root());
+	a->set_tooltip_text("  hint  ");
+	move_to(Vector2(20, 30));
+	EXPECT_EQ(root()->gui.tooltip_position, Vector2(20, 30));
+	root()->show_tooltip(a);
+	Window *panel = root()->gui.tooltip_popup;
+	ASSERT_NE(panel, nullptr);
+	EXPECT_EQ(panel->get_class_name(), StringName("PopupPanel"));
+	EXPECT_EQ(panel->get_parent(), a);
+	ASSERT_NE(root()->gui.tooltip_label, nullptr);
+	EXPECT_EQ(gui_test_text(root()->gui.tooltip_label->get_text()), "hint");
+	EXPECT_TRUE(panel->is_visible());
+	EXPECT_EQ(panel->get_embedder(), root());
+	EXPECT_TRUE(panel->get_flag(Window::FLAG_NO_FOCUS));
+	EXPECT_TRUE(panel->get_flag(Window::FLAG_MOUSE_PASSTHROUGH));
+	EXPECT_FALSE(panel->get_flag(Window::FLAG_POPUP));
+	EXPECT_EQ(panel->get_position(), Vector2i(30, 40));
+
+	// Cancelling queues the panel for deletion; it lets go of the viewport once it is freed.
+	root()->_gui_cancel_tooltip();
+	EXPECT_EQ(root()->gui.tooltip_popup, panel);
+	tree->process(0.0);
+	EXPECT_EQ(root()->gui.tooltip_popup, nullptr);
 }
 
 struct GuiTooltipFitCase {
