@@ -62,7 +62,7 @@ void Viewport::_sub_window_register(Window *p_window) {
 	const RID viewport_rid = get_viewport_rid();
 	if (gui.sub_windows.is_empty()) {
 		embedded_windows_canvas = server->canvas_create();
-		// Stacking it at SUBWINDOW_CANVAS_LAYER follows once the server viewport exists.
+		// Stacking it at SUBWINDOW_CANVAS_LAYER waits for the rendering server's canvas stacking call.
 		if (viewport_rid.is_valid()) {
 			server->viewport_attach_canvas(viewport_rid, embedded_windows_canvas);
 		}
