@@ -482,6 +482,7 @@ TEST_F(WindowNativeTest, ExclusiveChildLeavesOnlyTheNonClientAreaToItsParent) {
 
 	Ref<InputEventMouseButton> click;
 	click.instantiate();
+	click->set_button_index(MouseButton::LEFT);
 	click->set_position(Vector2(50, 10));
 	parent->on_window_input_event(click);
 	click->set_position(Vector2(50, 40));
