@@ -236,9 +236,13 @@ void start_apply_tree_settings(SceneTree *p_tree) {
 	p_tree->set_auto_accept_quit(bool(start_setting("application/config/auto_accept_quit")));
 	p_tree->set_quit_on_go_back(bool(start_setting("application/config/quit_on_go_back")));
 	Window *root = p_tree->get_root();
-	root->set_content_scale_mode(start_content_scale_mode(start_setting("display/window/stretch/mode")));
-	root->set_content_scale_aspect(start_content_scale_aspect(start_setting("display/window/stretch/aspect")));
-	root->set_content_scale_stretch(String(start_setting("display/window/stretch/scale_mode")) == "integer" ? 1 : 0);
+	root->set_content_scale_mode(
+			Window::ContentScaleMode(start_content_scale_mode(start_setting("display/window/stretch/mode"))));
+	root->set_content_scale_aspect(
+			Window::ContentScaleAspect(start_content_scale_aspect(start_setting("display/window/stretch/aspect"))));
+	root->set_content_scale_stretch(String(start_setting("display/window/stretch/scale_mode")) == "integer"
+					? Window::CONTENT_SCALE_STRETCH_INTEGER
+					: Window::CONTENT_SCALE_STRETCH_FRACTIONAL);
 	root->set_content_scale_size(Vector2i(int(start_setting("display/window/size/viewport_width")),
 			int(start_setting("display/window/size/viewport_height"))));
 	root->set_content_scale_factor(float(start_setting("display/window/stretch/scale")));
@@ -251,10 +255,10 @@ void start_apply_tree_settings(SceneTree *p_tree) {
 	root->set_snap_controls_to_pixels(bool(start_setting("gui/common/snap_controls_to_pixels")));
 	root->set_drag_threshold(int(start_setting("gui/common/drag_threshold")));
 	root->set_use_oversampling(bool(start_setting("gui/fonts/dynamic_fonts/use_oversampling")));
-	root->set_default_canvas_item_texture_filter(
-			int(start_setting("rendering/textures/canvas_textures/default_texture_filter")));
-	root->set_default_canvas_item_texture_repeat(
-			int(start_setting("rendering/textures/canvas_textures/default_texture_repeat")));
+	root->set_default_canvas_item_texture_filter(Viewport::DefaultCanvasItemTextureFilter(
+			int(start_setting("rendering/textures/canvas_textures/default_texture_filter"))));
+	root->set_default_canvas_item_texture_repeat(Viewport::DefaultCanvasItemTextureRepeat(
+			int(start_setting("rendering/textures/canvas_textures/default_texture_repeat"))));
 }
 
 // The game path as a resource path: backslashes unified, relative paths taken from the working directory.

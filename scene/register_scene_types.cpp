@@ -1,13 +1,16 @@
 // The scene registration: classes in their fixed order, the renames and the scene-wide settings.
 #include "scene/register_scene_types.h"
 
+
 #include "core/config/project_settings.h"
 #include "core/io/resource_loader.h"
 #include "core/io/resource_saver.h"
 #include "core/object/class_db.h"
 #include "core/os/os.h"
 #include "core/variant/variant_format.h"
+#include "scene/2d/audio_listener_2d.h"
 #include "scene/2d/back_buffer_copy.h"
+#include "scene/2d/camera_2d.h"
 #include "scene/2d/canvas_group.h"
 #include "scene/2d/canvas_modulate.h"
 #include "scene/2d/marker_2d.h"
@@ -17,6 +20,9 @@
 #include "scene/2d/visible_on_screen_notifier_2d.h"
 #include "scene/animation/tween.h"
 #include "scene/gui/control.h"
+#include "scene/gui/label.h"
+#include "scene/gui/popup_panel.h"
+#include "scene/gui/subviewport_container.h"
 #include "scene/main/canvas_item.h"
 #include "scene/main/canvas_layer.h"
 #include "scene/main/canvas_texture.h"
@@ -28,11 +34,16 @@
 #include "scene/main/scene_tree_timer.h"
 #include "scene/main/timer.h"
 #include "scene/main/viewport.h"
+#include "scene/main/viewport_texture.h"
 #include "scene/main/window.h"
 #include "scene/resources/atlas_texture.h"
 #include "scene/resources/curve.h"
+#include "scene/resources/dpi_texture.h"
+#include "scene/resources/font.h"
 #include "scene/resources/packed_scene.h"
 #include "scene/resources/resource_format_text.h"
+#include "scene/resources/style_box.h"
+#include "scene/resources/theme.h"
 #include "scene/resources/world_2d.h"
 #include "scene/scene_string_names.h"
 #include "servers/display/display_server.h"
@@ -250,12 +261,16 @@ void register_scene_types() {
 	ClassDB::register_class<Texture2D>(true);
 	ClassDB::register_abstract_class<Viewport>();
 	ClassDB::register_class<SubViewport>();
+	ClassDB::register_class<ViewportTexture>();
 	ClassDB::register_abstract_class<MultiplayerAPI>();
 	ClassDB::register_class<Timer>();
 	ClassDB::register_class<CanvasLayer>();
 	ClassDB::register_class<ResourcePreloader>();
 	ClassDB::register_class<Window>();
 	ClassDB::register_class<Control>();
+	ClassDB::register_class<Label>();
+	ClassDB::register_class<PopupPanel>();
+	ClassDB::register_class<SubViewportContainer>();
 	scene_register_yield();
 	scene_register_yield();
 	scene_register_yield();
@@ -274,12 +289,18 @@ void register_scene_types() {
 	ClassDB::register_class<VisibleOnScreenEnabler2D>();
 	ClassDB::register_class<BackBufferCopy>();
 	ClassDB::register_class<CanvasModulate>();
+	ClassDB::register_class<Camera2D>();
+	ClassDB::register_class<AudioListener2D>();
 	ClassDB::register_class<RemoteTransform2D>();
 	scene_register_yield();
 	scene_register_yield();
 
+	ClassDB::register_abstract_class<Font>();
+	ClassDB::register_class<StyleBox>(true);
+	ClassDB::register_class<Theme>();
 	ClassDB::register_class<World2D>();
 	ClassDB::register_class<AtlasTexture>();
+	ClassDB::register_class<DPITexture>();
 	scene_register_yield();
 	scene_register_yield();
 	ClassDB::register_class<Curve2D>();

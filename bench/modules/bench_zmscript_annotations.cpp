@@ -1,6 +1,7 @@
 // Loading (parse and analysis) of a script with 1,000 exported variables under mixed export
 // annotations, against the same script without annotations: annotation names are interned and
 // their argument descriptions built once per process, so the annotations add little.
+#include "bench/modules/zmscript_bench_environment.h"
 #include "core/io/resource.h"
 #include "core/object/class_db.h"
 #include "modules/zmscript/zmscript.h"
@@ -49,19 +50,7 @@ std::string zmann_bench_script(bool p_annotated) {
 }
 
 void zmann_bench_setup() {
-	if (!ClassDB::class_exists("RefCounted")) {
-		ClassDB::register_class<RefCounted>();
-	}
-	if (!ClassDB::class_exists("Resource")) {
-		ClassDB::register_class<Resource>();
-	}
-	if (ZMScriptCache::get_singleton() == nullptr) {
-		memnew<ZMScriptCache>();
-	}
-	if (ZMScriptLanguage::get_singleton() == nullptr) {
-		memnew<ZMScriptLanguage>()->init();
-		ZMScriptUtilityFunctions::register_functions();
-	}
+	zmscript_bench_environment();
 }
 
 void zmann_bench_load(benchmark::State &p_state, bool p_annotated) {

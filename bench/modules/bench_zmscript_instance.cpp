@@ -1,9 +1,9 @@
 // Calls and member reads through a script instance (the object's path into script code) against
 // calling the compiled function and reading the member slot directly.
+#include "bench/modules/zmscript_bench_environment.h"
 #include "core/object/class_db.h"
 #include "core/object/ref_counted.h"
 #include "modules/zmscript/zmscript.h"
-#include "modules/zmscript/zmscript_cache.h"
 #include "modules/zmscript/zmscript_function.h"
 #include "modules/zmscript/zmscript_instance.h"
 #include "modules/zmscript/zmscript_utility_functions.h"
@@ -35,16 +35,7 @@ struct ZMInstanceBenchFixture {
 };
 
 ZMInstanceBenchFixture zminst_bench_setup() {
-	if (!ClassDB::class_exists("RefCounted")) {
-		ClassDB::register_class<RefCounted>();
-	}
-	if (ZMScriptCache::get_singleton() == nullptr) {
-		memnew<ZMScriptCache>();
-	}
-	if (ZMScriptLanguage::get_singleton() == nullptr) {
-		memnew<ZMScriptLanguage>()->init();
-		ZMScriptUtilityFunctions::register_functions();
-	}
+	zmscript_bench_environment();
 	ZMInstanceBenchFixture fixture;
 	fixture.script.instantiate();
 	fixture.script->set_source_code(zminst_bench_source);

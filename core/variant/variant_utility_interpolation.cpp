@@ -10,6 +10,7 @@
 #include "core/math/vector2.h"
 #include "core/math/vector3.h"
 #include "core/math/vector4.h"
+#include "core/variant/variant_utility_numbers.h"
 
 #include <cmath>
 
@@ -53,7 +54,7 @@ Variant utility_lerp(CallableCallError &r_error, const Variant &p_from, const Va
 		return Variant();
 	}
 
-	const double weight = double(p_weight);
+	const double weight = utility_is_number(p_weight) ? utility_number_as_double(p_weight) : double(p_weight);
 	const float weight32 = float(weight);
 	switch (type) {
 		case Variant::VECTOR2:
@@ -72,9 +73,11 @@ Variant utility_lerp(CallableCallError &r_error, const Variant &p_from, const Va
 			return Variant(Transform2D(p_from).interpolate_with(Transform2D(p_to), weight32));
 		case Variant::TRANSFORM3D:
 			return Variant(Transform3D(p_from).interpolate_with(Transform3D(p_to), weight32));
-		default:
+		default: {
 			// Two ints give a float too.
-			return Variant((double(p_to) - double(p_from)) * weight + double(p_from));
+			const double from = utility_number_as_double(p_from);
+			return Variant((utility_number_as_double(p_to) - from) * weight + from);
+		}
 	}
 }
 

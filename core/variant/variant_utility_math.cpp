@@ -9,6 +9,7 @@
 #include "core/math/vector3i.h"
 #include "core/math/vector4.h"
 #include "core/math/vector4i.h"
+#include "core/variant/variant_internal.h"
 
 #include <cmath>
 #include <limits>
@@ -173,9 +174,9 @@ Variant utility_abs(CallableCallError &r_error, const Variant &p_x) {
 	r_error.error = CallableCallError::CALL_OK;
 	switch (p_x.get_type()) {
 		case Variant::INT:
-			return Variant(utility_absi(int64_t(p_x)));
+			return Variant(utility_absi(*VariantInternal::get<int64_t>(&p_x)));
 		case Variant::FLOAT:
-			return Variant(std::fabs(double(p_x)));
+			return Variant(std::fabs(*VariantInternal::get<double>(&p_x)));
 		case Variant::VECTOR2:
 			return Variant(Vector2(p_x).abs());
 		case Variant::VECTOR2I:

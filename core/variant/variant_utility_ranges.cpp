@@ -3,6 +3,7 @@
 #include "core/variant/variant_utility.h"
 
 #include "core/math/math_funcs.h"
+#include "core/variant/variant_utility_numbers.h"
 
 #include <cmath>
 
@@ -61,10 +62,6 @@ double utility_wrapf(double p_value, double p_min, double p_max) {
 	return wrap_float(p_value, p_min, p_max);
 }
 
-bool is_int_or_float(const Variant &p_value) {
-	return p_value.get_type() == Variant::INT || p_value.get_type() == Variant::FLOAT;
-}
-
 Variant refuse_argument(CallableCallError &r_error, int p_argument, Variant::Type p_expected) {
 	r_error.error = CallableCallError::CALL_ARGUMENT_NOT_CONVERTIBLE;
 	r_error.argument = p_argument;
@@ -74,18 +71,19 @@ Variant refuse_argument(CallableCallError &r_error, int p_argument, Variant::Typ
 
 Variant utility_wrap(CallableCallError &r_error, const Variant &p_value, const Variant &p_min, const Variant &p_max) {
 	r_error.error = CallableCallError::CALL_OK;
-	if (!is_int_or_float(p_value)) {
+	if (!utility_is_number(p_value)) {
 		return refuse_argument(r_error, 0, Variant::FLOAT);
 	}
-	if (!is_int_or_float(p_min)) {
+	if (!utility_is_number(p_min)) {
 		return refuse_argument(r_error, 1, p_value.get_type());
 	}
-	if (!is_int_or_float(p_max)) {
+	if (!utility_is_number(p_max)) {
 		return refuse_argument(r_error, 2, p_value.get_type());
 	}
 	if (p_value.get_type() == Variant::FLOAT || p_min.get_type() == Variant::FLOAT ||
 			p_max.get_type() == Variant::FLOAT) {
-		return Variant(wrap_float(double(p_value), double(p_min), double(p_max)));
+		return Variant(wrap_float(utility_number_as_double(p_value), utility_number_as_double(p_min),
+				utility_number_as_double(p_max)));
 	}
 	// Integers wrap on their low 32 bits here, unlike wrapi.
 	return Variant(wrap_int(int32_t(p_value), int32_t(p_min), int32_t(p_max)));
@@ -93,35 +91,33 @@ Variant utility_wrap(CallableCallError &r_error, const Variant &p_value, const V
 
 // Variadic extremes: the running result is replaced only by a strictly better argument, so of
 // equal values the first wins and keeps its type.
-Variant pick_extreme(const Variant **p_args, int p_argcount, CallableCallError &r_error, Variant::Operator p_replace_when) {
+Variant pick_extreme(const Variant **p_args, int p_argcount, CallableCallError &r_error, bool p_keep_greater) {
 	if (p_argcount < 2) {
 		r_error.error = CallableCallError::CALL_TOO_FEW_ARGS;
 		r_error.expected = 2;
 		return Variant();
 	}
-	if (!is_int_or_float(*p_args[0])) {
+	if (!utility_is_number(*p_args[0])) {
 		return refuse_argument(r_error, 0, Variant::FLOAT);
 	}
-	Variant result = *p_args[0];
+	const Variant *result = p_args[0];
 	for (int i = 1; i < p_argcount; i++) {
-		if (!is_int_or_float(*p_args[i])) {
+		const Variant &argument = *p_args[i];
+		if (!utility_is_number(argument)) {
 			return refuse_argument(r_error, i, Variant::FLOAT);
 		}
-		Variant replace;
-		bool valid = false;
-		Variant::evaluate(p_replace_when, result, *p_args[i], replace, valid);
-		if (Variant::is_truthy(replace)) {
-			result = *p_args[i];
+		if (p_keep_greater ? utility_number_less(*result, argument) : utility_number_less(argument, *result)) {
+			result = &argument;
 		}
 	}
-	return result;
+	return utility_number_copy(*result);
 }
 
 Variant utility_max(const Variant **p_args, int p_argcount, CallableCallError &r_error) {
-	return pick_extreme(p_args, p_argcount, r_error, Variant::OP_LESS);
+	return pick_extreme(p_args, p_argcount, r_error, true);
 }
 Variant utility_min(const Variant **p_args, int p_argcount, CallableCallError &r_error) {
-	return pick_extreme(p_args, p_argcount, r_error, Variant::OP_GREATER);
+	return pick_extreme(p_args, p_argcount, r_error, false);
 }
 
 int64_t utility_maxi(int64_t p_a, int64_t p_b) {
@@ -137,9 +133,20 @@ double utility_minf(double p_a, double p_b) {
 	return p_a < p_b ? p_a : p_b;
 }
 
-// Compares through the operator tables, so any pair of comparable types clamps, not only numbers.
+// Numbers compare directly; every other pair goes through the operator tables, so any comparable
+// types clamp, not only numbers.
 Variant utility_clamp(CallableCallError &r_error, const Variant &p_value, const Variant &p_min, const Variant &p_max) {
 	r_error.error = CallableCallError::CALL_OK;
+	if (utility_is_number(p_value) && utility_is_number(p_min) && utility_is_number(p_max)) {
+		const Variant *running = &p_value;
+		if (utility_number_less(*running, p_min)) {
+			running = &p_min;
+		}
+		if (utility_number_less(p_max, *running)) {
+			running = &p_max;
+		}
+		return utility_number_copy(*running);
+	}
 	Variant result = p_value;
 	Variant compared;
 	bool valid = false;

@@ -129,7 +129,12 @@ void ZMScriptAnalyzer::analyze_utility_call(ZMScriptParser::CallNode *p_call, co
 			!(p_info.return_val.usage & PROPERTY_USAGE_NIL_IS_VARIANT)) {
 		push_error(vformat(R"~(Cannot get return value of call to "%s()" because it returns "void".)~", name), p_call);
 	}
-	if (p_can_fold) {
+	// The language's bodies read their declared arguments unchecked: a call with a wrong count is
+	// never run here, and the signature check below reports it.
+	const int argument_count = p_call->arguments.size();
+	const bool count_fits = argument_count >= p_info.arguments.size() - p_info.default_arguments.size() &&
+			(argument_count <= p_info.arguments.size() || (p_info.flags & METHOD_FLAG_VARARG));
+	if (p_can_fold && count_fits) {
 		Vector<const Variant *> args;
 		zmscript_collect_argument_values(p_call, args);
 		Variant value;

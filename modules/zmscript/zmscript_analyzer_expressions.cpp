@@ -11,6 +11,7 @@
 #include "modules/zmscript/zmscript.h"
 #include "modules/zmscript/zmscript_analyzer_globals.h"
 #include "modules/zmscript/zmscript_cache.h"
+#include "modules/zmscript/zmscript_utility_callable.h"
 #include "modules/zmscript/zmscript_utility_functions.h"
 
 using ZMScriptExpressionMember = ZMScriptParser::ClassNode::Member;
@@ -270,10 +271,11 @@ bool ZMScriptAnalyzer::reduce_identifier_from_globals(IdentifierNode *p_identifi
 		return true;
 	}
 	if (Variant::has_utility_function(name) || ZMScriptUtilityFunctions::function_exists(name)) {
-		// The callable value of a utility function is made by the runtime; only its type is known here.
 		const MethodInfo info = ZMScriptUtilityFunctions::function_exists(name)
 				? ZMScriptUtilityFunctions::get_function_info(name)
 				: Variant::get_utility_function_info(name);
+		p_identifier->is_constant = true;
+		p_identifier->reduced_value = Callable(memnew<ZMScriptUtilityCallable>(name));
 		p_identifier->set_datatype(make_callable_type(info));
 		return true;
 	}

@@ -8,6 +8,7 @@
 #include "core/os/error_macros.h"
 #include "core/string/print_string.h"
 #include "modules/zmscript/zmscript_function.h"
+#include "modules/zmscript/zmscript_rpc_callable.h"
 
 #include <algorithm>
 
@@ -67,8 +68,11 @@ bool ZMScript::_get(const StringName &p_name, Variant &r_value) const {
 		if (level->valid) {
 			ZMScriptFunction *const *function = level->methods.getptr(p_name);
 			if (function && (*function)->is_static) {
-				// Remote-call callables belong to another issue; a plain callable calls locally.
-				r_value = Callable(this, p_name);
+				if (level->rpc_config.has(p_name)) {
+					r_value = Callable(memnew<ZMScriptRPCCallable>(const_cast<ZMScript *>(this), p_name));
+				} else {
+					r_value = Callable(this, p_name);
+				}
 				return true;
 			}
 		}

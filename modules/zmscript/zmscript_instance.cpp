@@ -13,6 +13,7 @@
 #include <algorithm>
 #include "modules/zmscript/zmscript.h"
 #include "modules/zmscript/zmscript_function.h"
+#include "modules/zmscript/zmscript_rpc_callable.h"
 #include "modules/zmscript/zmscript_vm.h"
 
 #undef ERR_SOURCE_PATH
@@ -147,8 +148,11 @@ bool ZMScriptInstance::get(const StringName &p_name, Variant &r_value) const {
 			return true;
 		}
 		if (level->valid && level->methods.has(p_name)) {
-			// Remote-call callables belong to another issue; the plain callable still calls locally.
-			r_value = Callable(owner, p_name);
+			if (level->rpc_config.has(p_name)) {
+				r_value = Callable(memnew<ZMScriptRPCCallable>(owner, p_name));
+			} else {
+				r_value = Callable(owner, p_name);
+			}
 			return true;
 		}
 		if (const Ref<ZMScript> *inner = level->inner_classes.getptr(p_name)) {

@@ -5,6 +5,7 @@
 #include "core/math/color.h"
 #include "core/object/class_db.h"
 #include "core/os/error_macros.h"
+#include "core/string/node_path.h"
 #include "core/string/print_string.h"
 #include "core/templates/hash_map.h"
 #include "core/variant/array.h"
@@ -12,6 +13,7 @@
 #include "core/variant/variant.h"
 #include "core/variant/variant_format.h"
 #include "modules/zmscript/zmscript.h"
+#include "modules/zmscript/zmscript_instance.h"
 
 static HashMap<StringName, ZMScriptUtilityFunctions::FunctionInfo> zmscript_utility_function_table;
 static List<StringName> zmscript_utility_function_name_table;
@@ -58,22 +60,22 @@ void ZMScriptUtilityFunctions::ord(Variant *r_ret, const Variant **p_args, int, 
 	*r_ret = int64_t(uint32_t(text[0]));
 }
 
-static bool zmscript_range_fill(Variant *r_ret, CallableCallError &r_error, int64_t p_from, int64_t p_count,
+static void zmscript_range_fill(Variant *r_ret, CallableCallError &r_error, int64_t p_from, int64_t p_count,
 		int64_t p_step) {
 	Array array;
 	if (p_count <= 0) {
 		*r_ret = array;
-		return true;
+		return;
 	}
 	if (p_count > int64_t(INT32_MAX)) {
 		*r_ret = String("Range too big.");
 		r_error.error = CallableCallError::CALL_METHOD_NOT_FOUND;
-		return false;
+		return;
 	}
 	if (array.resize(int(p_count)) != OK) {
 		*r_ret = String("Cannot resize array.");
 		r_error.error = CallableCallError::CALL_METHOD_NOT_FOUND;
-		return false;
+		return;
 	}
 	// Unsigned steps: the last value stays in range even where one more step would overflow.
 	uint64_t value = uint64_t(p_from);
@@ -82,7 +84,6 @@ static bool zmscript_range_fill(Variant *r_ret, CallableCallError &r_error, int6
 		value += uint64_t(p_step);
 	}
 	*r_ret = array;
-	return true;
 }
 
 void ZMScriptUtilityFunctions::range(Variant *r_ret, const Variant **p_args, int p_arg_count,
@@ -126,15 +127,110 @@ void ZMScriptUtilityFunctions::load(Variant *r_ret, const Variant **p_args, int,
 	*r_ret = Variant(static_cast<Object *>(resource.ptr()));
 }
 
-void ZMScriptUtilityFunctions::inst_to_dict(Variant *r_ret, const Variant **, int, CallableCallError &r_error) {
-	// Instances of script classes are the runtime's; until they exist there is nothing to convert.
-	*r_ret = String("Not a script with an instance");
-	r_error.error = CallableCallError::CALL_METHOD_NOT_FOUND;
+void ZMScriptUtilityFunctions::inst_to_dict(Variant *r_ret, const Variant **p_args, int,
+		CallableCallError &r_error) {
+	// A freed object gives nil, like no object at all: its instance must not be read.
+	bool freed = false;
+	Object *object = p_args[0]->get_validated_object_with_check(freed);
+	if (object == nullptr) {
+		*r_ret = Variant();
+		return;
+	}
+	ScriptInstance *script_instance = object->get_script_instance();
+	if (script_instance == nullptr || script_instance->get_language() != ZMScriptLanguage::get_singleton()) {
+		zmscript_utility_fail(r_ret, r_error, "Not a script with an instance.", 0, Variant::OBJECT);
+		return;
+	}
+	ZMScriptInstance *instance = static_cast<ZMScriptInstance *>(script_instance);
+	Ref<ZMScript> script = instance->script;
+	if (script.is_null()) {
+		zmscript_utility_fail(r_ret, r_error, "Not based on a script.", 0, Variant::OBJECT);
+		return;
+	}
+	const String path = script->effective_path();
+	// From the instance's class outwards, stored outermost first.
+	Vector<StringName> inner_names;
+	for (const ZMScript *level = script.ptr(); level->outer; level = level->outer) {
+		inner_names.insert(0, level->own_name);
+	}
+	if (!path.is_resource_file()) {
+		zmscript_utility_fail(r_ret, r_error, "Not based on a resource file.", 0, Variant::OBJECT);
+		return;
+	}
+	Dictionary result;
+	result["@subpath"] = NodePath(inner_names, false);
+	result["@path"] = path;
+	for (const KeyValue<StringName, ZMScript::MemberInfo> &entry : script->member_indices) {
+		if (result.has(entry.key)) {
+			continue;
+		}
+		ERR_CONTINUE(entry.value.index < 0 || entry.value.index >= instance->members.size());
+		result[entry.key] = instance->members[entry.value.index];
+	}
+	*r_ret = result;
 }
 
-void ZMScriptUtilityFunctions::dict_to_inst(Variant *r_ret, const Variant **, int, CallableCallError &r_error) {
-	*r_ret = String("Invalid instance dictionary format (can't load script at @path).");
-	r_error.error = CallableCallError::CALL_METHOD_NOT_FOUND;
+// The class a dictionary names: its script at "@path", then the inner classes along "@subpath".
+static Ref<ZMScript> zmscript_dict_to_inst_script(const Dictionary &p_dictionary, Variant *r_ret,
+		CallableCallError &r_error) {
+	if (!p_dictionary.has("@path")) {
+		zmscript_utility_fail(r_ret, r_error, "Invalid instance dictionary format (missing @path).", 0,
+				Variant::DICTIONARY);
+		return Ref<ZMScript>();
+	}
+	Ref<Resource> resource = ResourceLoader::load(String(p_dictionary["@path"]));
+	Script *loaded = Object::cast_to<Script>(resource.ptr());
+	if (loaded == nullptr) {
+		zmscript_utility_fail(r_ret, r_error, "Invalid instance dictionary format (can't load script at @path).", 0,
+				Variant::DICTIONARY);
+		return Ref<ZMScript>();
+	}
+	Ref<ZMScript> script(Object::cast_to<ZMScript>(loaded));
+	if (script.is_null()) {
+		zmscript_utility_fail(r_ret, r_error, "Invalid instance dictionary format (invalid script at @path).", 0,
+				Variant::DICTIONARY);
+		return Ref<ZMScript>();
+	}
+	if (!p_dictionary.has("@subpath")) {
+		return script;
+	}
+	const NodePath subpath = NodePath(p_dictionary["@subpath"]);
+	for (int i = 0; i < subpath.get_name_count(); i++) {
+		const Ref<ZMScript> *inner = script->inner_classes.getptr(subpath.get_name(i));
+		if (inner == nullptr) {
+			zmscript_utility_fail(r_ret, r_error, "Invalid instance dictionary (invalid subclasses).", 0,
+					Variant::DICTIONARY);
+			return Ref<ZMScript>();
+		}
+		script = *inner;
+	}
+	return script;
+}
+
+void ZMScriptUtilityFunctions::dict_to_inst(Variant *r_ret, const Variant **p_args, int,
+		CallableCallError &r_error) {
+	const Dictionary dictionary = p_args[0]->get_type() == Variant::DICTIONARY ? Dictionary(*p_args[0]) : Dictionary();
+	Ref<ZMScript> script = zmscript_dict_to_inst_script(dictionary, r_ret, r_error);
+	if (script.is_null()) {
+		return;
+	}
+	// A negative count runs the member initialisers and skips "_init".
+	*r_ret = script->_new(nullptr, -1, r_error);
+	if (r_error.error != CallableCallError::CALL_OK) {
+		*r_ret = String("Cannot instantiate ZMScript class.");
+		return;
+	}
+	Object *object = r_ret->get_validated_object();
+	ZMScriptInstance *instance = object ? static_cast<ZMScriptInstance *>(object->get_script_instance()) : nullptr;
+	ERR_FAIL_NULL(instance);
+	for (const KeyValue<StringName, ZMScript::MemberInfo> &entry : instance->script->member_indices) {
+		const Variant *value = dictionary.getptr(entry.key);
+		if (value == nullptr) {
+			continue;
+		}
+		ERR_CONTINUE(entry.value.index < 0 || entry.value.index >= instance->members.size());
+		instance->members.write[entry.value.index] = *value;
+	}
 }
 
 void ZMScriptUtilityFunctions::Color8(Variant *r_ret, const Variant **p_args, int p_arg_count, CallableCallError &) {
@@ -145,38 +241,89 @@ void ZMScriptUtilityFunctions::Color8(Variant *r_ret, const Variant **p_args, in
 
 void ZMScriptUtilityFunctions::print_debug(Variant *r_ret, const Variant **p_args, int p_arg_count,
 		CallableCallError &) {
-	// Call-stack levels belong to the interpreter; without them only the text is printed.
 	String text;
 	for (int i = 0; i < p_arg_count; i++) {
 		text += String(*p_args[i]);
+	}
+	ZMScriptLanguage *language = ZMScriptLanguage::get_singleton();
+	if (language && language->debug_get_stack_level_count() > 0) {
+		text += "\n   At: " + language->debug_get_stack_level_source(0) + ":" +
+				String::num_int64(language->debug_get_stack_level_line(0)) + ":" +
+				language->debug_get_stack_level_function(0) + "()";
 	}
 	print_line(text);
 	*r_ret = Variant();
 }
 
 void ZMScriptUtilityFunctions::print_stack(Variant *r_ret, const Variant **, int, CallableCallError &) {
+	ZMScriptLanguage *language = ZMScriptLanguage::get_singleton();
+	for (int i = 0; language && i < language->debug_get_stack_level_count(); i++) {
+		print_line("Frame " + String::num_int64(i) + " - " + language->debug_get_stack_level_source(i) + ":" +
+				String::num_int64(language->debug_get_stack_level_line(i)) + " in function '" +
+				language->debug_get_stack_level_function(i) + "'");
+	}
 	*r_ret = Variant();
 }
 
 void ZMScriptUtilityFunctions::get_stack(Variant *r_ret, const Variant **, int, CallableCallError &) {
 	Array stack;
 	stack.set_typed(Variant::DICTIONARY, StringName(), Variant());
+	ZMScriptLanguage *language = ZMScriptLanguage::get_singleton();
+	for (int i = 0; language && i < language->debug_get_stack_level_count(); i++) {
+		Dictionary frame;
+		frame["source"] = language->debug_get_stack_level_source(i);
+		frame["function"] = language->debug_get_stack_level_function(i);
+		frame["line"] = language->debug_get_stack_level_line(i);
+		stack.push_back(frame);
+	}
 	*r_ret = stack;
 }
 
-void ZMScriptUtilityFunctions::len(Variant *r_ret, const Variant **p_args, int, CallableCallError &r_error) {
-	const Variant &value = *p_args[0];
-	const Variant::Type type = value.get_type();
-	if (type == Variant::STRING || type == Variant::STRING_NAME) {
-		*r_ret = int64_t(String(value).length());
-	} else if (type == Variant::DICTIONARY) {
-		*r_ret = int64_t(Dictionary(value).size());
-	} else if (type == Variant::ARRAY || (type >= Variant::PACKED_BYTE_ARRAY && type <= Variant::PACKED_VECTOR4_ARRAY)) {
-		*r_ret = int64_t(Array(value).size());
-	} else {
-		zmscript_utility_fail(r_ret, r_error,
-				vformat("Value of type '%s' can't provide a length.", Variant::get_type_name(type)), 0, Variant::NIL);
+// The element count of a value that has one, else -1. Packed arrays are read as they are (a shared
+// copy), never converted element by element.
+static int64_t zmscript_len_of(const Variant &p_value) {
+	switch (p_value.get_type()) {
+		case Variant::STRING:
+		case Variant::STRING_NAME:
+			return String(p_value).length();
+		case Variant::DICTIONARY:
+			return Dictionary(p_value).size();
+		case Variant::ARRAY:
+			return Array(p_value).size();
+		case Variant::PACKED_BYTE_ARRAY:
+			return PackedByteArray(p_value).size();
+		case Variant::PACKED_INT32_ARRAY:
+			return PackedInt32Array(p_value).size();
+		case Variant::PACKED_INT64_ARRAY:
+			return PackedInt64Array(p_value).size();
+		case Variant::PACKED_FLOAT32_ARRAY:
+			return PackedFloat32Array(p_value).size();
+		case Variant::PACKED_FLOAT64_ARRAY:
+			return PackedFloat64Array(p_value).size();
+		case Variant::PACKED_STRING_ARRAY:
+			return PackedStringArray(p_value).size();
+		case Variant::PACKED_VECTOR2_ARRAY:
+			return PackedVector2Array(p_value).size();
+		case Variant::PACKED_VECTOR3_ARRAY:
+			return PackedVector3Array(p_value).size();
+		case Variant::PACKED_COLOR_ARRAY:
+			return PackedColorArray(p_value).size();
+		case Variant::PACKED_VECTOR4_ARRAY:
+			return PackedVector4Array(p_value).size();
+		default:
+			return -1;
 	}
+}
+
+void ZMScriptUtilityFunctions::len(Variant *r_ret, const Variant **p_args, int, CallableCallError &r_error) {
+	const int64_t length = zmscript_len_of(*p_args[0]);
+	if (length < 0) {
+		zmscript_utility_fail(r_ret, r_error,
+				vformat("Value of type '%s' can't provide a length.", Variant::get_type_name(p_args[0]->get_type())), 0,
+				Variant::NIL);
+		return;
+	}
+	*r_ret = length;
 }
 
 void ZMScriptUtilityFunctions::is_instance_of(Variant *r_ret, const Variant **p_args, int,
@@ -232,17 +379,24 @@ static PropertyInfo zmscript_utility_any(const String &p_name) {
 	return PropertyInfo(Variant::NIL, p_name, PROPERTY_HINT_NONE, String(), PROPERTY_USAGE_NIL_IS_VARIANT);
 }
 
-static void zmscript_register_utility(const String &p_name, const MethodInfo &p_info,
-		ZMScriptUtilityFunctions::FunctionPtr p_function, bool p_constant) {
-	const StringName name(p_name.begins_with("_") ? p_name.substr(1) : p_name);
-	ERR_FAIL_COND(zmscript_utility_function_table.has(name));
-	ZMScriptUtilityFunctions::FunctionInfo entry;
+void ZMScriptUtilityFunctions::_register_function(const StringName &p_name, const MethodInfo &p_info,
+		FunctionPtr p_function, bool p_constant) {
+	HashMap<StringName, FunctionInfo> &utility_function_table = zmscript_utility_function_table;
+	ERR_FAIL_COND(utility_function_table.has(p_name));
+	FunctionInfo entry;
 	entry.function = p_function;
 	entry.info = p_info;
 	entry.info.name = String();
 	entry.is_constant = p_constant;
-	zmscript_utility_function_table[name] = entry;
-	zmscript_utility_function_name_table.push_back(name);
+	utility_function_table[p_name] = entry;
+	zmscript_utility_function_name_table.push_back(p_name);
+}
+
+// The body of "char" is "_char": one leading underscore is dropped from every name.
+static void zmscript_register_utility(const String &p_name, const MethodInfo &p_info,
+		ZMScriptUtilityFunctions::FunctionPtr p_function, bool p_constant) {
+	ZMScriptUtilityFunctions::_register_function(StringName(p_name.begins_with("_") ? p_name.substr(1) : p_name),
+			p_info, p_function, p_constant);
 }
 
 void ZMScriptUtilityFunctions::register_functions() {

@@ -34,6 +34,9 @@ public:
 	static void len(Variant *r_ret, const Variant **p_args, int p_arg_count, CallableCallError &r_error);
 	static void is_instance_of(Variant *r_ret, const Variant **p_args, int p_arg_count, CallableCallError &r_error);
 
+	// Adds one entry; a name registered twice is refused and reported.
+	static void _register_function(const StringName &p_name, const MethodInfo &p_info, FunctionPtr p_function,
+			bool p_constant);
 	static void register_functions();
 	static void unregister_functions();
 

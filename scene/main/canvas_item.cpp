@@ -208,7 +208,7 @@ void CanvasItem::_attach_to_canvas() {
 		if (canvas_layer != nullptr) {
 			canvas_layer->reset_draw_index();
 		} else if (viewport != nullptr) {
-			viewport->reset_canvas_draw_index();
+			viewport->reset_canvas_sort_index();
 		}
 	}
 	queue_redraw();

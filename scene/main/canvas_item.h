@@ -113,6 +113,8 @@ private:
 	void _connect_child_order(bool p_connect);
 	void _link_transform_change();
 	void _unlink_transform_change();
+	// The viewport refreshes the items that inherit its default texture filter and repeat.
+	friend class Viewport;
 	int32_t _resolve_texture_filter() const;
 	int32_t _resolve_texture_repeat() const;
 	void _refresh_texture_filter(bool p_propagate);

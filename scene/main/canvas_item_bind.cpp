@@ -1,8 +1,10 @@
 // CanvasItem: the script-visible methods, properties, signals, constants and enumerations built so far.
 #include "scene/main/canvas_item.h"
 
+#include "core/input/input_event.h"
 #include "core/object/method_bind_templates.h"
 #include "scene/main/canvas_layer.h"
+#include "scene/resources/texture.h"
 #include "scene/resources/world_2d.h"
 
 void CanvasItem::_bind_methods() {

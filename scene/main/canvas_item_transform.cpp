@@ -141,9 +141,15 @@ void CanvasItem::_refresh_texture_filter(bool p_propagate) {
 		return;
 	}
 	for (int index = 0; index < get_child_count(true); index++) {
-		CanvasItem *child = Object::cast_to<CanvasItem>(get_child(index, true));
+		Node *node = get_child(index, true);
+		CanvasItem *child = Object::cast_to<CanvasItem>(node);
 		if (child != nullptr && child->texture_filter == TEXTURE_FILTER_PARENT_NODE) {
 			child->_refresh_texture_filter(true);
+		}
+		Viewport *nested = Object::cast_to<Viewport>(node);
+		if (nested != nullptr &&
+				nested->get_default_canvas_item_texture_filter() == Viewport::DEFAULT_CANVAS_ITEM_TEXTURE_FILTER_PARENT_NODE) {
+			nested->refresh_default_texture_filter(true);
 		}
 	}
 }
@@ -158,9 +164,15 @@ void CanvasItem::_refresh_texture_repeat(bool p_propagate) {
 		return;
 	}
 	for (int index = 0; index < get_child_count(true); index++) {
-		CanvasItem *child = Object::cast_to<CanvasItem>(get_child(index, true));
+		Node *node = get_child(index, true);
+		CanvasItem *child = Object::cast_to<CanvasItem>(node);
 		if (child != nullptr && child->texture_repeat == TEXTURE_REPEAT_PARENT_NODE) {
 			child->_refresh_texture_repeat(true);
+		}
+		Viewport *nested = Object::cast_to<Viewport>(node);
+		if (nested != nullptr &&
+				nested->get_default_canvas_item_texture_repeat() == Viewport::DEFAULT_CANVAS_ITEM_TEXTURE_REPEAT_PARENT_NODE) {
+			nested->refresh_default_texture_repeat(true);
 		}
 	}
 }
@@ -269,7 +281,7 @@ void CanvasItem::_top_level_raise_self() {
 	if (!is_inside_tree()) {
 		return;
 	}
-	const int32_t index = canvas_layer ? canvas_layer->take_draw_index() : get_viewport()->take_canvas_draw_index();
+	const int32_t index = canvas_layer ? canvas_layer->take_draw_index() : get_viewport()->next_canvas_sort_index();
 	RenderingServer::get_singleton()->canvas_item_set_draw_index(canvas_item, index);
 }
 

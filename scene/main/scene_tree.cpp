@@ -85,8 +85,8 @@ SceneTree::SceneTree() {
 }
 
 void SceneTree::_apply_root_render_settings() {
-	root->set_msaa_2d(int(scene_tree_setting("rendering/anti_aliasing/quality/msaa_2d", 0)));
-	root->set_msaa_3d(int(scene_tree_setting("rendering/anti_aliasing/quality/msaa_3d", 0)));
+	root->set_msaa_2d(Viewport::MSAA(int(scene_tree_setting("rendering/anti_aliasing/quality/msaa_2d", 0))));
+	root->set_msaa_3d(Viewport::MSAA(int(scene_tree_setting("rendering/anti_aliasing/quality/msaa_3d", 0))));
 	root->set_transparent_background(bool(scene_tree_define("rendering/viewport/transparent_background", false)));
 	const bool hdr_output = bool(scene_tree_setting("display/window/hdr/request_hdr_output", false));
 	const bool hdr_2d = bool(scene_tree_setting("rendering/viewport/hdr_2d", false));
@@ -94,14 +94,15 @@ void SceneTree::_apply_root_render_settings() {
 	if (hdr_output && !hdr_2d) {
 		WARN_PRINT("HDR 2D was automatically enabled because HDR output was requested in project settings. To avoid this warning, enable rendering/viewport/hdr_2d in the Project Settings.");
 	}
-	root->set_screen_space_aa(int(scene_tree_define("rendering/anti_aliasing/quality/screen_space_aa", 0)));
+	root->set_screen_space_aa(
+			Viewport::ScreenSpaceAA(int(scene_tree_define("rendering/anti_aliasing/quality/screen_space_aa", 0))));
 	root->set_use_taa(bool(scene_tree_define("rendering/anti_aliasing/quality/use_taa", false)));
 	root->set_use_debanding(bool(scene_tree_setting("rendering/anti_aliasing/quality/use_debanding", false)));
 	root->set_use_occlusion_culling(bool(scene_tree_define("rendering/occlusion_culling/use_occlusion_culling", false)));
 	root->set_mesh_lod_threshold(float(scene_tree_define("rendering/mesh_lod/lod_change/threshold_pixels", 1.0)));
 	root->set_snap_2d_transforms_to_pixel(bool(scene_tree_define("rendering/2d/snap/snap_2d_transforms_to_pixel", false)));
 	root->set_snap_2d_vertices_to_pixel(bool(scene_tree_define("rendering/2d/snap/snap_2d_vertices_to_pixel", false)));
-	root->apply_vrs_mode(int(scene_tree_define("rendering/vrs/mode", 0)));
+	root->set_vrs_mode(Viewport::VRSMode(int(scene_tree_define("rendering/vrs/mode", 0))));
 	scene_tree_define("rendering/vrs/texture", String());
 	root->set_positional_shadow_atlas_size(
 			int(scene_tree_define("rendering/lights_and_shadows/positional_shadow/atlas_size", 4096)));
@@ -113,10 +114,11 @@ void SceneTree::_apply_root_render_settings() {
 		const String setting = "rendering/lights_and_shadows/positional_shadow/atlas_quadrant_" +
 				int_to_string(quadrant) + "_subdiv";
 		root->set_positional_shadow_atlas_quadrant_subdiv(
-				quadrant, int(scene_tree_define(setting.utf8().get_data(), subdiv_defaults[quadrant])));
+				quadrant, Viewport::PositionalShadowAtlasQuadrantSubdiv(
+								  int(scene_tree_define(setting.utf8().get_data(), subdiv_defaults[quadrant]))));
 	}
-	root->set_sdf_oversize(int(scene_tree_define("rendering/2d/sdf/oversize", 1)));
-	root->set_sdf_scale(int(scene_tree_define("rendering/2d/sdf/scale", 1)));
+	root->set_sdf_oversize(Viewport::SDFOversize(int(scene_tree_define("rendering/2d/sdf/oversize", 1))));
+	root->set_sdf_scale(Viewport::SDFScale(int(scene_tree_define("rendering/2d/sdf/scale", 1))));
 }
 
 SceneTree::~SceneTree() {

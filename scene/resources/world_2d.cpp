@@ -10,10 +10,15 @@ void World2D::_bind_methods() {
 }
 
 World2D::World2D() {
+	// Made without a rendering server (a script or loader in a tool run), the world has no canvas.
+	ERR_FAIL_NULL(RenderingServer::get_singleton());
 	canvas = RenderingServer::get_singleton()->canvas_create();
 }
 
 World2D::~World2D() {
+	if (!canvas.is_valid()) {
+		return;
+	}
 	ERR_FAIL_NULL(RenderingServer::get_singleton());
 	RenderingServer::get_singleton()->free_rid(canvas);
 }

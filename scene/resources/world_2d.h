@@ -11,7 +11,7 @@ class World2D : public Resource {
 	ZMCLASS(World2D, Resource);
 
 	RID canvas;
-	// Not owned, no reference held; nothing reads the set back yet.
+	// A set of the viewports using this world: not owned, no reference held, never read back.
 	HashMap<Viewport *, bool> attached_viewports;
 
 protected:

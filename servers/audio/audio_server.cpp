@@ -61,6 +61,25 @@ void AudioServer::remove_update_callback(UpdateCallback p_callback, void *p_user
 	}
 }
 
+void AudioServer::add_listener_change_callback(UpdateCallback p_callback, void *p_user_data) {
+	ERR_FAIL_NULL(p_callback);
+	listener_change_callbacks.push_back({ p_callback, p_user_data });
+}
+
+void AudioServer::remove_listener_change_callback(UpdateCallback p_callback, void *p_user_data) {
+	for (int64_t i = listener_change_callbacks.size() - 1; i >= 0; i--) {
+		if (listener_change_callbacks[i].callback == p_callback && listener_change_callbacks[i].user_data == p_user_data) {
+			listener_change_callbacks.remove_at(i);
+		}
+	}
+}
+
+void AudioServer::notify_listener_change() {
+	for (int64_t i = 0; i < listener_change_callbacks.size(); i++) {
+		listener_change_callbacks[i].callback(listener_change_callbacks[i].user_data);
+	}
+}
+
 double AudioServer::get_output_latency() const {
 	AudioDriver *driver = AudioDriver::get_singleton();
 	return driver == nullptr ? 0.0 : driver->get_latency();

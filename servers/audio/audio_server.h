@@ -30,6 +30,7 @@ private:
 		void *user_data = nullptr;
 	};
 	Vector<UpdateCallbackEntry> update_callbacks;
+	Vector<UpdateCallbackEntry> listener_change_callbacks;
 	uint64_t mixed_frames = 0;
 
 protected:
@@ -49,6 +50,10 @@ public:
 
 	void add_update_callback(UpdateCallback p_callback, void *p_user_data);
 	void remove_update_callback(UpdateCallback p_callback, void *p_user_data);
+	// Called when a viewport's listener or 2D world changes, so positional players re-pan.
+	void add_listener_change_callback(UpdateCallback p_callback, void *p_user_data);
+	void remove_listener_change_callback(UpdateCallback p_callback, void *p_user_data);
+	void notify_listener_change();
 
 	virtual double get_output_latency() const;
 	int32_t get_mix_rate() const;

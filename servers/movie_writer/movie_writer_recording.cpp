@@ -105,11 +105,12 @@ void MovieWriter::begin(const Vector2i &p_movie_size, uint32_t p_fps, const Stri
 Ref<Image> MovieWriter::capture_frame() const {
 	RenderingServer *rendering = RenderingServer::get_singleton();
 	Ref<Image> frame;
-	// Without a window (headless) no viewport is attached to the screen: asking for its picture
-	// would only report a missing viewport every frame.
+	// Without a window no viewport is attached to the screen, and the dummy renderer gives the
+	// attached one no texture: asking for the picture would only report it missing every frame.
 	const RID viewport = rendering == nullptr ? RID() : rendering->viewport_find_attached_to_screen(0);
-	if (viewport.is_valid()) {
-		frame = rendering->texture_2d_get(rendering->viewport_get_texture(viewport));
+	const RID texture = viewport.is_valid() ? rendering->viewport_get_texture(viewport) : RID();
+	if (texture.is_valid()) {
+		frame = rendering->texture_2d_get(texture);
 		if (frame.is_valid() && !frame->is_empty()) {
 			if (frame->get_size() != movie_size) {
 				fit_frame_to_movie_size(frame, movie_size);

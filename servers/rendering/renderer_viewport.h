@@ -44,6 +44,29 @@ public:
 		float time_gpu = 0;
 		int32_t render_info[RenderingServerEnums::VIEWPORT_RENDER_INFO_TYPE_MAX]
 						   [RenderingServerEnums::VIEWPORT_RENDER_INFO_MAX] = {};
+		int32_t clear_mode = 0;
+		Transform2D global_canvas_transform;
+		uint32_t canvas_cull_mask = 0xFFFFFFFF;
+		bool transparent_bg = false;
+		bool snap_2d_transforms_to_pixel = false;
+		bool snap_2d_vertices_to_pixel = false;
+		bool use_taa = false;
+		bool use_debanding = false;
+		bool use_occlusion_culling = false;
+		int32_t msaa_2d = 0;
+		int32_t msaa_3d = 0;
+		int32_t screen_space_aa = 0;
+		int32_t debug_draw = 0;
+		float mesh_lod_threshold = 1.0f;
+		int32_t vrs_mode = 0;
+		RID vrs_texture;
+		RenderingServerEnums::CanvasItemTextureFilter texture_filter = RenderingServerEnums::CANVAS_ITEM_TEXTURE_FILTER_LINEAR;
+		RenderingServerEnums::CanvasItemTextureRepeat texture_repeat = RenderingServerEnums::CANVAS_ITEM_TEXTURE_REPEAT_DISABLED;
+		int32_t sdf_oversize = 1;
+		int32_t sdf_scale = 1;
+		int shadow_atlas_size = 2048;
+		bool shadow_atlas_16_bits = true;
+		int shadow_atlas_quadrant_subdivision[4] = { 1, 1, 1, 1 };
 		HashMap<RID, CanvasData, RidHasher> canvas_map;
 	};
 
@@ -83,6 +106,30 @@ public:
 	float viewport_get_measured_render_time_cpu(RID p_viewport) const;
 	float viewport_get_measured_render_time_gpu(RID p_viewport) const;
 	RID viewport_find_attached_to_screen(int32_t p_screen) const;
+	void viewport_set_clear_mode(RID p_viewport, int32_t p_clear_mode);
+	void viewport_set_global_canvas_transform(RID p_viewport, const Transform2D &p_transform);
+	void viewport_set_canvas_cull_mask(RID p_viewport, uint32_t p_canvas_cull_mask);
+	void viewport_set_transparent_background(RID p_viewport, bool p_enabled);
+	void viewport_set_snap_2d_transforms_to_pixel(RID p_viewport, bool p_enabled);
+	void viewport_set_snap_2d_vertices_to_pixel(RID p_viewport, bool p_enabled);
+	void viewport_set_use_taa(RID p_viewport, bool p_enabled);
+	void viewport_set_use_debanding(RID p_viewport, bool p_enabled);
+	void viewport_set_use_occlusion_culling(RID p_viewport, bool p_enabled);
+	void viewport_set_msaa_2d(RID p_viewport, int32_t p_msaa);
+	void viewport_set_msaa_3d(RID p_viewport, int32_t p_msaa);
+	void viewport_set_screen_space_aa(RID p_viewport, int32_t p_mode);
+	void viewport_set_debug_draw(RID p_viewport, int32_t p_mode);
+	void viewport_set_mesh_lod_threshold(RID p_viewport, float p_pixels);
+	void viewport_set_vrs_mode(RID p_viewport, int32_t p_mode);
+	void viewport_set_vrs_texture(RID p_viewport, RID p_texture);
+	void viewport_set_default_canvas_item_texture_filter(RID p_viewport,
+			RenderingServerEnums::CanvasItemTextureFilter p_filter);
+	void viewport_set_default_canvas_item_texture_repeat(RID p_viewport,
+			RenderingServerEnums::CanvasItemTextureRepeat p_repeat);
+	void viewport_set_sdf_oversize_and_scale(RID p_viewport, int32_t p_oversize, int32_t p_scale);
+	void viewport_set_positional_shadow_atlas_size(RID p_viewport, int p_size, bool p_16_bits);
+	void viewport_set_positional_shadow_atlas_quadrant_subdivision(RID p_viewport, int p_quadrant,
+			int p_subdivision);
 
 	void draw_all_viewports(bool p_swap_buffers);
 	void window_set_vsync_mode(int32_t p_mode, int32_t p_window);

@@ -214,6 +214,30 @@ public:
 	double viewport_get_measured_render_time_cpu(RID p_viewport) const override;
 	double viewport_get_measured_render_time_gpu(RID p_viewport) const override;
 	RID viewport_find_attached_to_screen(int p_screen) const override;
+	void viewport_set_clear_mode(RID p_viewport, int32_t p_clear_mode) override;
+	void viewport_set_global_canvas_transform(RID p_viewport, const Transform2D &p_transform) override;
+	void viewport_set_canvas_cull_mask(RID p_viewport, uint32_t p_canvas_cull_mask) override;
+	void viewport_set_transparent_background(RID p_viewport, bool p_enabled) override;
+	void viewport_set_snap_2d_transforms_to_pixel(RID p_viewport, bool p_enabled) override;
+	void viewport_set_snap_2d_vertices_to_pixel(RID p_viewport, bool p_enabled) override;
+	void viewport_set_use_taa(RID p_viewport, bool p_enabled) override;
+	void viewport_set_use_debanding(RID p_viewport, bool p_enabled) override;
+	void viewport_set_use_occlusion_culling(RID p_viewport, bool p_enabled) override;
+	void viewport_set_msaa_2d(RID p_viewport, int32_t p_msaa) override;
+	void viewport_set_msaa_3d(RID p_viewport, int32_t p_msaa) override;
+	void viewport_set_screen_space_aa(RID p_viewport, int32_t p_mode) override;
+	void viewport_set_debug_draw(RID p_viewport, int32_t p_mode) override;
+	void viewport_set_mesh_lod_threshold(RID p_viewport, float p_pixels) override;
+	void viewport_set_vrs_mode(RID p_viewport, int32_t p_mode) override;
+	void viewport_set_vrs_texture(RID p_viewport, RID p_texture) override;
+	void viewport_set_default_canvas_item_texture_filter(RID p_viewport,
+			RenderingServerEnums::CanvasItemTextureFilter p_filter) override;
+	void viewport_set_default_canvas_item_texture_repeat(RID p_viewport,
+			RenderingServerEnums::CanvasItemTextureRepeat p_repeat) override;
+	void viewport_set_sdf_oversize_and_scale(RID p_viewport, int32_t p_oversize, int32_t p_scale) override;
+	void viewport_set_positional_shadow_atlas_size(RID p_viewport, int p_size, bool p_16_bits) override;
+	void viewport_set_positional_shadow_atlas_quadrant_subdivision(RID p_viewport, int p_quadrant,
+			int p_subdivision) override;
 
 	RID sky_create() override;
 	void sky_set_radiance_size(RID p_sky, int p_radiance_size) override;

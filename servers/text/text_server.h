@@ -80,6 +80,10 @@ public:
 		INLINE_ALIGNMENT_CENTER = 5,
 	};
 
+	// Oversampling levels in use by viewports; the base server keeps nothing per level.
+	virtual void reference_oversampling_level(double /*p_level*/) {}
+	virtual void unreference_oversampling_level(double /*p_level*/) {}
+
 	// Identity, features and support data.
 	virtual bool has_feature(Feature p_feature) const = 0;
 	virtual String get_name() const = 0;

@@ -48,6 +48,9 @@ std::unique_ptr<E2EProject> e2e_corpus_project(const ZMCorpusProgram &p_program,
 	}
 	project->add_file("res://main.tscn", e2e_corpus_scene(p_program));
 	project->set_setting("application/run/main_scene", "res://main.tscn");
+	for (const auto &[name, value] : p_program.project_settings) {
+		project->set_setting(name, value);
+	}
 	return project;
 }
 

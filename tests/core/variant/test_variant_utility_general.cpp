@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 #include <string>
@@ -156,12 +157,12 @@ TEST(VariantUtilityTypes, TypeofReadsOnlyTheStoredType) {
 		{ Variant(PackedInt64Array()), 31 },
 	};
 	for (const auto &c : cases) {
-		EXPECT_SAME_VALUE(utility("typeof", { c.value }), Variant(c.type));
+		expect_utility_value("typeof", { c.value }, Variant(c.type));
 	}
 	Object *object = memnew<Object>();
 	const Variant held(object);
 	memdelete(object);
-	EXPECT_SAME_VALUE(utility("typeof", { held }), Variant(int64_t(Variant::OBJECT)));
+	expect_utility_value("typeof", { held }, Variant(int64_t(Variant::OBJECT)));
 }
 
 TEST(VariantUtilityTypes, TypeConvertUsesTheValueConversions) {
@@ -190,7 +191,7 @@ TEST(VariantUtilityTypes, TypeConvertUsesTheValueConversions) {
 		{ Variant(7), -1, Variant(7) },
 	};
 	for (const auto &c : cases) {
-		EXPECT_SAME_VALUE(utility("type_convert", { c.value, c.type }), c.expected) << c.type;
+		expect_utility_value("type_convert", { c.value, c.type }, c.expected);
 	}
 
 	const Variant object_of_int = utility("type_convert", { 5, int64_t(Variant::OBJECT) });
@@ -219,9 +220,9 @@ TEST(VariantUtilityTypes, TypeConvertToTypeMaxReports) {
 // Text.
 
 TEST(VariantUtilityStrings, StrJoinsTextFormsWithNothingBetween) {
-	EXPECT_SAME_VALUE(utility("str", { "ab", 1, true, Variant() }), Variant("ab1true<null>"));
-	EXPECT_SAME_VALUE(utility("str", { "xy" }), Variant("xy"));
-	EXPECT_SAME_VALUE(utility("str", { Vector2(1, 2) }), Variant(Variant(Vector2(1, 2)).stringify()));
+	expect_utility_value("str", { "ab", 1, true, Variant() }, Variant("ab1true<null>"));
+	expect_utility_value("str", { "xy" }, Variant("xy"));
+	expect_utility_value("str", { Vector2(1, 2) }, Variant(Variant(Vector2(1, 2)).stringify()));
 
 	const UtilityCallResult none = call_utility("str", {}, CallableCallError(), Variant(3));
 	EXPECT_EQ(none.error.error, CallableCallError::CALL_TOO_FEW_ARGS);
@@ -248,15 +249,15 @@ TEST(VariantUtilityStrings, ErrorStringReadsTheLow32Bits) {
 		{ Variant(Array()), "OK" },
 	};
 	for (const auto &c : cases) {
-		EXPECT_SAME_VALUE(utility("error_string", { c.code }), Variant(c.text)) << c.text;
+		expect_utility_value("error_string", { c.code }, Variant(c.text));
 	}
 }
 
 TEST(VariantUtilityStrings, TypeStringNamesTypesAndReportsOthers) {
-	EXPECT_SAME_VALUE(utility("type_string", { 4 }), Variant("String"));
-	EXPECT_SAME_VALUE(utility("type_string", { 0 }), Variant("Nil"));
-	EXPECT_SAME_VALUE(utility("type_string", { 38 }), Variant("PackedVector4Array"));
-	EXPECT_SAME_VALUE(utility("type_string", { int64_t(4294967300) }), Variant("String"));
+	expect_utility_value("type_string", { 4 }, Variant("String"));
+	expect_utility_value("type_string", { 0 }, Variant("Nil"));
+	expect_utility_value("type_string", { 38 }, Variant("PackedVector4Array"));
+	expect_utility_value("type_string", { int64_t(4294967300) }, Variant("String"));
 
 	const struct {
 		int64_t type;
@@ -275,6 +276,11 @@ TEST(VariantUtilityStrings, TypeStringNamesTypesAndReportsOthers) {
 		EXPECT_EQ(capture.only().message, "Invalid type argument to type_string(), use the TYPE_* constants.");
 		EXPECT_EQ(capture.only().function, "type_string");
 		EXPECT_EQ(capture.only().file, "core/variant/variant_utility");
+		// The other two entry points make the same one report each.
+		capture.clear();
+		EXPECT_SAME_VALUE(call_utility_validated("type_string", { c.type }), Variant("<invalid type>"));
+		EXPECT_SAME_VALUE(call_utility_ptr("type_string", { c.type }), Variant("<invalid type>"));
+		EXPECT_EQ(capture.count(), 2u);
 	}
 }
 
@@ -406,6 +412,16 @@ TEST_F(VariantUtilityPrint, PushWithoutArgumentsStillReports) {
 		call_utility_validated(name, {});
 		EXPECT_EQ(capture.count(), 2u) << name;
 	}
+}
+
+// The printed form: the joined text, then the location of the pushing function itself.
+TEST(VariantUtilityPush, PrintsTheTwoLineReportForm) {
+	const std::string error = captured_stderr([] { call_utility("push_error", { "code ", 7 }); });
+	expect_single_report(error, "code 7", "push_error", "core/variant/variant_utility");
+	const std::string warning = captured_stderr([] { call_utility("push_warning", { "x", "y" }); });
+	const std::string head = "WARNING: xy\n   at: push_warning (core/variant/variant_utility:";
+	EXPECT_EQ(warning.compare(0, head.size(), head), 0) << warning;
+	EXPECT_EQ(std::count(warning.begin(), warning.end(), '\n'), 2) << warning;
 }
 
 // Hashing, object ids and identity.

@@ -42,19 +42,9 @@ struct ValueCase {
 	Variant expected;
 };
 
-std::string describe_args(const std::vector<Variant> &p_args) {
-	std::string text;
-	for (const Variant &arg : p_args) {
-		text += describe(arg) + "; ";
-	}
-	return text;
-}
-
 void expect_values(const std::vector<ValueCase> &p_cases) {
 	for (const ValueCase &c : p_cases) {
-		const UtilityCallResult result = call_utility(c.name, c.args);
-		EXPECT_EQ(result.error.error, CallableCallError::CALL_OK) << c.name << " " << describe_args(c.args);
-		EXPECT_SAME_VALUE(result.value, c.expected) << c.name << " " << describe_args(c.args);
+		expect_utility_value(c.name, c.args, c.expected);
 	}
 }
 
@@ -494,6 +484,32 @@ TEST(VariantUtilityMath, PowersOfTwoAndFolding) {
 			{ "pingpong", { -1, 2 }, 1.0 },
 			{ "pingpong", { 3, -2 }, 1.0 },
 	});
+}
+
+// max, min and clamp pick between numbers exactly as the comparison operators order them, huge
+// integers, infinities and NaN included.
+TEST(VariantUtilityMath, ExtremesFollowTheComparisonOperators) {
+	const std::vector<Variant> numbers = { Variant(int64_t(9007199254740993)), Variant(int64_t(9007199254740992)),
+		Variant(9007199254740992.0),
+		Variant(INT64_LOWEST), Variant(INT64_MAX), Variant(9223372036854775808.0), Variant(-0.0), Variant(0),
+		Variant(UTILITY_NAN), Variant(UTILITY_INF), Variant(-UTILITY_INF), Variant(2), Variant(2.0) };
+	const auto less = [](const Variant &p_a, const Variant &p_b) {
+		Variant result;
+		bool valid = false;
+		Variant::evaluate(Variant::OP_LESS, p_a, p_b, result, valid);
+		EXPECT_TRUE(valid);
+		return bool(result);
+	};
+	for (const Variant &a : numbers) {
+		for (const Variant &b : numbers) {
+			expect_utility_value("max", { a, b }, less(a, b) ? b : a);
+			expect_utility_value("min", { a, b }, less(b, a) ? b : a);
+			for (const Variant &c : { Variant(1), Variant(1.5) }) {
+				const Variant raised = less(c, a) ? a : c;
+				expect_utility_value("clamp", { c, a, b }, less(b, raised) ? b : raised);
+			}
+		}
+	}
 }
 
 } // namespace

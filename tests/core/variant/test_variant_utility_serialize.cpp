@@ -49,4 +49,32 @@ TEST(VariantUtilitySerialize, BinaryFormsRoundTrip) {
 	EXPECT_EQ(id->get_object_id(), object->get_instance_id());
 }
 
+// The cases of each function through the three entry points.
+TEST(VariantUtilitySerialize, EveryEntryPointGivesTheSameForms) {
+	expect_utility_value("var_to_str", { -UTILITY_INF }, Variant("inf_neg"));
+	expect_utility_value("var_to_str", { Variant("a\"b") }, Variant("\"a\\\"b\""));
+	expect_utility_value("str_to_var", { String("") }, Variant());
+	expect_utility_value("str_to_var", { String("  ; only a comment") }, Variant());
+	expect_utility_value("str_to_var", { String("5 and more") }, Variant(int64_t(5)));
+	expect_utility_value("str_to_var", { int64_t(42) }, Variant(int64_t(42)));
+	expect_utility_value("hash", { Variant() }, Variant(int64_t(0)));
+	expect_utility_value("hash", { Variant("text") }, Variant(int64_t(Variant("text").hash())));
+
+	// The array has exactly the measured length, and decodes back whole.
+	const Array value = Array{ int64_t(1), "two", 3.5 };
+	int measured = 0;
+	ASSERT_EQ(encode_variant(value, nullptr, measured, false), OK);
+	const PackedByteArray bytes = PackedByteArray(utility("var_to_bytes", { value }));
+	EXPECT_EQ(bytes.size(), measured);
+	expect_utility_value("var_to_bytes", { value }, Variant(bytes));
+	expect_utility_value("var_to_bytes_with_objects", { value }, Variant(bytes));
+	EXPECT_TRUE(call_utility_ptr("bytes_to_var", { bytes }).hash_compare(value));
+	EXPECT_TRUE(call_utility_validated("bytes_to_var_with_objects", { bytes }).hash_compare(value));
+
+	// A value of another type reads as an empty array, and that decodes to nil.
+	ReportCapture capture;
+	expect_utility_value("bytes_to_var", { "not bytes" }, Variant());
+	EXPECT_EQ(capture.count(), 3u);
+}
+
 } // namespace

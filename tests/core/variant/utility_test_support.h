@@ -76,6 +76,7 @@ inline Variant call_utility_ptr(const char *p_name, const std::vector<Variant> &
 	std::deque<int64_t> ints;
 	std::deque<Variant> variants;
 	std::deque<String> strings;
+	std::deque<PackedByteArray> byte_arrays;
 	std::vector<const void *> pointers;
 	for (size_t i = 0; i < p_args.size(); i++) {
 		const Variant::Type type = vararg ? Variant::NIL : Variant::get_utility_function_argument_type(name, int(i));
@@ -88,6 +89,9 @@ inline Variant call_utility_ptr(const char *p_name, const std::vector<Variant> &
 				break;
 			case Variant::STRING:
 				pointers.push_back(&strings.emplace_back(String(p_args[i])));
+				break;
+			case Variant::PACKED_BYTE_ARRAY:
+				pointers.push_back(&byte_arrays.emplace_back(PackedByteArray(p_args[i])));
 				break;
 			case Variant::NIL:
 				pointers.push_back(&variants.emplace_back(p_args[i]));
@@ -126,6 +130,11 @@ inline Variant call_utility_ptr(const char *p_name, const std::vector<Variant> &
 		}
 		case Variant::RID: {
 			::RID result;
+			function(&result, pointers.data(), count);
+			return Variant(result);
+		}
+		case Variant::PACKED_BYTE_ARRAY: {
+			PackedByteArray result;
 			function(&result, pointers.data(), count);
 			return Variant(result);
 		}
@@ -168,3 +177,16 @@ inline std::string describe(const Variant &p_value) {
 #define EXPECT_SAME_VALUE(m_actual, m_expected)                                                            \
 	EXPECT_TRUE(same_value_and_sign((m_actual), (m_expected)))                                                      \
 			<< "actual: " << describe(m_actual) << "\nexpected: " << describe(m_expected)
+
+// A successful call through all three entry points, each giving the expected value to the bit.
+inline void expect_utility_value(const char *p_name, const std::vector<Variant> &p_args, const Variant &p_expected) {
+	std::string arguments;
+	for (const Variant &arg : p_args) {
+		arguments += describe(arg) + "; ";
+	}
+	const UtilityCallResult result = call_utility(p_name, p_args);
+	EXPECT_EQ(result.error.error, CallableCallError::CALL_OK) << p_name << " " << arguments;
+	EXPECT_SAME_VALUE(result.value, p_expected) << "checked " << p_name << " " << arguments;
+	EXPECT_SAME_VALUE(call_utility_validated(p_name, p_args), p_expected) << "validated " << p_name << " " << arguments;
+	EXPECT_SAME_VALUE(call_utility_ptr(p_name, p_args), p_expected) << "pointer " << p_name << " " << arguments;
+}

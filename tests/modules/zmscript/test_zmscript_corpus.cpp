@@ -1,6 +1,6 @@
 // Runs every program of the script corpus in process: the script is compiled, made with "new",
 // sent "_ready", and what it prints and reports must equal the file's expect lines. Files that need
-// the scene tree ("# needs: Node") are left to the end-to-end runner.
+// the scene tree ("# needs: Node") or project settings are left to the end-to-end runner.
 #include "core/io/file_access.h"
 #include "core/object/class_db.h"
 #include "core/object/object.h"
@@ -109,7 +109,7 @@ TEST_F(ZMScriptCorpusTest, EveryProgramPrintsItsExpectedLines) {
 	ASSERT_FALSE(files.empty());
 	for (const std::filesystem::path &file : files) {
 		const ZMCorpusProgram program = zmcorpus_read(file);
-		if (program.needs_scene_tree) {
+		if (program.needs_scene_tree || !program.project_settings.empty()) {
 			continue;
 		}
 		ZMPrintCapture printed;

@@ -30,6 +30,7 @@ ZMCorpusProgram zmcorpus_read(const std::filesystem::path &p_path) {
 	const std::string error_mark = "# expect error: ";
 	const std::string stderr_mark = "# expect stderr: ";
 	const std::string property_mark = "# scene property: ";
+	const std::string setting_mark = "# project setting: ";
 	while (std::getline(lines, line)) {
 		number++;
 		if (line.rfind("# needs: Node", 0) == 0) {
@@ -41,6 +42,15 @@ ZMCorpusProgram zmcorpus_read(const std::filesystem::path &p_path) {
 			if (equals != std::string::npos) {
 				program.scene_properties.emplace_back(zmcorpus_trimmed(assignment.substr(0, equals)),
 						zmcorpus_trimmed(assignment.substr(equals + 1)));
+			}
+			continue;
+		}
+		if (line.rfind(setting_mark, 0) == 0) {
+			const std::string assignment = line.substr(setting_mark.size());
+			const size_t equals = assignment.find('=');
+			if (equals != std::string::npos) {
+				program.project_settings.emplace_back(zmcorpus_trimmed(assignment.substr(0, equals)),
+						zmcorpus_trimmed(assignment.substr(equals + 1)) == "true");
 			}
 			continue;
 		}

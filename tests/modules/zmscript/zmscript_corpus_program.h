@@ -15,11 +15,14 @@ struct ZMCorpusProgram {
 	std::vector<int> error_lines;
 	// Values the main scene gives the root node, as text of the scene format ("name", "value").
 	std::vector<std::pair<std::string, std::string>> scene_properties;
+	// Settings of the game's project ("name", "true" or "false"); only whole games have them.
+	std::vector<std::pair<std::string, bool>> project_settings;
 	bool needs_scene_tree = false;
 };
 
 // Reads a corpus file: "# expect: ", "# expect error: " and "# expect stderr: " anywhere on a line,
-// "# needs: Node" and "# scene property: name = value" at a line's start.
+// "# needs: Node", "# scene property: name = value" and "# project setting: name = true|false" at a
+// line's start.
 ZMCorpusProgram zmcorpus_read(const std::filesystem::path &p_path);
 
 // The ".zm" files of the corpus folder in name order.

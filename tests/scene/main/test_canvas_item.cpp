@@ -1,6 +1,9 @@
 // CanvasItem: visibility order, the deferred redraw, draw order, transforms and the drawing commands.
 #include "canvas_item_test_support.h"
 
+#include "core/input/input.h"
+#include "core/input/input_event.h"
+
 #include "core/io/image.h"
 #include "core/object/method_bind.h"
 #include "core/templates/list.h"
@@ -177,11 +180,14 @@ TEST_F(CanvasItemTest, TwoMovesBeforeAFlushGiveOneTransformNotification) {
 TEST_F(CanvasItemTest, GlobalMousePositionUndoesTheCanvasTransform) {
 	CanvasLogItem *item = make_item("item");
 	root()->add_child(item);
-	root()->_set_mouse_position(Vector2(10, 10));
+	// Without a mouse on the display server, the root reads the pointer Input last saw.
+	Input *input = memnew<Input>();
+	input->set_mouse_position(Vector2(10, 10));
 	root()->set_canvas_transform(Transform2D(0, Vector2(5, 0)));
 	EXPECT_EQ(item->get_global_mouse_position(), Vector2(5, 10));
 	item->set_position(Vector2(1, 1));
 	EXPECT_EQ(item->get_local_mouse_position(), Vector2(4, 9));
+	memdelete(input);
 }
 
 TEST_F(CanvasItemTest, LookupsOutsideTheTreeReportAndReturnEmptyValues) {

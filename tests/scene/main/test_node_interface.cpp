@@ -232,7 +232,9 @@ TEST_F(SceneTreeFixture, InputGroupRunsLastMemberFirstUntilHandled) {
 	root()->set_input_as_handled();
 	tree->call_input_group(group, SceneTree::INPUT_GROUP_CALL_INPUT, event, root());
 	EXPECT_TRUE(log.empty());
-	root()->reset_input_handled();
+	// A new event starts unhandled.
+	root()->push_input(event);
+	log.clear();
 	first->set_process_mode(Node::PROCESS_MODE_DISABLED);
 	tree->call_input_group(group, SceneTree::INPUT_GROUP_CALL_INPUT, event, root());
 	EXPECT_EQ(log, (SceneTestLog{ "input Second" }));

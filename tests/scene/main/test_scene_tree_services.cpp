@@ -142,9 +142,9 @@ TEST(SceneTreeConstruction, RootTakesItsSettings) {
 	EXPECT_EQ(scene_test_text(root->get_title()), "Demo");
 	EXPECT_EQ(root->get_name(), StringName("root"));
 	EXPECT_EQ(root->get_process_mode(), Node::PROCESS_MODE_PAUSABLE);
-	EXPECT_EQ(root->get_render_settings().sdf_scale, 2);
-	EXPECT_TRUE(root->get_render_settings().use_hdr_2d);
-	EXPECT_EQ(root->get_render_settings().positional_shadow_atlas_quadrant_subdiv[3], 4);
+	EXPECT_EQ(root->get_sdf_scale(), Viewport::SDF_SCALE_25_PERCENT);
+	EXPECT_TRUE(root->is_using_hdr_2d());
+	EXPECT_EQ(root->get_positional_shadow_atlas_quadrant_subdiv(3), Viewport::SHADOW_ATLAS_QUADRANT_SUBDIV_64);
 	EXPECT_TRUE(settings.has_setting("debug/shapes/collision/max_contacts_displayed"));
 	ASSERT_EQ(capture.reports().size(), 1u);
 	EXPECT_EQ(capture.reports()[0].type, ERROR_TYPE_WARNING);

@@ -3,6 +3,7 @@
 
 #include "core/config/project_settings.h"
 #include "scene/2d/node_2d.h"
+#include "scene/gui/control.h"
 #include "servers/rendering/dummy/rasterizer_dummy.h"
 #include "servers/rendering/rendering_server_default.h"
 
@@ -92,10 +93,11 @@ void PackedSceneFixture::SetUp() {
 	ClassDB::register_class<ResourceFormatSaverText>();
 	ClassDB::register_class<SceneTestItem>();
 	ClassDB::register_class<SceneTestNode>();
-	if (!ClassDB::class_exists("Control")) {
-		ClassDB::register_class<packed_scene_test::Control>();
-	}
 	ClassDB::register_abstract_class<CanvasItem>();
+	// The substitute rule looks the GUI base class up by name.
+	if (!ClassDB::class_exists("Control")) {
+		ClassDB::register_class<Control>();
+	}
 	ClassDB::register_class<Node2D>();
 	Resource::register_res_extension();
 	if (!ProjectSettings::get_singleton()) {

@@ -87,20 +87,7 @@ public:
 	void record_two(const Variant &p_a, const Variant &p_b) { received = Array{ p_a, p_b }; }
 };
 
-// A stand-in named as the GUI base class, for the substitute rule, which looks the classes up by name.
-// It is registered only while no real class of that name is (see PackedSceneFixture).
 class RenderingServerDefault;
-
-namespace packed_scene_test {
-
-class Control : public Node {
-	ZMCLASS(Control, Node);
-
-protected:
-	static void _bind_methods() {}
-};
-
-} // namespace packed_scene_test
 
 // A rendering server on the dummy back end for the lifetime of the object, for tests that make 2D nodes.
 class PackedSceneDummyRenderingServer {
