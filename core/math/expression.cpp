@@ -264,10 +264,9 @@ bool Expression::_run_program(const Array &p_inputs, Object *p_instance, Variant
 	uint32_t *stack = local ? local_indices
 							: static_cast<uint32_t *>(Memory::alloc_static(sizeof(uint32_t) * 2 * cell_count));
 	uint32_t *free_cells = stack + cell_count;
-	uint32_t free_count = cell_count;
-	for (uint32_t i = 0; i < cell_count; i++) {
-		free_cells[i] = cell_count - 1 - i;
-	}
+	uint32_t free_count = 0;
+	// Cells from here on have never been used.
+	uint32_t fresh_cell = 0;
 
 	const ENode *const *nodes = program_nodes.ptr();
 	const uint32_t *child_counts = program_child_counts.ptr();
@@ -280,9 +279,25 @@ bool Expression::_run_program(const Array &p_inputs, Object *p_instance, Variant
 		for (uint32_t i = 0; i < child_count; i++) {
 			operands[i] = &cells[stack[first_value + i]];
 		}
-		const uint32_t out = free_cells[--free_count];
+		const uint32_t out = free_count > 0 ? free_cells[--free_count] : fresh_cell++;
+		const ENode *node = nodes[step];
+		// Inputs and constants are copied in place, without the general step's empty start.
+		const Variant *leaf = nullptr;
+		if (node->kind == ENode::NODE_CONSTANT) {
+			leaf = &static_cast<const ConstantNode *>(node)->value;
+		} else if (node->kind == ENode::NODE_INPUT) {
+			const int32_t index = static_cast<const InputNode *>(node)->index;
+			if (index >= 0 && index < p_inputs.size()) {
+				leaf = &p_inputs[index];
+			}
+		}
+		if (leaf != nullptr) {
+			new (&cells[out]) Variant(*leaf);
+			stack[height++] = out;
+			continue;
+		}
 		Variant *result = new (&cells[out]) Variant();
-		if (evaluate_from_children(nodes[step], operands, child_count, p_inputs, p_instance, p_const_calls_only,
+		if (evaluate_from_children(node, operands, child_count, p_inputs, p_instance, p_const_calls_only,
 					arguments, *result, r_error_text)) {
 			// Only the failing step's own output reaches the caller, and only when it is the root's.
 			if (step + 1 == step_count) {
