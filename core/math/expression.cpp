@@ -5,9 +5,14 @@
 #include "core/object/class_db.h"
 #include "core/object/method_bind_templates.h"
 #include "core/os/error_macros.h"
+#include "core/os/memory.h"
 #include "core/templates/local_vector.h"
 #include "core/variant/dictionary.h"
 #include "core/variant/variant_format.h"
+
+#include <algorithm>
+#include <new>
+#include <utility>
 
 namespace {
 
@@ -59,21 +64,21 @@ String translated(const char *p_message) {
 struct EvaluationFrame {
 	const Expression::ENode *node = nullptr;
 	int next_child = 0;
-	// Where this node's child values begin on the value stack.
-	uint32_t first_value = 0;
 };
 
-// Evaluates one node from its children's values, which lie in `p_values` in evaluation order.
-// Returns true on failure, with the message in `r_error_text`. `argument_pointers` is scratch space.
-bool evaluate_from_children(const Expression::ENode *p_node, Variant *p_values, uint32_t p_value_count,
-		const Array &p_inputs, Object *p_instance, bool p_const_calls_only,
-		LocalVector<const Variant *> &r_argument_pointers, Variant &r_ret, String &r_error_text) {
+// Evaluates one node from its children's values, `p_values` pointing at them in evaluation order.
+// Returns true on failure, with the message in `r_error_text`. `p_argument_space` holds room for a
+// pointer to each child value. `r_ret` arrives empty.
+bool evaluate_from_children(const Expression::ENode *p_node, Variant *const *p_values, uint32_t p_value_count,
+		const Array &p_inputs, Object *p_instance, bool p_const_calls_only, const Variant **p_argument_space,
+		Variant &r_ret, String &r_error_text) {
 	using ENode = Expression::ENode;
+	int argument_count = 0;
 	const auto point_at = [&](uint32_t p_from) {
-		r_argument_pointers.resize(p_value_count - p_from);
 		for (uint32_t i = p_from; i < p_value_count; i++) {
-			r_argument_pointers[i - p_from] = &p_values[i];
+			p_argument_space[i - p_from] = p_values[i];
 		}
+		argument_count = int(p_value_count - p_from);
 	};
 
 	switch (p_node->kind) {
@@ -99,8 +104,8 @@ bool evaluate_from_children(const Expression::ENode *p_node, Variant *p_values, 
 		case ENode::NODE_OPERATOR: {
 			const auto *node = static_cast<const Expression::OperatorNode *>(p_node);
 			const Variant nil;
-			const Variant &left = p_values[0];
-			const Variant &right = p_value_count > 1 ? p_values[1] : nil;
+			const Variant &left = *p_values[0];
+			const Variant &right = p_value_count > 1 ? *p_values[1] : nil;
 			bool valid = true;
 			Variant::evaluate(node->op, left, right, r_ret, valid);
 			if (!valid) {
@@ -113,10 +118,10 @@ bool evaluate_from_children(const Expression::ENode *p_node, Variant *p_values, 
 		}
 		case ENode::NODE_INDEX: {
 			bool valid = false;
-			r_ret = p_values[0].get(p_values[1], &valid);
+			r_ret = p_values[0]->get(*p_values[1], &valid);
 			if (!valid) {
 				r_error_text = vformat(translated("Invalid index of type %s for base type %s"),
-						Variant::get_type_name(p_values[1].get_type()), Variant::get_type_name(p_values[0].get_type()));
+						Variant::get_type_name(p_values[1]->get_type()), Variant::get_type_name(p_values[0]->get_type()));
 				return true;
 			}
 			return false;
@@ -124,10 +129,10 @@ bool evaluate_from_children(const Expression::ENode *p_node, Variant *p_values, 
 		case ENode::NODE_NAMED_INDEX: {
 			const StringName &name = static_cast<const Expression::NamedIndexNode *>(p_node)->name;
 			bool valid = false;
-			r_ret = p_values[0].get_named(name, valid);
+			r_ret = p_values[0]->get_named(name, valid);
 			if (!valid) {
 				r_error_text = vformat(translated("Invalid named index '%s' for base type %s"), String(name),
-						Variant::get_type_name(p_values[0].get_type()));
+						Variant::get_type_name(p_values[0]->get_type()));
 				return true;
 			}
 			return false;
@@ -136,7 +141,7 @@ bool evaluate_from_children(const Expression::ENode *p_node, Variant *p_values, 
 			Array array;
 			array.resize(int(p_value_count));
 			for (uint32_t i = 0; i < p_value_count; i++) {
-				array[int(i)] = p_values[i];
+				array[int(i)] = *p_values[i];
 			}
 			r_ret = array;
 			return false;
@@ -144,7 +149,7 @@ bool evaluate_from_children(const Expression::ENode *p_node, Variant *p_values, 
 		case ENode::NODE_DICTIONARY: {
 			Dictionary dictionary;
 			for (uint32_t i = 0; i + 1 < p_value_count; i += 2) {
-				dictionary[p_values[i]] = p_values[i + 1];
+				dictionary[*p_values[i]] = *p_values[i + 1];
 			}
 			r_ret = dictionary;
 			return false;
@@ -153,7 +158,7 @@ bool evaluate_from_children(const Expression::ENode *p_node, Variant *p_values, 
 			const Variant::Type type = static_cast<const Expression::ConstructorNode *>(p_node)->type;
 			point_at(0);
 			CallableCallError error;
-			Variant::construct(type, r_ret, r_argument_pointers.ptr(), int(r_argument_pointers.size()), error);
+			Variant::construct(type, r_ret, p_argument_space, argument_count, error);
 			if (error.error != CallableCallError::CALL_OK) {
 				r_error_text = vformat(translated("Invalid arguments to construct '%s'"), Variant::get_type_name(type));
 				return true;
@@ -163,13 +168,12 @@ bool evaluate_from_children(const Expression::ENode *p_node, Variant *p_values, 
 		case ENode::NODE_BUILTIN_FUNC: {
 			const StringName &function = static_cast<const Expression::BuiltinFuncNode *>(p_node)->function;
 			point_at(0);
-			r_ret = Variant();
 			CallableCallError error;
-			Variant::call_utility_function(function, &r_ret, r_argument_pointers.ptr(), int(r_argument_pointers.size()),
+			Variant::call_utility_function(function, &r_ret, p_argument_space, argument_count,
 					error);
 			if (error.error != CallableCallError::CALL_OK) {
 				r_error_text = "Builtin call failed: " +
-						Variant::get_call_error_text(function, r_argument_pointers.ptr(), int(r_argument_pointers.size()),
+						Variant::get_call_error_text(function, p_argument_space, argument_count,
 								error);
 				return true;
 			}
@@ -180,9 +184,9 @@ bool evaluate_from_children(const Expression::ENode *p_node, Variant *p_values, 
 			point_at(1);
 			CallableCallError error;
 			if (p_const_calls_only) {
-				p_values[0].call_const(method, r_argument_pointers.ptr(), int(r_argument_pointers.size()), r_ret, error);
+				p_values[0]->call_const(method, p_argument_space, argument_count, r_ret, error);
 			} else {
-				p_values[0].callp(method, r_argument_pointers.ptr(), int(r_argument_pointers.size()), r_ret, error);
+				p_values[0]->callp(method, p_argument_space, argument_count, r_ret, error);
 			}
 			if (error.error != CallableCallError::CALL_OK) {
 				r_error_text = vformat(translated("On call to '%s':"), String(method));
@@ -196,21 +200,20 @@ bool evaluate_from_children(const Expression::ENode *p_node, Variant *p_values, 
 
 } // namespace
 
-// Depth-first, left to right, on an explicit stack: a tree as deep as its text is long (a long chain of
-// unary minuses, or of additions) must not exhaust the thread's stack. The first failure stops the walk.
-bool Expression::_evaluate_node(const Array &p_inputs, Object *p_instance, const ENode *p_node, Variant &r_ret,
-		String &r_error_text, bool p_const_calls_only) {
+// The list is the tree depth-first, left to right, so a tree as deep as its text is long (a long chain
+// of unary minuses, or of additions) needs no recursion.
+void Expression::_flatten() {
+	program_nodes.clear();
+	program_child_counts.clear();
+	program_depth = 0;
+	if (root == nullptr) {
+		return;
+	}
 	LocalVector<EvaluationFrame> frames;
-	LocalVector<Variant> values;
-	LocalVector<const Variant *> argument_pointers;
-	// Room for a typical line's depth and width, so that short expressions grow none of them.
-	frames.reserve(16);
-	values.reserve(16);
-	argument_pointers.reserve(8);
 	EvaluationFrame first;
-	first.node = p_node;
+	first.node = root;
 	frames.push_back(first);
-
+	uint32_t height = 0;
 	while (!frames.is_empty()) {
 		EvaluationFrame &frame = frames[frames.size() - 1];
 		const ENode *child = get_child(frame.node, frame.next_child);
@@ -218,28 +221,112 @@ bool Expression::_evaluate_node(const Array &p_inputs, Object *p_instance, const
 			frame.next_child++;
 			EvaluationFrame next;
 			next.node = child;
-			next.first_value = values.size();
 			frames.push_back(next);
 			continue;
 		}
-
-		const uint32_t first_value = frame.first_value;
-		const bool is_root = frames.size() == 1;
-		Variant result;
-		if (evaluate_from_children(frame.node, values.ptr() + first_value, values.size() - first_value, p_inputs,
-					p_instance, p_const_calls_only, argument_pointers, result, r_error_text)) {
-			// Only the failing step's own output reaches the caller, and only when it is the root's.
-			if (is_root) {
-				r_ret = result;
-			}
-			return true;
-		}
-		values.resize(first_value);
-		values.push_back(std::move(result));
+		const uint32_t child_count = uint32_t(frame.next_child);
+		program_nodes.push_back(frame.node);
+		program_child_counts.push_back(child_count);
+		// A node replaces its children's values with its own.
+		height = height - child_count + 1;
+		program_depth = std::max(program_depth, height);
 		frames.resize(frames.size() - 1);
 	}
-	r_ret = values[0];
-	return false;
+}
+
+namespace {
+
+// Value stacks up to this deep live on the machine stack: a typical line allocates nothing.
+constexpr uint32_t EXPRESSION_LOCAL_DEPTH = 16;
+
+} // namespace
+
+// Each node's children leave their values on top of the stack; the node replaces them with its own.
+// Values stay in the cell they were made in and the stack holds cell numbers, so that no result is
+// moved after it is written (a move would read it back before the write completes, and wait). The
+// first failure stops the run.
+bool Expression::_run_program(const Array &p_inputs, Object *p_instance, Variant &r_ret, String &r_error_text,
+		bool p_const_calls_only) {
+	// The live values and the step's own result.
+	const uint32_t cell_count = program_depth + 1;
+	const bool local = cell_count <= EXPRESSION_LOCAL_DEPTH;
+	alignas(Variant) uint8_t local_cells[EXPRESSION_LOCAL_DEPTH * sizeof(Variant)];
+	Variant *local_operands[EXPRESSION_LOCAL_DEPTH];
+	const Variant *local_arguments[EXPRESSION_LOCAL_DEPTH];
+	uint32_t local_indices[EXPRESSION_LOCAL_DEPTH * 2];
+	Variant *cells = local ? reinterpret_cast<Variant *>(local_cells)
+						   : static_cast<Variant *>(Memory::alloc_static(sizeof(Variant) * cell_count));
+	Variant **operands =
+			local ? local_operands : static_cast<Variant **>(Memory::alloc_static(sizeof(Variant *) * cell_count));
+	const Variant **arguments = local ? local_arguments
+									  : static_cast<const Variant **>(Memory::alloc_static(sizeof(Variant *) * cell_count));
+	// The stack of cell numbers, then the free cells.
+	uint32_t *stack = local ? local_indices
+							: static_cast<uint32_t *>(Memory::alloc_static(sizeof(uint32_t) * 2 * cell_count));
+	uint32_t *free_cells = stack + cell_count;
+	uint32_t free_count = 0;
+	// Cells from here on have never been used.
+	uint32_t fresh_cell = 0;
+
+	const ENode *const *nodes = program_nodes.ptr();
+	const uint32_t *child_counts = program_child_counts.ptr();
+	const uint32_t step_count = uint32_t(program_nodes.size());
+	uint32_t height = 0;
+	bool failed = false;
+	for (uint32_t step = 0; step < step_count; step++) {
+		const uint32_t child_count = child_counts[step];
+		const uint32_t first_value = height - child_count;
+		for (uint32_t i = 0; i < child_count; i++) {
+			operands[i] = &cells[stack[first_value + i]];
+		}
+		const uint32_t out = free_count > 0 ? free_cells[--free_count] : fresh_cell++;
+		const ENode *node = nodes[step];
+		// Inputs and constants are copied in place, without the general step's empty start.
+		const Variant *leaf = nullptr;
+		if (node->kind == ENode::NODE_CONSTANT) {
+			leaf = &static_cast<const ConstantNode *>(node)->value;
+		} else if (node->kind == ENode::NODE_INPUT) {
+			const int32_t index = static_cast<const InputNode *>(node)->index;
+			if (index >= 0 && index < p_inputs.size()) {
+				leaf = &p_inputs[index];
+			}
+		}
+		if (leaf != nullptr) {
+			new (&cells[out]) Variant(*leaf);
+			stack[height++] = out;
+			continue;
+		}
+		Variant *result = new (&cells[out]) Variant();
+		if (evaluate_from_children(node, operands, child_count, p_inputs, p_instance, p_const_calls_only,
+					arguments, *result, r_error_text)) {
+			// Only the failing step's own output reaches the caller, and only when it is the root's.
+			if (step + 1 == step_count) {
+				r_ret = *result;
+			}
+			result->~Variant();
+			failed = true;
+			break;
+		}
+		for (uint32_t i = first_value; i < height; i++) {
+			cells[stack[i]].~Variant();
+			free_cells[free_count++] = stack[i];
+		}
+		stack[first_value] = out;
+		height = first_value + 1;
+	}
+	if (!failed && height == 1) {
+		r_ret = std::move(cells[stack[0]]);
+	}
+	for (uint32_t i = 0; i < height; i++) {
+		cells[stack[i]].~Variant();
+	}
+	if (!local) {
+		Memory::free_static(cells);
+		Memory::free_static(operands);
+		Memory::free_static(arguments);
+		Memory::free_static(stack);
+	}
+	return failed;
 }
 
 Variant Expression::execute(const Array &p_inputs, Object *p_base, bool p_show_error, bool p_const_calls_only) {
@@ -248,7 +335,7 @@ Variant Expression::execute(const Array &p_inputs, Object *p_base, bool p_show_e
 	execution_failed = false;
 	Variant output;
 	String evaluation_error;
-	if (_evaluate_node(p_inputs, p_base, root, output, evaluation_error, p_const_calls_only)) {
+	if (_run_program(p_inputs, p_base, output, evaluation_error, p_const_calls_only)) {
 		execution_failed = true;
 		error_text = evaluation_error;
 		ERR_FAIL_COND_V_MSG(p_show_error, Variant(), error_text);

@@ -90,6 +90,11 @@ private:
 	ENode *all_nodes = nullptr;
 	Vector<String> input_names;
 	bool execution_failed = false;
+	// The tree in evaluation order, children before their parent, with each node's child count and
+	// the value stack's peak: executing walks this list instead of the tree.
+	Vector<const ENode *> program_nodes;
+	Vector<uint32_t> program_child_counts;
+	uint32_t program_depth = 0;
 
 	// Tokenizer helpers.
 	char32_t _read_char();
@@ -109,8 +114,9 @@ private:
 	ENode *_parse_expression();
 	ENode *_reduce_items(ParseFrame &r_frame);
 
-	bool _evaluate_node(const Array &p_inputs, Object *p_instance, const ENode *p_node, Variant &r_ret,
-			String &r_error_text, bool p_const_calls_only);
+	void _flatten();
+	bool _run_program(const Array &p_inputs, Object *p_instance, Variant &r_ret, String &r_error_text,
+			bool p_const_calls_only);
 
 protected:
 	static void _bind_methods();

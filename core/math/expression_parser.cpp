@@ -606,6 +606,7 @@ Error Expression::parse(const String &p_expression, const Vector<String> &p_inpu
 		_free_nodes();
 		return ERR_INVALID_PARAMETER;
 	}
+	_flatten();
 	return OK;
 }
 
@@ -617,4 +618,7 @@ void Expression::_free_nodes() {
 		all_nodes = next;
 	}
 	root = nullptr;
+	program_nodes.clear();
+	program_child_counts.clear();
+	program_depth = 0;
 }

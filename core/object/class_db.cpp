@@ -22,6 +22,8 @@ thread_local uint32_t registry_lock_state = ClassDB::LOCK_NONE;
 
 } // namespace
 
+std::atomic<uint64_t> class_db_generation{ 2 };
+
 ClassDBState &class_db_state() {
 	static ClassDBState *state = memnew<ClassDBState>();
 	return *state;
@@ -39,6 +41,7 @@ ClassDB::Lock::Lock(uint32_t p_request) {
 	}
 	if (p_request == LOCK_WRITE) {
 		registry_mutex.lock();
+		class_db_generation.fetch_add(1, std::memory_order_acq_rel);
 	} else {
 		registry_mutex.lock_shared();
 	}
@@ -48,6 +51,7 @@ ClassDB::Lock::Lock(uint32_t p_request) {
 
 void ClassDB::Lock::release() {
 	if (taken == LOCK_WRITE) {
+		class_db_generation.fetch_add(1, std::memory_order_acq_rel);
 		registry_mutex.unlock();
 	} else if (taken == LOCK_READ) {
 		registry_mutex.unlock_shared();
@@ -427,6 +431,7 @@ void ClassDB::unregister_extension_class(const StringName &p_class, bool p_free_
 	ClassDBState &state = class_db_state();
 	ClassInfo *c = state.classes.getptr(p_class);
 	ERR_FAIL_NULL_MSG(c, vformat("Class '%s' does not exist.", p_class));
+	class_db_generation.fetch_add(2, std::memory_order_acq_rel);
 	if (p_free_method_binds) {
 		for (KeyValue<StringName, MethodBind *> &entry : c->method_map) {
 			memdelete(entry.value);
@@ -488,6 +493,7 @@ void ClassDB::cleanup_defaults() {
 
 void ClassDB::cleanup() {
 	ClassDBState &state = class_db_state();
+	class_db_generation.fetch_add(2, std::memory_order_acq_rel);
 	for (KeyValue<StringName, ClassInfo> &entry : state.classes) {
 		for (KeyValue<StringName, MethodBind *> &method : entry.value.method_map) {
 			memdelete(method.value);

@@ -10,11 +10,47 @@
 
 // ---- Lookup ----
 
+namespace {
+
+// Each thread remembers the bindings it found lately, so that calls by name (signal emissions,
+// script calls) take neither the registry lock nor the two map lookups again. Only hits are kept:
+// while the generation holds, the class and its method map keep both names alive, so their
+// addresses cannot be reused for other names.
+struct ClassDBMethodCacheEntry {
+	const void *class_name = nullptr;
+	const void *method_name = nullptr;
+	MethodBind *method = nullptr;
+	uint64_t generation = 0;
+};
+
+constexpr uint32_t CLASS_DB_METHOD_CACHE_SIZE = 256;
+thread_local ClassDBMethodCacheEntry class_db_method_cache[CLASS_DB_METHOD_CACHE_SIZE];
+
+ClassDBMethodCacheEntry &class_db_method_cache_slot(const void *p_class, const void *p_method) {
+	const uintptr_t mixed = (reinterpret_cast<uintptr_t>(p_class) >> 4) * 31u ^ (reinterpret_cast<uintptr_t>(p_method) >> 4);
+	return class_db_method_cache[(mixed ^ (mixed >> 8)) & (CLASS_DB_METHOD_CACHE_SIZE - 1)];
+}
+
+} // namespace
+
 MethodBind *ClassDB::get_method(const StringName &p_class, const StringName &p_name) {
+	const void *class_key = p_class.data_unique_pointer();
+	const void *method_key = p_name.data_unique_pointer();
+	ClassDBMethodCacheEntry &cached = class_db_method_cache_slot(class_key, method_key);
+	const uint64_t generation = class_db_generation.load(std::memory_order_acquire);
+	const bool cacheable = (generation & 1) == 0 && class_key != nullptr && method_key != nullptr;
+	if (cacheable && cached.generation == generation && cached.class_name == class_key && cached.method_name == method_key) {
+		return cached.method;
+	}
+
 	Lock lock(LOCK_READ);
 	for (const ClassInfo *type = _find_class(p_class); type; type = type->inherits_ptr) {
 		MethodBind *const *method = type->method_map.getptr(p_name);
 		if (method && *method) {
+			// Filed under the generation read before the lock: a change since makes it stale.
+			if (cacheable) {
+				cached = { class_key, method_key, *method, generation };
+			}
 			return *method;
 		}
 	}

@@ -8,6 +8,9 @@
 #include "core/templates/list.h"
 #include "core/templates/vector.h"
 
+#include <atomic>
+#include <cstdint>
+
 class MethodBind;
 class ZMType;
 struct ObjectZMExtension;
@@ -64,3 +67,8 @@ struct ClassDBState {
 };
 
 ClassDBState &class_db_state();
+
+// Changes whenever the registry may have changed, so a cache of lookups made under one value is
+// stale under any other. Odd while a writer holds the registry: nothing may be cached then.
+extern std::atomic<uint64_t> class_db_generation;
+

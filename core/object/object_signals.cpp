@@ -417,7 +417,10 @@ Error Object::emit_signalp(const StringName &p_name, const Variant **p_args, int
 	for (uint32_t i = 0; i < slot_count; i++) {
 		const Callable &callable = slot_callables[i];
 		const uint32_t flags = slot_flags[i];
-		if (!callable.is_valid()) {
+		// A callable by name is checked by the call itself (see below): asking first would look
+		// its target and method up twice.
+		const bool by_name = !callable.is_custom();
+		if (!by_name && !callable.is_valid()) {
 			continue;
 		}
 
@@ -444,6 +447,9 @@ Error Object::emit_signalp(const StringName &p_name, const Variant **p_args, int
 			}
 		}
 
+		if ((flags & CONNECT_DEFERRED) && by_name && !callable.is_valid()) {
+			continue;
+		}
 		if (flags & CONNECT_DEFERRED) {
 			CallQueue *call_queue = MessageQueue::get_singleton();
 			ERR_CONTINUE(call_queue == nullptr);
@@ -462,7 +468,10 @@ Error Object::emit_signalp(const StringName &p_name, const Variant **p_args, int
 			_set_flag(FLAG_EMITTING, false);
 		}
 
-		if (call_error.error != Callable::CallError::CALL_OK) {
+		// A freed target or a method it lacks is a listener that is no longer valid: skipped quietly.
+		const bool stale = by_name && (call_error.error == Callable::CallError::CALL_NULL_INSTANCE ||
+												call_error.error == Callable::CallError::CALL_METHOD_NOT_FOUND);
+		if (call_error.error != Callable::CallError::CALL_OK && !stale) {
 			// A method missing on an object of a class the class database does not know is a
 			// script-only class's business, not an error of the emission.
 			const Object *target = callable.get_object();

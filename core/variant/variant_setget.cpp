@@ -51,6 +51,10 @@ struct MemberFamily {
 		validated_getter(p_base, r_value);
 	}
 
+	static Variant value_getter(const Variant *p_base) {
+		return Variant(M::get(*VariantInternal::get<Base>(p_base)));
+	}
+
 	static void validated_setter(Variant *p_base, const Variant *p_value) {
 		M::set(*VariantInternal::get<Base>(p_base), *VariantInternal::get<Value>(p_value));
 	}
@@ -184,6 +188,7 @@ void register_member() {
 	MemberAccessors accessors;
 	accessors.setter = &Family::setter;
 	accessors.getter = &Family::getter;
+	accessors.value_getter = &Family::value_getter;
 	accessors.validated_setter = &Family::validated_setter;
 	accessors.validated_getter = &Family::validated_getter;
 	accessors.ptr_setter = &Family::ptr_setter;
@@ -196,7 +201,7 @@ void register_member() {
 }
 
 // Names are interned, so a member is found by comparing name pointers; the longest list has 14.
-int find_member(Variant::Type p_type, const StringName &p_member) {
+inline int find_member(Variant::Type p_type, const StringName &p_member) {
 	const LocalVector<StringName> &names = member_names[p_type];
 	for (uint32_t i = 0; i < names.size(); i++) {
 		if (names[i] == p_member) {
@@ -206,7 +211,7 @@ int find_member(Variant::Type p_type, const StringName &p_member) {
 	return -1;
 }
 
-const MemberAccessors *find_member_accessors(Variant::Type p_type, const StringName &p_member) {
+inline const MemberAccessors *find_member_accessors(Variant::Type p_type, const StringName &p_member) {
 	const int index = find_member(p_type, p_member);
 	return index < 0 ? nullptr : &member_accessors[p_type][index];
 }
@@ -373,20 +378,17 @@ void Variant::set_named(const StringName &p_member, const Variant &p_value, bool
 }
 
 Variant Variant::get_named(const StringName &p_member, bool &r_valid) const {
-	Variant result;
+	// The member is built straight into the caller's result: a getter writing into a local that is
+	// then moved would have the move read back, in a wider load, the value just stored.
 	const MemberAccessors *accessors = find_member_accessors(type, p_member);
 	if (accessors != nullptr) {
-		accessors->getter(this, &result);
 		r_valid = true;
-		return result;
+		return accessors->value_getter(this);
 	}
 	if (type == DICTIONARY) {
 		const Variant *value = VariantInternal::get<Dictionary>(this)->getptr(Variant(p_member));
 		r_valid = value != nullptr;
-		if (value != nullptr) {
-			result = *value;
-		}
-		return result;
+		return value != nullptr ? *value : Variant();
 	}
 	if (type == OBJECT) {
 		Object *object = get_validated_object();
@@ -401,7 +403,7 @@ Variant Variant::get_named(const StringName &p_member, bool &r_valid) const {
 		return Callable(memnew<VariantCallable>(*this, p_member));
 	}
 	r_valid = false;
-	return result;
+	return Variant();
 }
 
 // Property lists.

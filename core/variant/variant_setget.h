@@ -11,9 +11,12 @@
 struct MemberAccessors {
 	using Setter = void (*)(Variant *p_base, const Variant *p_value, bool &r_valid);
 	using Getter = void (*)(const Variant *p_base, Variant *r_value);
+	// The member as a new value: what get_named returns, built in place.
+	using ValueGetter = Variant (*)(const Variant *p_base);
 
 	Setter setter = nullptr;
 	Getter getter = nullptr;
+	ValueGetter value_getter = nullptr;
 	Variant::ValidatedSetter validated_setter = nullptr;
 	Variant::ValidatedGetter validated_getter = nullptr;
 	Variant::PTRSetter ptr_setter = nullptr;

@@ -68,6 +68,20 @@ void get_plain_member(benchmark::State &state) {
 }
 BENCHMARK(get_plain_member);
 
+// The same result as get_named: the member read, then handed out as a Variant.
+void get_plain_member_as_variant(benchmark::State &state) {
+	Vector3 base(1, 2, 3);
+	for (auto _ : state) {
+		for (int i = 0; i < ACCESS_BATCH; i++) {
+			benchmark::DoNotOptimize(base);
+			Variant value = base.y;
+			benchmark::DoNotOptimize(value);
+		}
+	}
+	state.SetItemsProcessed(state.iterations() * ACCESS_BATCH);
+}
+BENCHMARK(get_plain_member_as_variant);
+
 void set_named(benchmark::State &state) {
 	Variant base = Vector3(1, 2, 3);
 	const StringName member("y");
@@ -153,6 +167,19 @@ void get_plain_member_pooled(benchmark::State &state) {
 	state.SetItemsProcessed(state.iterations() * ACCESS_BATCH);
 }
 BENCHMARK(get_plain_member_pooled);
+
+void get_plain_member_pooled_as_variant(benchmark::State &state) {
+	Transform3D base(Basis(), Vector3(1, 2, 3));
+	for (auto _ : state) {
+		for (int i = 0; i < ACCESS_BATCH; i++) {
+			benchmark::DoNotOptimize(base);
+			Variant value = base.origin;
+			benchmark::DoNotOptimize(value);
+		}
+	}
+	state.SetItemsProcessed(state.iterations() * ACCESS_BATCH);
+}
+BENCHMARK(get_plain_member_pooled_as_variant);
 
 void get_indexed(benchmark::State &state) {
 	const Variant base = Vector3(1, 2, 3);
